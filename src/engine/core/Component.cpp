@@ -1,0 +1,44 @@
+#include "engine/core/Component.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace quendrel {
+
+Component::~Component() = default;
+
+Runtime& Component::runtime() const { return object_->runtime(); }
+
+void Component::setEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    updateParticipation();
+}
+
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && object_ && object_->activeInHierarchy() && !destroyed_;
+}
+
+void Component::startRoutine(Routine routine) {
+    if (!object_ || destroyed_ || object_->isDestroyed() || !object_->activeInHierarchy()) return;
+    runtime().routines().start(std::move(routine), this);
+}
+
+void Component::stopAllRoutines() {
+    if (object_) runtime().routines().stopOwnedBy(this);
+}
+
+void Component::updateParticipation() {
+    if (!object_) return;
+    const bool should = created_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
+    if (should == participating_) return;
+    participating_ = should;
+    if (should) {
+        onActivated();
+        if (!started_) runtime().pendingStart_.push_back(this);
+    } else {
+        onDeactivated();
+    }
+}
+
+}  // namespace quendrel

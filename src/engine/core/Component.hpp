@@ -1,0 +1,83 @@
+#pragma once
+// A behaviour attached to a scene object. The runtime calls the hooks below;
+// a component overrides only the ones it needs.
+#include <memory>
+#include <string>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace quendrel {
+
+class SceneObject;
+class Runtime;
+struct Contact;
+class Collider;
+
+class Component : public Trackable {
+public:
+    Component() = default;
+    Component(const Component& other) : Trackable(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    SceneObject& object() const { return *object_; }
+    Runtime& runtime() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // Enabled, and its object is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Starts a timed routine owned by this component. It runs at once up to its
+    // first wait, then is resumed by the frame loop.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    // Copy of this component for a copied template object (see Cloneable).
+    virtual std::unique_ptr<Component> clone() const = 0;
+
+    // --- hooks, in the order of a component's life ---
+    // Once, when the component first finds its object active in a loaded scene.
+    virtual void onCreate() {}
+    // Once, before the first frame in which the component is enabled.
+    virtual void onFirstFrame() {}
+    // Every frame / after all per-frame steps / every fixed physics step.
+    virtual void onFrame() {}
+    virtual void onAfterFrame() {}
+    virtual void onPhysicsStep() {}
+    // Physics reports for colliders on this object or on its rigid body's object.
+    virtual void onContactStart(const Contact&) {}
+    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onFocusChanged(bool /*hasFocus*/) {}
+    // Engine-side switches: called when the component starts or stops taking part
+    // (enabled and active in the hierarchy), and once before it is destroyed.
+    virtual void onActivated() {}
+    virtual void onDeactivated() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class SceneObject;
+    friend class Runtime;
+    void updateParticipation();
+
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool participating_ = false;
+    bool destroyed_ = false;
+};
+
+// Gives a component its clone() through its copy constructor.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace quendrel

@@ -1,0 +1,214 @@
+#include "engine/core/Routine.hpp"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include "engine/core/FrameClock.hpp"
+#include "engine/platform/Log.hpp"
+
+namespace quendrel {
+
+namespace routine_pool {
+namespace {
+constexpr std::size_t kGranule = 64;
+constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+
+struct FreeNode {
+    FreeNode* next;
+};
+
+struct Pool {
+    std::array<FreeNode*, kClasses> heads{};
+    ~Pool() {
+        for (FreeNode* head : heads)
+            while (head) {
+                FreeNode* next = head->next;
+                ::operator delete(head);
+                head = next;
+            }
+    }
+};
+thread_local Pool pool;
+
+std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+}  // namespace
+
+void* allocate(std::size_t size) {
+    const std::size_t c = classOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    if (FreeNode* node = pool.heads[c]) {
+        pool.heads[c] = node->next;
+        return node;
+    }
+    return ::operator new((c + 1) * kGranule);
+}
+
+void release(void* p, std::size_t size) {
+    const std::size_t c = classOf(size);
+    if (c >= kClasses) {
+        ::operator delete(p);
+        return;
+    }
+    auto* node = static_cast<FreeNode*>(p);
+    node->next = pool.heads[c];
+    pool.heads[c] = node;
+}
+}  // namespace routine_pool
+
+void Routine::promise_type::unhandled_exception() {
+    // A failing routine ends; the game goes on.
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(std::string("A timed routine stopped with an error: ") + e.what());
+    } catch (...) {
+        Log::error("A timed routine stopped with an unknown error.");
+    }
+    waitKind = WaitKind::None;
+}
+
+Routine& Routine::operator=(Routine&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+namespace {
+constexpr double kTimeTolerance = 1e-6;
+}
+
+RoutineScheduler::~RoutineScheduler() { stopAll(); }
+
+void RoutineScheduler::start(Routine routine, Component* owner) {
+    Routine::Handle h = routine.release();
+    if (!h) return;
+    entries_.push_back(Entry{h, owner, WaitKind::None, true, clock_.frame(), 0.0});
+    const std::size_t index = entries_.size() - 1;
+    if (!step(index)) {
+        if (entries_[index].alive) {
+            entries_[index].alive = false;
+            ++dead_;
+        }
+        entries_[index].handle.destroy();
+        entries_[index].handle = {};
+    }
+}
+
+bool RoutineScheduler::step(std::size_t index) {
+    Routine::Handle h = entries_[index].handle;
+    h.promise().waitKind = WaitKind::None;
+    runningStack_.push_back(index);
+    h.resume();
+    runningStack_.pop_back();
+    Entry& e = entries_[index];  // the vector may have grown during the step
+    if (!e.alive || h.done() || h.promise().waitKind == WaitKind::None) return false;
+    e.kind = h.promise().waitKind;
+    e.waitFrame = clock_.frame();
+    switch (e.kind) {
+        case WaitKind::GameSeconds:
+            e.until = clock_.gameTime() + h.promise().waitSeconds;
+            break;
+        case WaitKind::RealSeconds:
+            e.until = clock_.realTime() + h.promise().waitSeconds;
+            break;
+        default:
+            e.until = 0.0;
+            break;
+    }
+    return true;
+}
+
+void RoutineScheduler::resumeDue() {
+    const std::uint64_t frame = clock_.frame();
+    const double game = clock_.gameTime() + kTimeTolerance;
+    const double real = clock_.realTime() + kTimeTolerance;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& e = entries_[i];
+        if (!e.alive || e.waitFrame >= frame) continue;
+        bool due = false;
+        switch (e.kind) {
+            case WaitKind::GameSeconds:
+                due = game >= e.until;
+                break;
+            case WaitKind::RealSeconds:
+                due = real >= e.until;
+                break;
+            case WaitKind::OneFrame:
+                due = true;
+                break;
+            case WaitKind::None:
+                due = false;
+                break;
+        }
+        if (!due) continue;
+        if (!step(i)) {
+            Entry& done = entries_[i];
+            if (done.alive) {
+                done.alive = false;
+                ++dead_;
+            }
+            done.handle.destroy();
+            done.handle = {};
+        }
+    }
+    if (dead_ > 0 && dead_ * 4 >= entries_.size()) compact();
+}
+
+void RoutineScheduler::stopOwnedBy(const Component* owner) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.alive || e.owner != owner) continue;
+        e.alive = false;
+        ++dead_;
+        // A routine that stops its own owner finishes its current step first;
+        // the scheduler destroys it when the step returns.
+        if (!isRunning(i)) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+}
+
+bool RoutineScheduler::isRunning(std::size_t index) const {
+    for (std::size_t i : runningStack_)
+        if (i == index) return true;
+    return false;
+}
+
+void RoutineScheduler::stopAll() {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.alive) continue;
+        e.alive = false;
+        ++dead_;
+        if (!isRunning(i)) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+    if (runningStack_.empty()) {
+        entries_.clear();
+        dead_ = 0;
+    }
+}
+
+void RoutineScheduler::compact() {
+    if (!runningStack_.empty()) return;  // indices must stay put while a step runs
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].alive) entries_[out++] = entries_[i];
+    entries_.resize(out);
+    dead_ = 0;
+}
+
+std::size_t RoutineScheduler::activeCount() const { return entries_.size() - dead_; }
+
+}  // namespace quendrel

@@ -1,0 +1,119 @@
+#pragma once
+// Timed routines: C++20 coroutines owned by a component and resumed by the frame
+// loop, once per frame, in the order they were started.
+//
+//   Routine Blink() { co_await WaitForGameSeconds{0.5f}; light.setEnabled(false); }
+//   startRoutine(Blink());
+//
+// A wait begins in the frame the routine reaches it and is first checked in the
+// next frame. Game seconds stand still while the time scale is 0; real seconds
+// run on. A routine ends after its last step, or when its owner's object is
+// deactivated or destroyed.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quendrel {
+
+class Component;
+class FrameClock;
+
+struct WaitForGameSeconds {
+    float seconds;
+};
+struct WaitForRealSeconds {
+    float seconds;
+};
+struct WaitOneFrame {};
+
+enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, OneFrame };
+
+// Coroutine frames come from size-class free lists instead of one malloc each.
+namespace routine_pool {
+void* allocate(std::size_t size);
+void release(void* p, std::size_t size);
+}  // namespace routine_pool
+
+class Routine {
+public:
+    struct promise_type {
+        WaitKind waitKind = WaitKind::None;
+        double waitSeconds = 0.0;
+
+        static void* operator new(std::size_t size) { return routine_pool::allocate(size); }
+        static void operator delete(void* p, std::size_t size) { routine_pool::release(p, size); }
+
+        Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+
+        std::suspend_always await_transform(WaitForGameSeconds w) { return wait(WaitKind::GameSeconds, w.seconds); }
+        std::suspend_always await_transform(WaitForRealSeconds w) { return wait(WaitKind::RealSeconds, w.seconds); }
+        std::suspend_always await_transform(WaitOneFrame) { return wait(WaitKind::OneFrame, 0.0); }
+
+    private:
+        std::suspend_always wait(WaitKind kind, double seconds) {
+            waitKind = kind;
+            waitSeconds = seconds;
+            return {};
+        }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    Handle handle_;
+};
+
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the routine up to its first wait and keeps it if it is not done.
+    void start(Routine routine, Component* owner);
+    // Resumes every routine whose wait is over; once per frame.
+    void resumeDue();
+    void stopOwnedBy(const Component* owner);
+    void stopAll();
+    std::size_t activeCount() const;
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Component* owner;
+        WaitKind kind;
+        bool alive;
+        std::uint64_t waitFrame;
+        double until;
+    };
+    // Runs one step; returns false when the routine is finished.
+    bool step(std::size_t index);
+    void compact();
+    bool isRunning(std::size_t index) const;
+
+    const FrameClock& clock_;
+    std::vector<Entry> entries_;
+    std::vector<std::size_t> runningStack_;
+    std::size_t dead_ = 0;
+};
+
+}  // namespace quendrel

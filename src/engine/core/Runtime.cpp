@@ -1,0 +1,308 @@
+#include "engine/core/Runtime.hpp"
+
+#include <algorithm>
+
+#include "engine/platform/AppServices.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+namespace quendrel {
+namespace {
+Runtime* g_current = nullptr;
+constexpr double kStepTolerance = 1e-6;
+}  // namespace
+
+Runtime::Runtime(RuntimeOptions options)
+    : options_(std::move(options)),
+      settings_(std::make_unique<SettingsStore>(options_.dataDirectory.empty()
+                                                    ? std::filesystem::path{}
+                                                    : options_.dataDirectory / SettingsStore::kFileName)),
+      app_(std::make_unique<AppServices>()) {
+    app_->setSimulateOffline(options_.offline);
+    previous_ = g_current;
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    routines_.stopAll();
+    for (auto& o : objects_)
+        if (!o->destroyed_) {
+            o->destroyed_ = true;
+            ++destroyedCount_;
+        }
+    sweepDestroyed();
+    systems_.clear();
+    settings_->flushAndWait();
+    g_current = previous_;
+}
+
+Runtime* Runtime::current() { return g_current; }
+
+// ---------------------------------------------------------------- objects
+
+SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
+    objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+    SceneObject& o = *objects_.back();
+    if (parent) o.setParent(parent);
+    return o;
+}
+
+SceneObject& Runtime::instantiate(const SceneObject& original, SceneObject* parent) {
+    const bool wasBuilding = building_;
+    building_ = true;
+    std::function<SceneObject&(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& from,
+                                                                             SceneObject* under) -> SceneObject& {
+        SceneObject& to = createObject(from.name(), under);
+        to.tag_ = from.tag_;
+        to.localPosition_ = from.localPosition_;
+        to.localRotation_ = from.localRotation_;
+        to.localScale_ = from.localScale_;
+        to.setActive(from.activeSelf_);
+        for (auto& c : from.components_)
+            if (!c->destroyed_) to.attach(c->clone());
+        for (SceneObject* child : from.children_)
+            if (!child->destroyed_) copy(*child, &to);
+        return to;
+    };
+    SceneObject& root = copy(original, parent);
+    building_ = wasBuilding;
+    if (!building_) awaken(root);
+    return root;
+}
+
+void Runtime::destroy(SceneObject& object) {
+    if (object.destroyed_) return;
+    object.destroyed_ = true;
+    ++destroyedCount_;
+    for (SceneObject* child : object.children_) destroy(*child);
+}
+
+void Runtime::keepAcrossLoads(SceneObject& object) {
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    root->survivesLoads_ = true;
+}
+
+SceneObject* Runtime::findWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) const {
+    std::vector<SceneObject*> found;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+    return found;
+}
+
+SceneObject* Runtime::findByName(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->activeInHierarchy_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+// ------------------------------------------------------- component life
+
+void Runtime::registerComponent(Component& c) { components_.push_back(&c); }
+
+void Runtime::createComponent(Component& c) {
+    if (c.created_ || c.destroyed_) return;
+    c.created_ = true;
+    c.onCreate();
+    c.updateParticipation();
+}
+
+void Runtime::awaken(SceneObject& root) {
+    std::vector<SceneObject*> tree;
+    collectTree(root, tree);
+    for (SceneObject* o : tree) {
+        if (!o->activeInHierarchy_ || o->destroyed_) continue;
+        for (std::size_t i = 0; i < o->components_.size(); ++i) createComponent(*o->components_[i]);
+    }
+}
+
+void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+    out.push_back(&o);
+    for (SceneObject* child : o.children_) collectTree(*child, out);
+}
+
+void Runtime::objectActivationChanged(SceneObject& object) {
+    if (building_) return;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (object.activeInHierarchy_ && !c.created_) {
+            createComponent(c);
+        } else {
+            c.updateParticipation();
+        }
+        if (!object.activeInHierarchy_) routines_.stopOwnedBy(&c);
+    }
+}
+
+void Runtime::startPending() {
+    for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i];
+        if (!c || c->started_ || !c->participating_ || c->destroyed_) continue;
+        c->started_ = true;
+        c->onFirstFrame();
+    }
+    pendingStart_.clear();
+}
+
+// ------------------------------------------------------------ the loop
+
+void Runtime::runFrame(double realSeconds) {
+    inFrame_ = true;
+    clock_.beginFrame(realSeconds);
+    for (auto& s : systems_) s->beginFrame();
+    startPending();
+
+    const double step = FrameClock::kFixedStep;
+    while (static_cast<double>(physicsSteps_ + 1) * step <= clock_.gameTime() + kStepTolerance) {
+        ++physicsSteps_;
+        physicsClock_ = static_cast<double>(physicsSteps_) * step;
+        runPhysicsStep();
+    }
+    startPending();
+
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->participating_ && c->started_) c->onFrame();
+    }
+    routines_.resumeDue();
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->participating_ && c->started_) c->onAfterFrame();
+    }
+    if (draw_) draw_();
+    for (auto& s : systems_) s->endFrame();
+    finishFrame();
+    inFrame_ = false;
+}
+
+void Runtime::runFrames(int count, double realSecondsEach) {
+    for (int i = 0; i < count; ++i) runFrame(realSecondsEach);
+}
+
+void Runtime::runPhysicsStep() {
+    clock_.enterPhysicsStep(physicsClock_);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->participating_ && c->started_) c->onPhysicsStep();
+    }
+    for (auto& s : systems_) s->physicsStep(FrameClock::kFixedStep);
+    clock_.leavePhysicsStep();
+}
+
+void Runtime::finishFrame() {
+    sweepDestroyed();
+    if (pendingScene_ >= 0) {
+        const int index = pendingScene_;
+        pendingScene_ = -1;
+        applySceneLoad(index);
+    }
+    settings_->flushIfDue(clock_.realTime());
+}
+
+void Runtime::setFocus(bool hasFocus) {
+    if (focus_ == hasFocus) return;
+    focus_ = hasFocus;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->participating_) c->onFocusChanged(hasFocus);
+    }
+    if (!hasFocus) settings_->flush();
+}
+
+void Runtime::quit() { app_->quit(); }
+
+bool Runtime::quitRequested() const { return app_->quitRequested(); }
+
+// --------------------------------------------------------------- scenes
+
+void Runtime::loadScene(int buildIndex) {
+    if (!scenes_.has(buildIndex)) {
+        Log::error("Cannot load scene " + std::to_string(buildIndex) + ": no scene has that build index.");
+        return;
+    }
+    if (inFrame_) {
+        pendingScene_ = buildIndex;
+    } else {
+        applySceneLoad(buildIndex);
+    }
+}
+
+void Runtime::applySceneLoad(int buildIndex) {
+    const SceneBuilder* builder = scenes_.builder(buildIndex);
+    if (!builder) return;
+    settings_->flush();
+    for (auto& o : objects_) {
+        const SceneObject* root = o.get();
+        while (root->parent_) root = root->parent_;
+        if (!root->survivesLoads_ && !o->destroyed_) {
+            o->destroyed_ = true;
+            ++destroyedCount_;
+        }
+    }
+    sweepDestroyed();
+
+    building_ = true;
+    SceneBuild build(*this, scenes_.name(buildIndex));
+    (*builder)(build);
+    building_ = false;
+    for (const std::string& e : build.errors())
+        Log::error("Scene '" + build.sceneName() + "' is misconfigured: " + e + ".");
+    loadedScene_ = buildIndex;
+
+    std::vector<SceneObject*> roots;
+    for (auto& o : objects_)
+        if (!o->parent_) roots.push_back(o.get());
+    for (SceneObject* r : roots) awaken(*r);
+}
+
+void Runtime::sweepDestroyed() {
+    while (destroyedCount_ > 0) {
+        destroyedCount_ = 0;
+        // Children first, so a parent's hooks still see a consistent tree above.
+        std::vector<SceneObject*> doomed;
+        for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+            if ((*it)->destroyed_ && !(*it)->swept_) {
+                (*it)->swept_ = true;
+                doomed.push_back(it->get());
+            }
+        for (SceneObject* o : doomed) {
+            for (std::size_t i = 0; i < o->components_.size(); ++i) {
+                Component& c = *o->components_[i];
+                if (c.destroyed_) continue;
+                routines_.stopOwnedBy(&c);
+                if (c.participating_) {
+                    c.participating_ = false;
+                    c.onDeactivated();
+                }
+                if (c.created_) c.onDestroy();
+                c.destroyed_ = true;
+            }
+        }
+        // Hooks above may have destroyed more; they are swept in the next round.
+        for (SceneObject* o : doomed) {
+            if (o->parent_ && !o->parent_->destroyed_) {
+                auto& siblings = o->parent_->children_;
+                siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+            }
+            for (SceneObject* child : o->children_)
+                if (!child->destroyed_) child->parent_ = nullptr;  // not reached: children go with parents
+        }
+        components_.erase(
+            std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
+            components_.end());
+        pendingStart_.erase(
+            std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
+            pendingStart_.end());
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const std::unique_ptr<SceneObject>& o) { return o->swept_; }),
+                       objects_.end());
+    }
+}
+
+}  // namespace quendrel

@@ -1,0 +1,176 @@
+#pragma once
+// The runtime: owns the scene objects, runs the frame loop, loads scenes by build
+// index, and holds the engine's systems, the settings store and the application
+// services. One runtime is current at a time; the game's static accessors
+// (find-only and find-or-create singletons) reach it through Runtime::current().
+//
+// One frame, in order:
+//   1. systems' beginFrame (input), first-frame hooks of newly started components
+//   2. the physics steps that are due (fixed 0.02 s of game time each): every
+//      component's onPhysicsStep, then the simulation and its reports
+//   3. onFrame of every enabled component
+//   4. the timed routines
+//   5. onAfterFrame
+//   6. drawing
+//   7. destruction and scene loads asked for during the frame
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/EngineSystem.hpp"
+#include "engine/core/FrameClock.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/SceneTable.hpp"
+
+namespace quendrel {
+
+class SettingsStore;
+class AppServices;
+
+struct RuntimeOptions {
+    // Folder of the settings file; empty keeps the settings in memory only.
+    std::filesystem::path dataDirectory;
+    bool offline = false;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime in use; null when none exists.
+    static Runtime* current();
+
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    SettingsStore& settings() { return *settings_; }
+    AppServices& app() { return *app_; }
+    SceneTable& scenes() { return scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    const RuntimeOptions& options() const { return options_; }
+
+    // --- systems ---
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    // The drawable area in pixels; the window sets it, headless runs keep 1280x720.
+    glm::vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+
+    // --- objects ---
+    SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Copies a template object with its children and components.
+    SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // The object and its children go at the end of the frame.
+    void destroy(SceneObject& object);
+    // The object's root survives scene loads.
+    void keepAcrossLoads(SceneObject& object);
+
+    // First active object with the tag, in creation order.
+    SceneObject* findWithTag(const std::string& tag) const;
+    std::vector<SceneObject*> findAllWithTag(const std::string& tag) const;
+    SceneObject* findByName(const std::string& name) const;
+    // First component of the type on an active object, in creation order.
+    template <class T>
+    T* findComponent() const {
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        std::vector<T*> found;
+        for (Component* c : components_)
+            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) found.push_back(t);
+        return found;
+    }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // --- scenes ---
+    // Takes effect at the end of the frame (at once before the first frame).
+    void loadScene(int buildIndex);
+    int loadedSceneIndex() const { return loadedScene_; }
+    const std::string& loadedSceneName() const { return scenes_.name(loadedScene_); }
+
+    // --- the loop ---
+    void runFrame(double realSeconds);
+    void runFrames(int count, double realSecondsEach);
+    // Focus gained or lost (window focus, app to background).
+    void setFocus(bool hasFocus);
+    bool hasFocus() const { return focus_; }
+    // Flushes the settings; the program ends after this frame.
+    void quit();
+    bool quitRequested() const;
+
+    // Calls fn for every enabled component of an active object (physics reports).
+    template <class Fn>
+    void forEachParticipating(SceneObject& object, Fn&& fn) {
+        for (std::size_t i = 0; i < object.components_.size(); ++i) {
+            Component* c = object.components_[i].get();
+            if (c->participating_ && !c->destroyed_) fn(*c);
+        }
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    bool findable(const Component& c) const {
+        return !c.destroyed_ && c.object_->activeInHierarchy() && !c.object_->destroyed_;
+    }
+    // Component life.
+    void registerComponent(Component& c);
+    void createComponent(Component& c);
+    void awaken(SceneObject& root);
+    void startPending();
+    void objectActivationChanged(SceneObject& object);
+    void componentEnabledChanged(Component& c);
+
+    void runPhysicsStep();
+    void finishFrame();
+    void applySceneLoad(int buildIndex);
+    void destroyNow(SceneObject& object);
+    void sweepDestroyed();
+    void collectTree(SceneObject& o, std::vector<SceneObject*>& out);
+
+    RuntimeOptions options_;
+    FrameClock clock_;
+    RoutineScheduler routines_{clock_};
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<AppServices> app_;
+    SceneTable scenes_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::function<void()> draw_;
+    glm::vec2 screenSize_{1280.f, 720.f};
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::vector<Component*> components_;                 // creation order
+    std::vector<Component*> pendingStart_;
+    std::size_t destroyedCount_ = 0;
+    bool building_ = false;
+    int loadedScene_ = -1;
+    int pendingScene_ = -1;
+    bool focus_ = true;
+    bool inFrame_ = false;
+    double physicsClock_ = 0.0;  // game time simulated so far
+    std::uint64_t physicsSteps_ = 0;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace quendrel

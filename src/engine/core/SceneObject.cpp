@@ -1,0 +1,100 @@
+#include "engine/core/SceneObject.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Runtime.hpp"
+
+namespace quendrel {
+
+SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime), name_(std::move(name)) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    runtime_->registerComponent(c);
+    if (!runtime_->building_ && activeInHierarchy_ && !destroyed_) runtime_->createComponent(c);
+}
+
+void SceneObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    refreshActiveInHierarchy();
+}
+
+void SceneObject::refreshActiveInHierarchy() {
+    const bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    runtime_->objectActivationChanged(*this);
+    // Copy: a hook may reparent or add children while we walk them.
+    const std::vector<SceneObject*> kids = children_;
+    for (SceneObject* child : kids) child->refreshActiveInHierarchy();
+}
+
+void SceneObject::setParent(SceneObject* parent) {
+    if (parent == parent_) return;
+    for (SceneObject* p = parent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    refreshActiveInHierarchy();
+}
+
+SceneObject* SceneObject::findChild(const std::string& name) const {
+    for (SceneObject* c : children_)
+        if (c->name_ == name) return c;
+    return nullptr;
+}
+
+void SceneObject::rotateLocal(Vec3 axis, float degrees) {
+    setLocalRotation(localRotation_ * angleAxisDegrees(degrees, axis));
+}
+
+Vec3 SceneObject::position() const {
+    if (!parent_) return localPosition_;
+    return parent_->position() + parent_->rotation() * (parent_->worldScale() * localPosition_);
+}
+
+Quat SceneObject::rotation() const {
+    if (!parent_) return localRotation_;
+    return parent_->rotation() * localRotation_;
+}
+
+Vec3 SceneObject::worldScale() const {
+    if (!parent_) return localScale_;
+    return parent_->worldScale() * localScale_;
+}
+
+void SceneObject::setPosition(Vec3 world) {
+    if (!parent_) {
+        localPosition_ = world;
+        return;
+    }
+    const Vec3 s = parent_->worldScale();
+    const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    localPosition_ =
+        Vec3{s.x != 0 ? local.x / s.x : 0.f, s.y != 0 ? local.y / s.y : 0.f, s.z != 0 ? local.z / s.z : 0.f};
+}
+
+void SceneObject::setRotation(Quat world) {
+    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+}
+
+glm::mat4 SceneObject::worldMatrix() const {
+    glm::mat4 m = glm::mat4_cast(rotation());
+    const Vec3 s = worldScale();
+    m[0] *= s.x;
+    m[1] *= s.y;
+    m[2] *= s.z;
+    m[3] = glm::vec4(position(), 1.f);
+    return m;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,112 @@
+#pragma once
+// A node of the scene: name, tag, active flag, parent and children, a local pose
+// and the components attached to it. Objects are owned by the runtime.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace quendrel {
+
+class Runtime;
+
+class SceneObject : public Trackable {
+public:
+    SceneObject(Runtime& runtime, std::string name);
+    ~SceneObject() override;
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    Runtime& runtime() const { return *runtime_; }
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool compareTag(const std::string& tag) const { return tag_ == tag; }
+
+    // Own flag, and the effective one (this and every parent active).
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+
+    SceneObject* parent() const { return parent_; }
+    const std::vector<SceneObject*>& children() const { return children_; }
+    // Keeps the local pose, so the world pose follows the new parent.
+    void setParent(SceneObject* parent);
+    SceneObject* findChild(const std::string& name) const;
+
+    // Pose. Scale applies to this object's children and its drawn mesh.
+    Vec3 localPosition() const { return localPosition_; }
+    Quat localRotation() const { return localRotation_; }
+    Vec3 localScale() const { return localScale_; }
+    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalEulerDegrees(Vec3 degrees) { setLocalRotation(eulerDegrees(degrees)); }
+    Vec3 localEulerDegrees() const { return toEulerDegrees(localRotation_); }
+    void setLocalScale(Vec3 s) { localScale_ = s; }
+    // Turns the object about one of its own axes by the given degrees.
+    void rotateLocal(Vec3 axis, float degrees);
+
+    Vec3 position() const;
+    Vec3 worldScale() const;
+    Quat rotation() const;
+    void setPosition(Vec3 worldPosition);
+    void setRotation(Quat worldRotation);
+    Vec3 forward() const { return rotation() * kForward; }
+    Vec3 right() const { return rotation() * kRight; }
+    Vec3 up() const { return rotation() * kUp; }
+    glm::mat4 worldMatrix() const;
+
+    // Components. add() runs the creation hook at once when the object is active
+    // in a running scene, as adding a component to a live object does.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInParents() const {
+        for (const SceneObject* o = this; o; o = o->parent_)
+            if (auto* t = o->get<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    bool isDestroyed() const { return destroyed_; }
+    bool survivesLoads() const { return survivesLoads_; }
+
+private:
+    friend class Runtime;
+    void attach(std::unique_ptr<Component> component);
+    void refreshActiveInHierarchy();
+
+    Runtime* runtime_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyed_ = false;
+    bool swept_ = false;
+    bool survivesLoads_ = false;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    Vec3 localPosition_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace quendrel

@@ -1,0 +1,49 @@
+#pragma once
+// The three ways a game component is reached as "the one" of its kind:
+//  - findOnly: the cached one, else the first active one in the scene, else none;
+//  - findOrCreate: the same, but makes a new object with the component when the
+//    scene has none;
+//  - keepFirstInstance: for services that live across scene loads; the first one
+//    survives loads and any later copy destroys its own object.
+#include <string>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace quendrel {
+
+template <class T>
+T* findOnly(Ref<T>& cache) {
+    if (T* cached = cache.get()) return cached;
+    Runtime* runtime = Runtime::current();
+    if (!runtime) return nullptr;
+    cache = runtime->findComponent<T>();
+    return cache.get();
+}
+
+template <class T>
+T* findOrCreate(Ref<T>& cache, const std::string& objectName) {
+    if (T* found = findOnly(cache)) return found;
+    Runtime* runtime = Runtime::current();
+    if (!runtime) return nullptr;
+    SceneObject& holder = runtime->createObject(objectName);
+    cache = &holder.add<T>();
+    return cache.get();
+}
+
+// Call from the service's onCreate. Returns false for a later copy, whose object
+// is then destroyed; the caller should do nothing more.
+template <class T>
+bool keepFirstInstance(T& self, Ref<T>& instance) {
+    T* first = instance.get();
+    if (first && first != &self && !first->object().isDestroyed()) {
+        self.runtime().destroy(self.object());
+        return false;
+    }
+    instance = &self;
+    self.runtime().keepAcrossLoads(self.object());
+    return true;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,52 @@
+#pragma once
+// Application services the game asks for: quit, open a link, internet
+// reachability, the screen's sleep timeout and a uniform random integer.
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quendrel {
+
+enum class Reachability { NotReachable, ViaCarrierData, ViaLocalArea };
+
+class AppServices {
+public:
+    // Screen sleep timeouts: a number of seconds, or one of these.
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSleepSetting = -2;
+
+    AppServices();
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Hands the link to the platform's opener (a browser, the store app).
+    // Returns whether the opener took it.
+    bool openLink(const std::string& url);
+    // Replaces the opener (the desktop one starts the system's browser).
+    void setLinkOpener(std::function<bool(const std::string&)> opener) { opener_ = std::move(opener); }
+    const std::vector<std::string>& openedLinks() const { return opened_; }
+
+    Reachability internetReachability() const;
+    void setSimulateOffline(bool offline) { offline_ = offline; }
+    bool simulatingOffline() const { return offline_; }
+
+    void setSleepTimeout(int timeout);
+    int sleepTimeout() const { return sleepTimeout_; }
+
+    // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    int randomRange(int minInclusive, int maxExclusive);
+    void seedRandom(std::uint32_t seed) { random_.seed(seed); }
+
+private:
+    bool quitRequested_ = false;
+    bool offline_ = false;
+    int sleepTimeout_ = kSystemSleepSetting;
+    std::function<bool(const std::string&)> opener_;
+    std::vector<std::string> opened_;
+    std::mt19937 random_;
+};
+
+}  // namespace quendrel

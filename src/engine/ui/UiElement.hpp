@@ -1,0 +1,71 @@
+#pragma once
+// Screen-space layout shared by the HUD, the menus and the touch controls.
+// Positions and sizes are in units of the screen height, so a layout keeps its
+// proportions on every landscape screen from 16:9 to 20:9; pixels have their
+// origin at the bottom left, as touches do.
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/core/Component.hpp"
+
+namespace quendrel {
+
+struct ScreenRect {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, bottom-left origin
+    bool contains(glm::vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+    glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+};
+
+// Where on the screen an element's offset is measured from.
+enum class Anchor { BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLeft, Top, TopRight };
+
+using Colour = glm::vec4;  // linear RGBA, 0..1
+
+class UiElement : public Component {
+public:
+    Anchor anchor = Anchor::Center;
+    glm::vec2 offset{0.f};  // of the element's centre from the anchor, in screen heights
+    glm::vec2 size{0.1f};   // in screen heights
+    int order = 0;          // drawing order among siblings: higher draws on top
+
+    // The element's rectangle on a screen of the given pixel size. A parent
+    // UiElement does not move its children: every element anchors to the screen.
+    ScreenRect rect(glm::vec2 screenPixels) const {
+        const float unit = screenPixels.y;
+        glm::vec2 base{0.f};
+        switch (anchor) {
+            case Anchor::BottomLeft:
+                base = {0.f, 0.f};
+                break;
+            case Anchor::Bottom:
+                base = {0.5f, 0.f};
+                break;
+            case Anchor::BottomRight:
+                base = {1.f, 0.f};
+                break;
+            case Anchor::Left:
+                base = {0.f, 0.5f};
+                break;
+            case Anchor::Center:
+                base = {0.5f, 0.5f};
+                break;
+            case Anchor::Right:
+                base = {1.f, 0.5f};
+                break;
+            case Anchor::TopLeft:
+                base = {0.f, 1.f};
+                break;
+            case Anchor::Top:
+                base = {0.5f, 1.f};
+                break;
+            case Anchor::TopRight:
+                base = {1.f, 1.f};
+                break;
+        }
+        const glm::vec2 c = base * screenPixels + offset * unit;
+        const glm::vec2 s = size * unit;
+        return {c.x - s.x * 0.5f, c.y - s.y * 0.5f, s.x, s.y};
+    }
+};
+
+}  // namespace quendrel
