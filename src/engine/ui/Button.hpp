@@ -1,0 +1,35 @@
+#pragma once
+// A screen button bound to a handler method of a component. It fires when a
+// finger that went down on it is lifted on it, as phone buttons do.
+#include <functional>
+
+#include "engine/ui/UiElement.hpp"
+
+namespace quendrel {
+
+class Button : public Cloneable<Button, UiElement> {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+
+    bool pressed() const { return pressed_; }
+    void setPressed(bool pressed) { pressed_ = pressed; }
+    // Runs the handler; the input system calls this on a completed tap.
+    void click() {
+        if (interactable && onClick) onClick();
+    }
+
+    // Binds a public handler method without arguments: button.bind(general, &General::PauseGameButton).
+    template <class T>
+    void bind(T& target, void (T::*handler)()) {
+        Ref<T> ref = &target;
+        onClick = [ref, handler] {
+            if (T* t = ref.get()) (t->*handler)();
+        };
+    }
+
+private:
+    bool pressed_ = false;
+};
+
+}  // namespace quendrel
