@@ -1,0 +1,15 @@
+#include "content/Scenes.hpp"
+
+#include "engine/core/Runtime.hpp"
+
+namespace quendrel::content {
+
+void registerScenes(Runtime& runtime) {
+    // The scenes are filled in as their components arrive; until then each is an
+    // empty scene so the program can start and load them.
+    runtime.scenes().add(kMenuScene, "menu", [](SceneBuild&) {});
+    runtime.scenes().add(kGameplayScene, "gameplay", [](SceneBuild&) {});
+    runtime.scenes().add(kLoadingScene, "loading", [](SceneBuild&) {});
+}
+
+}  // namespace quendrel::content

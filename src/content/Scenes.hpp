@@ -1,0 +1,16 @@
+#pragma once
+// The game's scene table: 0 the menu, 1 the gameplay scene, 2 the loading screen.
+namespace quendrel {
+class Runtime;
+}
+
+namespace quendrel::content {
+
+inline constexpr int kMenuScene = 0;
+inline constexpr int kGameplayScene = 1;
+inline constexpr int kLoadingScene = 2;
+
+// Adds every scene builder of the game to the runtime's scene table.
+void registerScenes(Runtime& runtime);
+
+}  // namespace quendrel::content
