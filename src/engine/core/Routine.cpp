@@ -100,6 +100,7 @@ void RoutineScheduler::start(Routine routine, Component* owner) {
         entries_[index].handle.destroy();
         entries_[index].handle = {};
     }
+    compactIfSparse();
 }
 
 bool RoutineScheduler::step(std::size_t index) {
@@ -159,6 +160,10 @@ void RoutineScheduler::resumeDue() {
             done.handle = {};
         }
     }
+    compactIfSparse();
+}
+
+void RoutineScheduler::compactIfSparse() {
     if (dead_ > 0 && dead_ * 4 >= entries_.size()) compact();
 }
 
@@ -175,6 +180,7 @@ void RoutineScheduler::stopOwnedBy(const Component* owner) {
             e.handle = {};
         }
     }
+    compactIfSparse();
 }
 
 bool RoutineScheduler::isRunning(std::size_t index) const {

@@ -108,6 +108,7 @@ private:
     // Runs one step; returns false when the routine is finished.
     bool step(std::size_t index);
     void compact();
+    void compactIfSparse();
     bool isRunning(std::size_t index) const;
 
     const FrameClock& clock_;
