@@ -1,0 +1,24 @@
+#pragma once
+// The game's sounds, synthesised at start-up (there are no sound files).
+#include "engine/audio/AudioClip.hpp"
+
+namespace quendrel {
+
+class ClipLibrary {
+public:
+    static constexpr int kSampleRate = 22050;
+
+    // A steady engine note to play looped; its pitch follows the car's speed.
+    // Every partial fits a whole number of cycles, so the loop joins without a click.
+    static AudioClipPtr engineLoop();
+    // A hit: a noise burst over a low thump, about 0.6 s.
+    static AudioClipPtr crash();
+    // One beep and the pause after it (0.5 s), to play looped while reversing.
+    static AudioClipPtr reverseBeep();
+    // A short tick for UI buttons.
+    static AudioClipPtr buttonClick();
+    // A rising four-note arpeggio for a parked car or a finished level.
+    static AudioClipPtr successJingle();
+};
+
+}  // namespace quendrel

@@ -1,0 +1,35 @@
+#pragma once
+// The driving controls by name, as the car code reads them:
+//   ControlKit::current().button("Gas")
+//   ControlKit::current().axis("SteeringWheel", "Horizontal")
+// A button reads true for every frame it is held, by a finger on an on-screen
+// control or by a desktop key (arrows or WASD: "Gas", "Brake", "Left", "Right").
+#include <string>
+
+namespace quendrel {
+
+class Runtime;
+class Input;
+class TouchControl;
+
+class ControlKit {
+public:
+    explicit ControlKit(Input& input, Runtime& runtime) : input_(&input), runtime_(&runtime) {}
+
+    // The current runtime's kit; with no runtime, a kit that reports nothing.
+    static ControlKit& current();
+
+    bool button(const std::string& name) const;
+    float axis(const std::string& control, const std::string& axisName) const;
+    // The first active, enabled control of that name; null when none shows.
+    TouchControl* find(const std::string& name) const;
+
+private:
+    ControlKit() = default;
+    bool keyFor(const std::string& name) const;
+
+    Input* input_ = nullptr;
+    Runtime* runtime_ = nullptr;
+};
+
+}  // namespace quendrel

@@ -1,0 +1,38 @@
+#pragma once
+// Routes fingers to the screen elements under them: UI buttons (tap = down and
+// up inside the same button) and the on-screen touch controls. A finger goes to
+// the topmost element it lands on (higher order, then the later created) and
+// stays with it until it lifts.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/UiElement.hpp"
+
+namespace quendrel {
+
+class Runtime;
+
+class UiInput {
+public:
+    explicit UiInput(Runtime& runtime) : runtime_(runtime) {}
+
+    // Once per frame, after the touches of the frame are known.
+    void update(const std::vector<Touch>& touches, float realDt);
+    void releaseAll();
+
+private:
+    struct Claim {
+        Ref<UiElement> element;  // empty: the finger landed on nothing or was let go
+    };
+    UiElement* topmostAt(glm::vec2 pixels, glm::vec2 screen) const;
+    void updateButtons(const std::vector<Touch>& touches, glm::vec2 screen);
+    void updateControls(const std::vector<Touch>& touches, glm::vec2 screen, float realDt);
+
+    Runtime& runtime_;
+    std::map<int, Claim> claims_;  // by finger id
+};
+
+}  // namespace quendrel
