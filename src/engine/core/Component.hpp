@@ -22,6 +22,7 @@ public:
     ~Component() override;
 
     SceneObject& object() const { return *object_; }
+    bool hasObject() const { return object_ != nullptr; }
     Runtime& runtime() const;
 
     bool enabled() const { return enabled_; }

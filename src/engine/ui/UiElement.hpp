@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/SceneObject.hpp"
 
 namespace quendrel {
 
@@ -28,8 +29,9 @@ public:
     glm::vec2 size{0.1f};   // in screen heights
     int order = 0;          // drawing order among siblings: higher draws on top
 
-    // The element's rectangle on a screen of the given pixel size. A parent
-    // UiElement does not move its children: every element anchors to the screen.
+    // The element's rectangle on a screen of the given pixel size. Every element
+    // anchors to the screen; its object's world position (x, y, in screen heights)
+    // is added to the offset, so moving a placement node moves the elements under it.
     ScreenRect rect(glm::vec2 screenPixels) const {
         const float unit = screenPixels.y;
         glm::vec2 base{0.f};
@@ -62,7 +64,12 @@ public:
                 base = {1.f, 1.f};
                 break;
         }
-        const glm::vec2 c = base * screenPixels + offset * unit;
+        glm::vec2 placed = offset;
+        if (hasObject()) {
+            const Vec3 p = object().position();
+            placed += glm::vec2{p.x, p.y};
+        }
+        const glm::vec2 c = base * screenPixels + placed * unit;
         const glm::vec2 s = size * unit;
         return {c.x - s.x * 0.5f, c.y - s.y * 0.5f, s.x, s.y};
     }
