@@ -22,6 +22,7 @@ bool AppServices::openLink(const std::string& url) {
 
 Reachability AppServices::internetReachability() const {
     if (offline_) return Reachability::NotReachable;
+    if (reachabilityOverride_) return *reachabilityOverride_;
     // Reachable when any interface other than loopback is up with an address.
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;

@@ -3,6 +3,7 @@
 // reachability, the screen's sleep timeout and a uniform random integer.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ public:
     Reachability internetReachability() const;
     void setSimulateOffline(bool offline) { offline_ = offline; }
     bool simulatingOffline() const { return offline_; }
+    // Pins the answer (tests, simulated networks) instead of asking the machine.
+    void setReachabilityOverride(std::optional<Reachability> reachability) { reachabilityOverride_ = reachability; }
 
     void setSleepTimeout(int timeout);
     int sleepTimeout() const { return sleepTimeout_; }
@@ -43,6 +46,7 @@ public:
 private:
     bool quitRequested_ = false;
     bool offline_ = false;
+    std::optional<Reachability> reachabilityOverride_;
     int sleepTimeout_ = kSystemSleepSetting;
     std::function<bool(const std::string&)> opener_;
     std::vector<std::string> opened_;

@@ -1,0 +1,18 @@
+#pragma once
+// Every event the game sends to the analytics service, for the main screen and
+// the gameplay HUD.
+#include <cstdint>
+
+namespace quendrel::analytics {
+
+inline constexpr const char* kLevelStart = "level_start";
+inline constexpr const char* kLevelComplete = "level_complete";
+inline constexpr const char* kLevelIndex = "level_index";
+
+// The service's standard game-start event ("game_start").
+void sendGameStart();
+// "level_start" / "level_complete" with "level_index" = the stored "LevelNumber".
+void sendLevelStart();
+void sendLevelComplete();
+
+}  // namespace quendrel::analytics
