@@ -20,7 +20,7 @@ class AudioSource : public Cloneable<AudioSource> {
 public:
     AudioClipPtr clip;
     bool loop = false;
-    bool playOnAwake = false;  // starts the clip when the source first becomes active
+    bool playOnAwake = false;  // starts the clip whenever the source becomes active
 
     AudioSource() = default;
     AudioSource(const AudioSource& other);
@@ -60,7 +60,6 @@ private:
 
     float pitch_ = 1.f;
     float volume_ = 1.f;
-    bool awoken_ = false;
     mutable bool mainActive_ = false;
     mutable Voice main_;
     mutable std::vector<Voice> oneShots_;

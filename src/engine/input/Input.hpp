@@ -60,6 +60,7 @@ public:
     float accelerationX() const { return accelerationX_; }
     bool hasTiltSensor() const { return sensorSeen_; }
 
+    Runtime& runtime() const { return runtime_; }
     ControlKit& controlKit() { return *kit_; }
     const ControlKit& controlKit() const { return *kit_; }
 
@@ -100,6 +101,7 @@ private:
     std::deque<KeyEvent> keyEvents_;
     std::vector<Touch> touches_;
     std::map<std::int64_t, int> fingerOfId_;  // live touches: event id -> finger id
+    std::map<int, glm::vec2> frameStart_;     // by finger id: where the touch was when the frame began
     bool held_[static_cast<int>(Key::Count)] = {};
     bool wentDown_[static_cast<int>(Key::Count)] = {};
     bool wentUp_[static_cast<int>(Key::Count)] = {};

@@ -73,7 +73,6 @@ public:
 
 private:
     float horizontal_ = 0.f;
-    float screenHeight_ = 720.f;
     bool dragging_ = false;
 };
 

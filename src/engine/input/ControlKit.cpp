@@ -1,0 +1,45 @@
+#include "engine/input/ControlKit.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/TouchControls.hpp"
+
+namespace quendrel {
+
+ControlKit& ControlKit::current() {
+    if (Input* input = Input::current()) return input->controlKit();
+    static ControlKit idle;
+    return idle;
+}
+
+bool ControlKit::keyFor(const std::string& name) const {
+    if (!input_) return false;
+    const Input& in = *input_;
+    if (name == "Gas") return in.keyHeld(Key::UpArrow) || in.keyHeld(Key::W);
+    if (name == "Brake") return in.keyHeld(Key::DownArrow) || in.keyHeld(Key::S);
+    if (name == "Left") return in.keyHeld(Key::LeftArrow) || in.keyHeld(Key::A);
+    if (name == "Right") return in.keyHeld(Key::RightArrow) || in.keyHeld(Key::D);
+    return false;
+}
+
+bool ControlKit::button(const std::string& name) const {
+    if (keyFor(name)) return true;
+    if (!runtime_) return false;
+    for (TouchControl* c : runtime_->findComponents<TouchControl>())
+        if (c->name == name && c->isActiveAndEnabled() && c->held()) return true;
+    return false;
+}
+
+float ControlKit::axis(const std::string& control, const std::string& axisName) const {
+    TouchControl* c = find(control);
+    return c ? c->axis(axisName) : 0.f;
+}
+
+TouchControl* ControlKit::find(const std::string& name) const {
+    if (!runtime_) return nullptr;
+    for (TouchControl* c : runtime_->findComponents<TouchControl>())
+        if (c->name == name && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+}  // namespace quendrel
