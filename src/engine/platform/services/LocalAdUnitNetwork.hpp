@@ -59,6 +59,7 @@ public:
 
     // Shared by the ad objects (internal).
     struct Core;
+    void recordLoad(std::string kind, std::string unitId, const AdRequest& request);
 
 private:
     std::shared_ptr<Core> core_;

@@ -67,6 +67,7 @@ private:
     bool knownPlayer_ = false;  // signed in on this machine before: silent sign-in works
     std::vector<Completion> waiting_;
     int promptId_ = 0;
+    int screenId_ = 0;
     std::size_t authenticateCalls_ = 0;
     double now_ = 0.0;
     struct Job {

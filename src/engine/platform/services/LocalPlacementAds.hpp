@@ -4,6 +4,7 @@
 // bar and a skip button. Placements load after a short delay, by the fill
 // setting, and reload after each show; results arrive on the frame thread.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -92,7 +92,8 @@ private:
     struct Entry {
         Overlay overlay;
         ButtonHandler onButton;
-        float closesIn = -1.f;  // negative: stays until closed
+        bool timed = false;  // closes itself when closesIn runs out
+        float closesIn = 0.f;
     };
     std::vector<Entry> entries_;
     int nextId_ = 1;

@@ -8,6 +8,7 @@
 //   QUENDREL_ANALYTICS_DEPENDENCIES_FAIL=1 the usage analytics check reports missing parts
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace quendrel {
 
