@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSource.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
@@ -81,7 +82,8 @@ void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale) {
 }
 
 void AudioSource::setPitch(float pitch) {
-    advance();  // the time so far was played at the old pitch
+    if (!std::isfinite(pitch)) return;  // a speed gone wrong must not stall the sound
+    advance();                          // the time so far was played at the old pitch
     pitch_ = pitch;
     AudioSystem* audio = system();
     audio->setVoicePitch(main_.handle, pitch_);
@@ -89,6 +91,7 @@ void AudioSource::setPitch(float pitch) {
 }
 
 void AudioSource::setVolume(float volume) {
+    if (!std::isfinite(volume)) return;
     volume_ = std::clamp(volume, 0.f, 1.f);
     AudioSystem* audio = system();
     audio->setVoiceGain(main_.handle, volume_);
