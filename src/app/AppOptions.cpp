@@ -1,0 +1,27 @@
+#include "app/AppOptions.hpp"
+
+#include <CLI/CLI.hpp>
+
+namespace quendrel::app {
+
+std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& o) {
+    CLI::App cli{"Quendrel: park every car of the level in its bay without a scratch."};
+    cli.add_option("--level", o.level, "Start in this level (1-10): stores it and opens the gameplay scene")
+        ->check(CLI::Range(1, 10));
+    cli.add_option("--data-dir", o.dataDir, "Folder for the settings file (default: the user's data folder)");
+    cli.add_flag("--offline", o.offline, "Act as if there were no internet connection");
+    cli.add_flag("--headless", o.headless, "No window: run the game with a fixed frame time of 1/60 s");
+    cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
+    cli.add_flag("--demo", o.demo, "Run the headless demo and print what happens");
+    cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
+    cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    return std::nullopt;
+}
+
+}  // namespace quendrel::app

@@ -1,0 +1,24 @@
+#pragma once
+// The program's command line.
+#include <optional>
+#include <string>
+
+namespace quendrel::app {
+
+struct AppOptions {
+    int level = 0;  // 0: start where the game starts (the menu)
+    std::string dataDir;
+    bool offline = false;
+    bool headless = false;
+    bool demo = false;
+    int frames = -1;  // -1: run until quit
+    std::string screenshot;
+    int width = 1280;
+    int height = 720;
+};
+
+// Parses the command line. Returns an exit code when the program should stop
+// at once (--help, a bad option), with the message already printed.
+std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOptions& options);
+
+}  // namespace quendrel::app

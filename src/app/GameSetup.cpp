@@ -1,0 +1,49 @@
+#include "app/GameSetup.hpp"
+
+#include "content/Scenes.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/AppServices.hpp"
+#include "engine/platform/DataDirectory.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/UiElement.hpp"
+
+namespace quendrel::app {
+
+std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound) {
+    RuntimeOptions runtimeOptions;
+    runtimeOptions.dataDirectory = resolveDataDirectory(options.dataDir);
+    runtimeOptions.offline = options.offline;
+    auto runtime = std::make_unique<Runtime>(runtimeOptions);
+    runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    if (options.offline) runtime->app().setSimulateOffline(true);
+
+    Input::of(*runtime);
+    runtime->addSystem(sound == SoundOutput::Device ? AudioSystem::openDevice(*runtime)
+                                                    : AudioSystem::silent(*runtime));
+    Haptics::of(*runtime);
+
+    content::registerScenes(*runtime);
+    return runtime;
+}
+
+void loadFirstScene(Runtime& runtime, const AppOptions& options) {
+    if (options.level > 0) {
+        runtime.settings().setInt("LevelNumber", options.level);
+        runtime.loadScene(content::kGameplayScene);
+        return;
+    }
+    runtime.loadScene(content::kMenuScene);
+    const bool menuHasContent = runtime.findComponent<UiElement>() || runtime.findComponent<Camera>();
+    if (!menuHasContent) {
+        Log::info("The menu scene is empty; starting the gameplay scene.");
+        // A fresh machine starts at level 1; a stored level is kept.
+        if (runtime.settings().getInt("LevelNumber") < 1) runtime.settings().setInt("LevelNumber", 1);
+        runtime.loadScene(content::kGameplayScene);
+    }
+}
+
+}  // namespace quendrel::app

@@ -1,0 +1,22 @@
+#pragma once
+// Builds the running game: the runtime with the settings store in the data
+// folder, the input, sound, haptics and online services, the scene table, and
+// the first scene.
+#include <memory>
+
+#include "app/AppOptions.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace quendrel::app {
+
+enum class SoundOutput { Device, Silent };
+
+// The runtime with every engine system the game needs, its scenes registered.
+std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound);
+
+// Loads the first scene: with --level N, stores "LevelNumber" = N and opens the
+// gameplay scene; otherwise the menu when it has anything in it, else the
+// gameplay scene with level 1.
+void loadFirstScene(Runtime& runtime, const AppOptions& options);
+
+}  // namespace quendrel::app

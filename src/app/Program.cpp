@@ -1,0 +1,181 @@
+#include "app/Program.hpp"
+
+#include <SDL.h>
+
+#include <iostream>
+
+#include "app/Window.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/SdlInputAdapter.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "render/Renderer.hpp"
+
+namespace quendrel::app {
+namespace {
+
+double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
+
+}  // namespace
+
+Program::Program(AppOptions options) : options_(std::move(options)) {}
+
+Program::~Program() {
+    // The game goes before the window and its GL context, the renderer with the context.
+    input_.reset();
+    runtime_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdlStarted_) SDL_Quit();
+}
+
+bool Program::start(std::string& error) {
+    const bool wantsPicture = !options_.screenshot.empty();
+    const bool windowed = !options_.headless || wantsPicture;
+    fixedTime_ = options_.headless || wantsPicture;
+    if (windowed && wantsPicture && !displayAvailable()) {
+        // A screenshot needs no display: SDL's offscreen driver renders all the same.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    SdlInputAdapter::setHints();
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    if (windowed) {
+        WindowConfig config;
+        config.width = options_.width;
+        config.height = options_.height;
+        config.hidden = options_.headless || wantsPicture;
+        window_ = Window::open(config, error);
+        if (!window_) return false;
+        renderer_ = std::make_unique<render::Renderer>();
+        if (!renderer_->init(error)) return false;
+        size_ = window_->drawableSize();
+        SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+    } else {
+        size_ = {options_.width, options_.height};
+    }
+
+    AppOptions game = options_;
+    game.width = size_.x;
+    game.height = size_.y;
+    runtime_ = makeRuntime(game, options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device);
+    input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
+    if (window_) {
+        input_->openSensors();
+        Haptics::of(*runtime_).openDevice();
+        runtime_->setDrawHook([this] {
+            renderer_->draw(*runtime_, size_.x, size_.y);
+            if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
+        });
+    }
+    loadFirstScene(*runtime_, options_);
+    return true;
+}
+
+void Program::pumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                closed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    runtime_->setFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    runtime_->setFocus(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                runtime_->setFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                runtime_->setFocus(true);
+                break;
+            case SDL_KEYDOWN:
+                if (window_ && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 ||
+                     (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                    window_->toggleFullscreen();
+                    continue;
+                }
+                break;
+            default:
+                break;
+        }
+        input_->handle(e);
+    }
+}
+
+void Program::paceFrame(double frameStart) {
+    // Without vsync the loop waits out the rest of a 60 Hz frame itself.
+    if (!window_ || window_->vsync() || fixedTime_) return;
+    const double left = kFixedFrame - (now() - frameStart);
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+bool Program::frame() {
+    const double start = now();
+    pumpEvents();
+    if (closed_) return false;
+    if (window_) size_ = window_->drawableSize();
+    runtime_->setScreenSize({static_cast<float>(size_.x), static_cast<float>(size_.y)});
+
+    double dt = kFixedFrame;
+    if (!fixedTime_) {
+        dt = lastTime_ < 0 ? kFixedFrame : start - lastTime_;
+        if (dt > 0.25) dt = 0.25;  // a stall (window dragged, debugger) is not a jump
+    }
+    lastTime_ = start;
+    const bool lastFrame = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
+    if (lastFrame && !options_.screenshot.empty()) captureEveryFrame_ = true;
+    runtime_->runFrame(dt);
+    ++framesRun_;
+    if (window_) window_->swap();
+    paceFrame(start);
+    return !runtime_->quitRequested();
+}
+
+int Program::run() {
+    if (!options_.screenshot.empty() && options_.frames <= 0) options_.frames = 60;
+    if (!window_ && options_.frames <= 0) options_.frames = 600;
+    while (frame())
+        if (options_.frames > 0 && framesRun_ >= options_.frames) break;
+    if (!options_.screenshot.empty()) {
+        if (capture_.empty() && renderer_) capture_ = renderer_->readPixels(size_.x, size_.y);
+        if (!render::writePng(options_.screenshot, size_.x, size_.y, capture_)) {
+            std::cerr << "The screenshot could not be written to " << options_.screenshot << ".\n";
+            return 1;
+        }
+        std::cout << "Wrote " << options_.screenshot << " (" << size_.x << "x" << size_.y << ", frame " << framesRun_
+                  << ").\n";
+    }
+    return 0;
+}
+
+int runMain(int argc, const char* const* argv) {
+    AppOptions options;
+    if (auto code = parseCommandLine(argc, argv, options)) return *code;
+    if (options.demo) return runDemo(options, std::cout);
+
+    const bool needsWindow = !options.headless && options.screenshot.empty();
+    if (needsWindow && !displayAvailable()) {
+        std::cout << "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the headless demo instead.\n";
+        return runDemo(options, std::cout);
+    }
+    Program program(options);
+    std::string error;
+    if (!program.start(error)) {
+        if (needsWindow) {
+            std::cout << "No window could be opened (" << error << "): running the headless demo instead.\n";
+            return runDemo(options, std::cout);
+        }
+        std::cerr << error << "\n";
+        return 1;
+    }
+    return program.run();
+}
+
+}  // namespace quendrel::app

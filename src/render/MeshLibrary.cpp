@@ -1,0 +1,330 @@
+#include "render/MeshLibrary.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quendrel::render {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+const glm::vec4 kTyre{0.08f, 0.08f, 0.09f, 1.f};
+const glm::vec4 kTrim{0.12f, 0.12f, 0.13f, 1.f};
+const glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.f};
+const glm::vec4 kGrey{0.55f, 0.56f, 0.58f, 1.f};
+const glm::vec4 kPaint{0.96f, 0.96f, 0.9f, 1.f};
+
+class Builder {
+public:
+    explicit Builder(MeshData& mesh) : m_(mesh) {}
+
+    std::uint32_t vertex(Vec3 p, Vec3 n, glm::vec4 colour, float tinted) {
+        m_.vertices.push_back({p, n, colour, tinted});
+        return static_cast<std::uint32_t>(m_.vertices.size() - 1);
+    }
+    void quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 n, glm::vec4 colour, float tinted) {
+        const auto i = vertex(a, n, colour, tinted);
+        vertex(b, n, colour, tinted);
+        vertex(c, n, colour, tinted);
+        vertex(d, n, colour, tinted);
+        m_.indices.insert(m_.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+    }
+    // Axis-aligned box from lo to hi.
+    void box(Vec3 lo, Vec3 hi, glm::vec4 colour, float tinted = 1.f) { taperedBox(lo, hi, 1.f, 1.f, colour, tinted); }
+    // Box whose top face is shrunk by the given factors in x and z (a cabin).
+    void taperedBox(Vec3 lo, Vec3 hi, float topX, float topZ, glm::vec4 colour, float tinted, bool caps = true) {
+        const Vec3 c = (lo + hi) * 0.5f;
+        const Vec3 h = (hi - lo) * 0.5f;
+        const float tx = h.x * topX, tz = h.z * topZ;
+        const Vec3 b0{c.x - h.x, lo.y, c.z - h.z}, b1{c.x + h.x, lo.y, c.z - h.z}, b2{c.x + h.x, lo.y, c.z + h.z},
+            b3{c.x - h.x, lo.y, c.z + h.z};
+        const Vec3 t0{c.x - tx, hi.y, c.z - tz}, t1{c.x + tx, hi.y, c.z - tz}, t2{c.x + tx, hi.y, c.z + tz},
+            t3{c.x - tx, hi.y, c.z + tz};
+        auto side = [&](Vec3 a, Vec3 b, Vec3 tb, Vec3 ta) {
+            Vec3 n = glm::normalize(glm::cross(tb - a, b - a));
+            if (glm::dot(n, (a + b) * 0.5f - c) < 0) n = -n;
+            quad(a, b, tb, ta, n, colour, tinted);
+        };
+        side(b0, b1, t1, t0);  // back (-z)
+        side(b1, b2, t2, t1);  // right
+        side(b2, b3, t3, t2);  // front
+        side(b3, b0, t0, t3);  // left
+        if (caps) {
+            quad(t0, t1, t2, t3, kUp, colour * glm::vec4(1.08f, 1.08f, 1.08f, 1.f), tinted);
+            quad(b0, b3, b2, b1, -kUp, colour, tinted);
+        }
+    }
+    // Cylinder around the x axis (a wheel), centred at c.
+    void cylinderX(Vec3 c, float radius, float halfWidth, int segments, glm::vec4 colour, float tinted) {
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
+            const Vec3 n0{0, std::cos(a0), std::sin(a0)}, n1{0, std::cos(a1), std::sin(a1)};
+            const Vec3 l{-halfWidth, 0, 0}, r{halfWidth, 0, 0};
+            const auto i = vertex(c + l + n0 * radius, n0, colour, tinted);
+            vertex(c + r + n0 * radius, n0, colour, tinted);
+            vertex(c + r + n1 * radius, n1, colour, tinted);
+            vertex(c + l + n1 * radius, n1, colour, tinted);
+            m_.indices.insert(m_.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        }
+        disc(c + Vec3{halfWidth, 0, 0}, radius, kRight, segments, colour, tinted);
+        disc(c - Vec3{halfWidth, 0, 0}, radius, -kRight, segments, colour, tinted);
+    }
+    // Flat disc facing n (n along x or y).
+    void disc(Vec3 c, float radius, Vec3 n, int segments, glm::vec4 colour, float tinted) {
+        const Vec3 u = std::abs(n.x) > 0.5f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+        const Vec3 v = glm::cross(n, u);
+        const auto centre = vertex(c, n, colour, tinted);
+        for (int s = 0; s <= segments; ++s) {
+            const float a = 2 * kPi * s / segments;
+            vertex(c + (u * std::cos(a) + v * std::sin(a)) * radius, n, colour, tinted);
+        }
+        for (int s = 0; s < segments; ++s)
+            m_.indices.insert(m_.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+    }
+    // Upright frustum around the y axis from (c, y0, r0) to (c, y1, r1).
+    void frustumY(Vec3 c, float y0, float r0, float y1, float r1, int segments, glm::vec4 colour, float tinted,
+                  bool caps) {
+        const float slope = (r0 - r1) / std::max(1e-4f, y1 - y0);
+        for (int s = 0; s < segments; ++s) {
+            const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
+            const Vec3 d0{std::sin(a0), 0, std::cos(a0)}, d1{std::sin(a1), 0, std::cos(a1)};
+            const Vec3 n0 = glm::normalize(d0 + Vec3{0, slope, 0}), n1 = glm::normalize(d1 + Vec3{0, slope, 0});
+            const auto i = vertex(c + d0 * r0 + Vec3{0, y0, 0}, n0, colour, tinted);
+            vertex(c + d1 * r0 + Vec3{0, y0, 0}, n1, colour, tinted);
+            vertex(c + d1 * r1 + Vec3{0, y1, 0}, n1, colour, tinted);
+            vertex(c + d0 * r1 + Vec3{0, y1, 0}, n0, colour, tinted);
+            m_.indices.insert(m_.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
+        }
+        if (caps) {
+            if (r1 > 0) disc(c + Vec3{0, y1, 0}, r1, kUp, segments, colour, tinted);
+            if (r0 > 0) disc(c + Vec3{0, y0, 0}, r0, -kUp, segments, colour, tinted);
+        }
+    }
+    void sphere(Vec3 c, float radius, int slices, int stacks, glm::vec4 colour, float tinted) {
+        const auto first = static_cast<std::uint32_t>(m_.vertices.size());
+        for (int j = 0; j <= stacks; ++j) {
+            const float phi = kPi * j / stacks;
+            for (int i = 0; i <= slices; ++i) {
+                const float theta = 2 * kPi * i / slices;
+                const Vec3 n{std::sin(phi) * std::sin(theta), std::cos(phi), std::sin(phi) * std::cos(theta)};
+                vertex(c + n * radius, n, colour, tinted);
+            }
+        }
+        for (int j = 0; j < stacks; ++j)
+            for (int i = 0; i < slices; ++i) {
+                const std::uint32_t a = first + j * (slices + 1) + i, b = a + slices + 1;
+                m_.indices.insert(m_.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            }
+    }
+    // Flat rectangle on the ground (normal up) at height y.
+    void ground(float x0, float z0, float x1, float z1, float y, glm::vec4 colour, float tinted) {
+        quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, kUp, colour, tinted);
+    }
+
+private:
+    MeshData& m_;
+};
+
+void carBody(Builder& b) {
+    // Painted shell with a lower dark sill, bumpers front and back and a bonnet step.
+    b.box({-0.5f, -0.25f, -0.46f}, {0.5f, 0.35f, 0.46f}, glm::vec4(1.f));
+    b.taperedBox({-0.48f, 0.35f, -0.44f}, {0.48f, 0.5f, 0.44f}, 0.96f, 0.97f, glm::vec4(1.f), 1.f);
+    b.box({-0.49f, -0.5f, -0.45f}, {0.49f, -0.25f, 0.45f}, kTrim, 0.f);
+    b.box({-0.47f, -0.45f, 0.45f}, {0.47f, -0.05f, 0.5f}, kTrim, 0.f);
+    b.box({-0.47f, -0.45f, -0.5f}, {0.47f, -0.05f, -0.45f}, kTrim, 0.f);
+    // Head lamps, so the front reads at a glance.
+    b.box({-0.42f, 0.05f, 0.455f}, {-0.22f, 0.22f, 0.47f}, {1.f, 0.98f, 0.85f, 1.f}, 0.f);
+    b.box({0.22f, 0.05f, 0.455f}, {0.42f, 0.22f, 0.47f}, {1.f, 0.98f, 0.85f, 1.f}, 0.f);
+}
+
+void wheel(Builder& b) {
+    b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 20, kTyre, 0.f);
+    // Rim on both faces, with two crossed spokes so the spin shows.
+    for (float side : {1.f, -1.f}) {
+        b.disc({side * 0.505f, 0, 0}, 0.32f, side * kRight, 16, glm::vec4(1.f), 1.f);
+        b.box({side * 0.5f - 0.02f, -0.3f, -0.05f}, {side * 0.5f + 0.02f, 0.3f, 0.05f}, kTrim, 0.f);
+        b.box({side * 0.5f - 0.02f, -0.05f, -0.3f}, {side * 0.5f + 0.02f, 0.05f, 0.3f}, kTrim, 0.f);
+    }
+}
+
+void cone(Builder& b) {
+    b.box({-0.5f, -0.5f, -0.5f}, {0.5f, -0.44f, 0.5f}, glm::vec4(1.f), 1.f);
+    b.frustumY({0, 0, 0}, -0.44f, 0.36f, 0.5f, 0.06f, 16, glm::vec4(1.f), 1.f, true);
+    // White reflective band.
+    b.frustumY({0, 0, 0}, 0.0f, 0.215f, 0.18f, 0.185f, 16, kWhite * 1.0f, 0.f, false);
+}
+
+// Stripes alternate along the longer horizontal axis; lengths in scene units.
+void stripedBlock(Builder& b, Vec3 size, float stripeLength, float y0, float y1, glm::vec4 other) {
+    const bool alongZ = size.z >= size.x;
+    const float length = alongZ ? size.z : size.x;
+    const int count = std::clamp(static_cast<int>(std::round(length / stripeLength)), 1, 200);
+    const float step = length / count;
+    for (int i = 0; i < count; ++i) {
+        const float a = -length * 0.5f + i * step, c = a + step;
+        const bool painted = i % 2 == 0;
+        const glm::vec4 colour = painted ? glm::vec4(1.f) : other;
+        const float tinted = painted ? 1.f : 0.f;
+        if (alongZ)
+            b.box({-size.x * 0.5f, y0, a}, {size.x * 0.5f, y1, c}, colour, tinted);
+        else
+            b.box({a, y0, -size.z * 0.5f}, {c, y1, size.z * 0.5f}, colour, tinted);
+    }
+}
+
+void barrier(Builder& b, Vec3 size) {
+    const bool alongZ = size.z >= size.x;
+    const float length = alongZ ? size.z : size.x;
+    const float depth = alongZ ? size.x : size.z;
+    const float h = size.y * 0.5f;
+    for (float side : {-0.42f, 0.42f}) {
+        const Vec3 c = alongZ ? Vec3{0, 0, side * length} : Vec3{side * length, 0, 0};
+        b.frustumY(c, -h, depth * 0.3f, h * 0.6f, depth * 0.3f, 10, kGrey, 0.f, true);
+    }
+    Vec3 board = size;
+    if (alongZ)
+        board.x *= 0.6f;
+    else
+        board.z *= 0.6f;
+    stripedBlock(b, board, std::max(0.25f, length / 8.f), h * 0.1f, h, kWhite);
+}
+
+void asphalt(Builder& b, Vec3 size) {
+    // A grid of tiles with a slight, fixed variation gives the surface some grain.
+    const int nx = std::clamp(static_cast<int>(size.x / 2.f), 1, 48);
+    const int nz = std::clamp(static_cast<int>(size.z / 2.f), 1, 48);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            const unsigned hash = (i * 73856093u) ^ (j * 19349663u);
+            const float shade = 0.97f + 0.06f * static_cast<float>(hash % 97) / 96.f;
+            const float x0 = -size.x * 0.5f + size.x * i / nx, x1 = -size.x * 0.5f + size.x * (i + 1) / nx;
+            const float z0 = -size.z * 0.5f + size.z * j / nz, z1 = -size.z * 0.5f + size.z * (j + 1) / nz;
+            b.ground(x0, z0, x1, z1, 0.f, {shade, shade, shade, 1.f}, 1.f);
+        }
+}
+
+void bayLines(Builder& b, Vec3 size) {
+    const float w = std::min(0.12f, std::min(size.x, size.z) * 0.2f);
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, y = 0.012f;
+    b.ground(-hx, -hz, -hx + w, hz, y, glm::vec4(1.f), 1.f);
+    b.ground(hx - w, -hz, hx, hz, y, glm::vec4(1.f), 1.f);
+    b.ground(-hx + w, -hz, hx - w, -hz + w, y, glm::vec4(1.f), 1.f);
+    b.ground(-hx + w, hz - w, hx - w, hz, y, glm::vec4(1.f), 1.f);
+}
+
+void bayHighlight(Builder& b, Vec3 size) {
+    const float hx = size.x * 0.5f, hz = size.z * 0.5f, y = 0.02f;
+    const float w = std::min(0.25f, std::min(size.x, size.z) * 0.15f);
+    // A brighter rim around a softer fill.
+    b.ground(-hx + w, -hz + w, hx - w, hz - w, y, {1.f, 1.f, 1.f, 0.8f}, 1.f);
+    b.ground(-hx, -hz, -hx + w, hz, y, glm::vec4(1.f), 1.f);
+    b.ground(hx - w, -hz, hx, hz, y, glm::vec4(1.f), 1.f);
+    b.ground(-hx + w, -hz, hx - w, -hz + w, y, glm::vec4(1.f), 1.f);
+    b.ground(-hx + w, hz - w, hx - w, hz, y, glm::vec4(1.f), 1.f);
+}
+
+int quantise(float v) { return static_cast<int>(std::lround(v * 100.f)); }
+
+}  // namespace
+
+Vec3 MeshData::boundsMin() const {
+    Vec3 lo{1e9f};
+    for (auto& v : vertices) lo = glm::min(lo, v.position);
+    return lo;
+}
+
+Vec3 MeshData::boundsMax() const {
+    Vec3 hi{-1e9f};
+    for (auto& v : vertices) hi = glm::max(hi, v.position);
+    return hi;
+}
+
+bool builtAtSize(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Kerb:
+        case MeshKind::Barrier:
+        case MeshKind::AsphaltPlane:
+        case MeshKind::BayLines:
+        case MeshKind::BayHighlight:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isFlat(MeshKind kind) {
+    return kind == MeshKind::AsphaltPlane || kind == MeshKind::BayLines || kind == MeshKind::BayHighlight;
+}
+
+MeshData buildMesh(MeshKind kind, Vec3 size) {
+    MeshData mesh;
+    mesh.builtAtSize = builtAtSize(kind);
+    Builder b(mesh);
+    const glm::vec4 plain(1.f);
+    switch (kind) {
+        case MeshKind::Box:
+        case MeshKind::LightLens:
+            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain);
+            break;
+        case MeshKind::CarBody:
+            carBody(b);
+            break;
+        case MeshKind::CarCabin:
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f);
+            break;
+        case MeshKind::CarWindow:
+            // A glass band: the sides of a tapered box, no roof or floor.
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f, false);
+            break;
+        case MeshKind::Wheel:
+            wheel(b);
+            break;
+        case MeshKind::Cone:
+            cone(b);
+            break;
+        case MeshKind::Wall:
+            b.box(Vec3{-0.5f}, {0.5f, 0.46f, 0.5f}, plain);
+            b.box({-0.5f, 0.46f, -0.5f}, Vec3{0.5f}, {0.8f, 0.8f, 0.8f, 1.f}, 1.f);
+            break;
+        case MeshKind::Kerb:
+            stripedBlock(b, size, 0.8f, -size.y * 0.5f, size.y * 0.5f, kWhite);
+            break;
+        case MeshKind::Barrier:
+            barrier(b, size);
+            break;
+        case MeshKind::AsphaltPlane:
+            asphalt(b, size);
+            break;
+        case MeshKind::BayLines:
+            bayLines(b, size);
+            break;
+        case MeshKind::BayHighlight:
+            bayHighlight(b, size);
+            break;
+        case MeshKind::SmokePuff:
+            b.sphere({0, 0, 0}, 0.5f, 8, 6, plain, 1.f);
+            break;
+        case MeshKind::Sphere:
+            b.sphere({0, 0, 0}, 0.5f, 16, 10, plain, 1.f);
+            break;
+        case MeshKind::Cylinder:
+            b.frustumY({0, 0, 0}, -0.5f, 0.5f, 0.5f, 0.5f, 16, plain, 1.f, true);
+            break;
+    }
+    return mesh;
+}
+
+const MeshData& MeshLibrary::mesh(MeshKind kind, Vec3 size) {
+    Key key{static_cast<int>(kind), 0, 0, 0};
+    if (builtAtSize(kind)) key = {static_cast<int>(kind), quantise(size.x), quantise(size.y), quantise(size.z)};
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        // Sizes are taken at the cached resolution so equal keys give equal meshes.
+        const Vec3 built =
+            builtAtSize(kind) ? Vec3{std::get<1>(key), std::get<2>(key), std::get<3>(key)} / 100.f : Vec3{1.f};
+        it = cache_.emplace(key, buildMesh(kind, built)).first;
+    }
+    return it->second;
+}
+
+}  // namespace quendrel::render

@@ -1,0 +1,64 @@
+#pragma once
+// Draws what the scene holds through OpenGL ES 3.0, in the GL context that is
+// current when it is made: sky, lit meshes with flattened shadows, see-through
+// meshes, then the UI. Each of these is one draw call, batched by material.
+// Game code never sees GL: it fills MeshVisuals, Lights, a Camera and UI
+// elements, and the program calls draw() from the runtime's draw hook.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/FontAtlas.hpp"
+#include "render/SceneDrawList.hpp"
+#include "render/UiDrawList.hpp"
+
+namespace quendrel {
+class Runtime;
+}
+
+namespace quendrel::render {
+
+struct FrameStats {
+    int drawCalls = 0;
+    int visuals = 0;
+    int uiElements = 0;
+    std::size_t sceneVertices = 0;
+    std::size_t uiVertices = 0;
+};
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Compiles the programs and bakes the font. Returns false with a reason when
+    // the GL context cannot run them.
+    bool init(std::string& error, const std::filesystem::path& font = {});
+
+    // Draws one frame of the runtime's scene into a drawable of the given size.
+    void draw(Runtime& runtime, int widthPixels, int heightPixels);
+    const FrameStats& lastFrame() const { return stats_; }
+
+    // The pixels of the last frame, top row first, RGBA with alpha 255. Call it
+    // before the window's buffers are swapped.
+    std::vector<std::uint8_t> readPixels(int widthPixels, int heightPixels) const;
+
+private:
+    struct Gl;
+    std::unique_ptr<Gl> gl_;
+    SceneCollector scene_;
+    UiCollector ui_;
+    SceneDrawList sceneList_;
+    UiDrawList uiList_;
+    FontAtlas font_;
+    FrameStats stats_;
+};
+
+// Writes RGBA pixels (top row first) as a PNG. Returns false when the file cannot be written.
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace quendrel::render

@@ -1,0 +1,275 @@
+#include "render/Shaders.hpp"
+
+namespace quendrel::render::shaders {
+
+const char* const kSceneVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in float aEmission;
+uniform mat4 uViewProjection;
+uniform int uShadow;
+uniform vec3 uSunDirection;
+uniform float uShadowHeight;
+out vec3 vPosition;
+out vec3 vNormal;
+out vec4 vColour;
+out float vEmission;
+void main() {
+    vec3 p = aPosition;
+    if (uShadow == 1) {
+        // Flatten onto the ground along the sun's rays.
+        float dy = min(uSunDirection.y, -0.2);
+        float s = max(0.0, (uShadowHeight - p.y) / dy);
+        p = p + uSunDirection * s;
+        p.y = uShadowHeight;
+    }
+    vPosition = p;
+    vNormal = aNormal;
+    vColour = aColour;
+    vEmission = aEmission;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kSceneFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec3 vPosition;
+in vec3 vNormal;
+in vec4 vColour;
+in float vEmission;
+uniform int uShadow;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColour;
+uniform float uFogStart;
+uniform float uFogEnd;
+uniform int uLightCount;
+uniform vec3 uLightPosition[8];
+uniform vec3 uLightColour[8];
+uniform float uLightRange[8];
+out vec4 fragColour;
+void main() {
+    if (uShadow == 1) {
+        fragColour = vec4(0.0, 0.0, 0.02, 0.42);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    vec3 toLight = -uSunDirection;
+    vec3 toEye = normalize(uCameraPosition - vPosition);
+    float diffuse = max(dot(n, toLight), 0.0);
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.22 * step(0.0, diffuse);
+    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColour * diffuse;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uLightCount) break;
+        vec3 d = uLightPosition[i] - vPosition;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
+        light += uLightColour[i] * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
+    }
+    vec3 colour = vColour.rgb * light + uSunColour * specular;
+    colour = mix(colour, vColour.rgb, vEmission);
+    float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
+    fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
+}
+)";
+
+const char* const kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColour;
+out vec4 fragColour;
+void main() {
+    vec4 w = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(w.xyz / w.w);
+    vec3 colour = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
+                               : mix(uHorizon, uGround, pow(min(1.0, -dir.y * 6.0), 0.6));
+    float s = max(dot(dir, -uSunDirection), 0.0);
+    colour += uSunColour * (pow(s, 400.0) * 0.9 + pow(s, 12.0) * 0.12) * step(0.0, dir.y);
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aParams;
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColour;
+flat out vec4 vParams;
+void main() {
+    vLocal = aLocal;
+    vColour = aColour;
+    vParams = aParams;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+precision highp int;
+in vec2 vLocal;
+in vec4 vColour;
+flat in vec4 vParams;
+uniform sampler2D uFont;
+uniform vec2 uScreen;
+out vec4 fragColour;
+
+float sdBox(vec2 p, vec2 b) { vec2 d = abs(p) - b; return length(max(d, 0.0)) + min(max(d.x, d.y), 0.0); }
+float sdRoundBox(vec2 p, vec2 b, float r) { return sdBox(p, b - vec2(r)) - r; }
+float sdSegment(vec2 p, vec2 a, vec2 b) {
+    vec2 pa = p - a, ba = b - a;
+    float h = clamp(dot(pa, ba) / dot(ba, ba), 0.0, 1.0);
+    return length(pa - ba * h);
+}
+float sdStar5(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0, 1);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+float sdTriangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+void main() {
+    int shape = int(floor(vParams.x + 0.5));
+    if (shape < 0) {
+        fragColour = vec4(vColour.rgb, vColour.a * texture(uFont, vLocal).r);
+        return;
+    }
+    // Fill: horizontal from the left, vertical from the bottom, radial clockwise from the top.
+    int fill = int(floor(vParams.y + 0.5));
+    float amount = vParams.z;
+    vec2 uv = vLocal * 0.5 + 0.5;
+    float keep = 1.0;
+    if (fill == 1 && uv.x > amount) keep = 0.0;
+    if (fill == 2 && uv.y > amount) keep = 0.0;
+    if (fill == 3) {
+        float a = atan(vLocal.x, vLocal.y);
+        if (a < 0.0) a += 6.28318531;
+        if (a / 6.28318531 > amount) keep = 0.0;
+    }
+    if (fill != 0 && amount <= 0.0) keep = 0.0;
+
+    float asp = vParams.w;
+    vec2 p = vec2(vLocal.x * asp, vLocal.y);
+    float m = min(asp, 1.0);
+    // Screen pixels per local unit, for sizes that should stay the same on screen.
+    float unitPixels = 1.0 / max(fwidth(vLocal.y), 1e-5);
+    float cornerPx = min(0.35 * m, 0.03 * uScreen.y / unitPixels);
+    float borderPx = 0.008 * uScreen.y / unitPixels;
+    float d = -1.0;
+    float shade = 1.0;
+    if (shape == 1) {  // panel
+        d = sdRoundBox(p, vec2(asp, 1.0), cornerPx);
+        shade = mix(0.72, 1.0, smoothstep(0.0, borderPx, -d)) * (0.94 + 0.06 * vLocal.y);
+    } else if (shape == 2) {  // round button
+        d = length(p) - m;
+        shade = mix(0.72, 1.0, smoothstep(0.0, 0.1 * m, -d)) * (0.92 + 0.08 * vLocal.y);
+    } else if (shape == 3) {  // ring
+        d = abs(length(p) - 0.85 * m) - 0.13 * m;
+    } else if (shape == 4) {  // star
+        d = sdStar5(p + vec2(0.0, 0.08 * m), 0.95 * m, 0.45);
+    } else if (shape == 5) {  // three stars
+        float cw = 2.0 * asp / 3.0;
+        vec2 q = vec2(mod(p.x + asp, cw) - cw * 0.5, p.y);
+        float mm = min(cw * 0.5, 1.0);
+        d = sdStar5(q + vec2(0.0, 0.08 * mm), 0.95 * mm, 0.45);
+    } else if (shape == 6) {  // pedal with grip ridges
+        d = sdRoundBox(p, vec2(asp, 1.0), 0.22 * m);
+        shade = mix(0.7, 1.0, smoothstep(0.0, borderPx, -d));
+        if (abs(p.x) < asp - 0.3 * m && abs(p.y) < 0.75 && fract((p.y + 1.0) * 3.0) < 0.28) shade *= 0.72;
+    } else if (shape >= 7 && shape <= 10) {  // arrows
+        vec2 q = p;
+        if (shape == 7) q = vec2(-p.x, p.y);
+        if (shape == 9) q = vec2(p.y, p.x);
+        if (shape == 10) q = vec2(-p.y, p.x);
+        d = sdTriangle(q, vec2(0.7, 0.0) * m, vec2(-0.5, 0.72) * m, vec2(-0.5, -0.72) * m) - 0.06 * m;
+    } else if (shape == 11) {  // steering wheel
+        float rim = abs(length(p) - 0.8 * m) - 0.13 * m;
+        float hub = length(p) - 0.24 * m;
+        float spokes = min(sdSegment(p, vec2(-0.8 * m, 0.0), vec2(0.8 * m, 0.0)), sdSegment(p, vec2(0.0), vec2(0.0, -0.8 * m))) - 0.08 * m;
+        d = min(min(rim, hub), spokes);
+        if (rim < 0.0 && p.y > 0.0 && abs(p.x) < 0.09 * m) shade = 0.6;  // top mark shows the turn
+    } else if (shape == 12) {  // pause
+        d = min(sdBox(p - vec2(0.3 * m, 0.0), vec2(0.14, 0.62) * m), sdBox(p + vec2(0.3 * m, 0.0), vec2(0.14, 0.62) * m));
+    } else if (shape == 13) {  // play
+        d = sdTriangle(p, vec2(0.7, 0.0) * m, vec2(-0.5, 0.75) * m, vec2(-0.5, -0.75) * m);
+    } else if (shape == 14) {  // camera
+        vec2 c = vec2(0.0, -0.08 * m);
+        float body = min(sdRoundBox(p - c, vec2(0.85, 0.55) * m, 0.12 * m), sdBox(p - vec2(-0.3, 0.55) * m, vec2(0.25, 0.12) * m));
+        float lens = length(p - c);
+        d = min(max(body, -(lens - 0.34 * m)), lens - 0.2 * m);
+    } else if (shape == 15) {  // reverse: a curved arrow turning back
+        float ring = abs(length(p) - 0.58 * m) - 0.12 * m;
+        if (p.x > 0.0 && p.y < 0.0) ring = min(length(p - vec2(0.58 * m, 0.0)), length(p - vec2(0.0, -0.58 * m))) - 0.12 * m;
+        float head = sdTriangle(p, vec2(0.26 * m, 0.05 * m), vec2(0.9 * m, 0.05 * m), vec2(0.58 * m, -0.4 * m));
+        d = min(ring, head);
+    } else if (shape == 16) {  // check
+        d = min(sdSegment(p, vec2(-0.6, 0.0) * m, vec2(-0.15, -0.5) * m), sdSegment(p, vec2(-0.15, -0.5) * m, vec2(0.65, 0.55) * m)) - 0.13 * m;
+    } else if (shape == 17) {  // cross
+        d = min(sdSegment(p, vec2(-0.6, -0.6) * m, vec2(0.6, 0.6) * m), sdSegment(p, vec2(-0.6, 0.6) * m, vec2(0.6, -0.6) * m)) - 0.13 * m;
+    } else if (shape == 18) {  // lock
+        float body = sdRoundBox(p - vec2(0.0, -0.3 * m), vec2(0.6, 0.45) * m, 0.1 * m);
+        vec2 s = p - vec2(0.0, 0.2 * m);
+        float shackle = s.y > 0.0 ? abs(length(s) - 0.38 * m) - 0.1 * m : abs(abs(s.x) - 0.38 * m) - 0.1 * m;
+        d = min(body, shackle);
+        if (length(p - vec2(0.0, -0.3 * m)) < 0.12 * m) shade = 0.45;
+    } else if (shape == 19) {  // coin
+        d = length(p) - m;
+        if (abs(length(p) - 0.7 * m) < 0.06 * m) shade = 0.72;
+    } else if (shape == 20) {  // sound
+        float box = sdBox(p - vec2(-0.55, 0.0) * m, vec2(0.17, 0.24) * m);
+        float horn = sdTriangle(p, vec2(-0.55, 0.0) * m, vec2(0.0, 0.62) * m, vec2(0.0, -0.62) * m);
+        float a = atan(abs(p.y), p.x - 0.05 * m);
+        float waves = min(abs(length(p - vec2(0.05 * m, 0.0)) - 0.35 * m), abs(length(p - vec2(0.05 * m, 0.0)) - 0.62 * m)) - 0.06 * m;
+        if (a > 0.8) waves = 1.0;
+        d = min(min(box, horn), waves);
+    } else if (shape == 21) {  // bar
+        d = sdRoundBox(p, vec2(asp, 1.0), m);
+        shade = 0.9 + 0.1 * vLocal.y;
+    }
+    float alpha = clamp(0.5 - d / max(fwidth(d), 1e-5), 0.0, 1.0) * keep;
+    if (shape == 0) alpha = keep;
+    fragColour = vec4(vColour.rgb * shade, vColour.a * alpha);
+}
+)";
+
+}  // namespace quendrel::render::shaders

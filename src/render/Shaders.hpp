@@ -1,0 +1,13 @@
+#pragma once
+// GLSL ES 3.00 sources of the renderer's three programs: the lit scene (also
+// used, flattened onto the ground, for shadows), the sky, and the UI.
+namespace quendrel::render::shaders {
+
+extern const char* const kSceneVertex;
+extern const char* const kSceneFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace quendrel::render::shaders

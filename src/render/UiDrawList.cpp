@@ -1,0 +1,249 @@
+#include "render/UiDrawList.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/TouchControls.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/view/ImageRotation.hpp"
+#include "render/FontAtlas.hpp"
+
+namespace quendrel::render {
+namespace {
+
+std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+
+const Colour kDefaultButton{0.18f, 0.45f, 0.85f, 0.92f};
+
+struct Entry {
+    std::vector<std::pair<int, int>> key;  // (order, sequence) from the root down
+    int kind;                              // 0 image, 1 button outline, 2 text, 3 touch control
+    const UiElement* element;
+};
+
+int fillCode(FillMethod m) {
+    switch (m) {
+        case FillMethod::None:
+            return 0;
+        case FillMethod::Horizontal:
+            return 1;
+        case FillMethod::Vertical:
+            return 2;
+        case FillMethod::Radial360:
+            return 3;
+    }
+    return 0;
+}
+
+class QuadWriter {
+public:
+    explicit QuadWriter(UiDrawList& out) : out_(out) {}
+
+    void sprite(const ScreenRect& r, Colour c, UiShape shape, int fill, float amount, float degrees) {
+        const glm::vec2 centre = r.center();
+        const float rad = glm::radians(-degrees);  // clockwise on a y-up screen
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        const glm::vec2 half{r.width * 0.5f, r.height * 0.5f};
+        const float aspect = r.height > 0 ? r.width / r.height : 1.f;
+        const glm::vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        for (auto& k : corners) {
+            const glm::vec2 d = k * half;
+            const glm::vec2 p = centre + glm::vec2{d.x * cs - d.y * sn, d.x * sn + d.y * cs};
+            push(p.x, p.y, k.x, k.y, c, static_cast<float>(shape), fill, amount, aspect);
+        }
+        indices(first);
+    }
+    void glyph(const GlyphQuad& q, Colour c) {
+        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        push(q.x0, q.y0, q.u0, q.v0, c, -1.f, 0, 1.f, 1.f);
+        push(q.x1, q.y0, q.u1, q.v0, c, -1.f, 0, 1.f, 1.f);
+        push(q.x1, q.y1, q.u1, q.v1, c, -1.f, 0, 1.f, 1.f);
+        push(q.x0, q.y1, q.u0, q.v1, c, -1.f, 0, 1.f, 1.f);
+        indices(first);
+    }
+
+private:
+    void push(float x, float y, float u, float v, Colour c, float shape, int fill, float amount, float aspect) {
+        out_.vertices.push_back({x,
+                                 y,
+                                 u,
+                                 v,
+                                 {toByte(c.x), toByte(c.y), toByte(c.z), toByte(c.w)},
+                                 shape,
+                                 static_cast<float>(fill),
+                                 amount,
+                                 aspect});
+    }
+    void indices(std::uint32_t i) { out_.indices.insert(out_.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3}); }
+    UiDrawList& out_;
+};
+
+void drawText(const Text& text, const ScreenRect& r, float screenHeight, const FontAtlas& font, QuadWriter& writer) {
+    std::vector<std::string> lines;
+    std::stringstream in(text.text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (lines.empty()) return;
+    float lineHeight = std::max(1.f, text.fontSize * screenHeight);
+    // A text wider or taller than its rectangle shrinks to fit it.
+    float widest = 0.f;
+    for (auto& l : lines) widest = std::max(widest, font.measure(l, lineHeight));
+    float fit = 1.f;
+    if (widest > r.width && widest > 0) fit = std::min(fit, r.width / widest);
+    if (lineHeight * lines.size() > r.height && r.height > 0)
+        fit = std::min(fit, r.height / (lineHeight * lines.size()));
+    lineHeight *= fit;
+    const float blockHeight = lineHeight * lines.size();
+    float top = r.y + r.height * 0.5f + blockHeight * 0.5f;
+    for (auto& l : lines) {
+        const float w = font.measure(l, lineHeight);
+        float x = r.x;
+        if (text.align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
+        if (text.align == TextAlign::Right) x = r.x + r.width - w;
+        const float baseline = top - lineHeight + font.descent(lineHeight);
+        font.layout(l, x, baseline, lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, text.colour); });
+        top -= lineHeight;
+    }
+}
+
+// How a touch control without an Image of its own is drawn.
+struct ControlLook {
+    UiShape shape;
+    Colour colour;
+};
+ControlLook lookOf(const TouchControl& control) {
+    if (dynamic_cast<const SteeringWheel*>(&control)) return {UiShape::Wheel, {0.92f, 0.92f, 0.95f, 0.9f}};
+    if (dynamic_cast<const DragArea*>(&control)) return {UiShape::Rect, {0, 0, 0, 0}};
+    const std::string& n = control.name;
+    if (n == "Gas") return {UiShape::Pedal, {0.2f, 0.78f, 0.3f, 0.95f}};
+    if (n == "Brake") return {UiShape::Pedal, {0.85f, 0.2f, 0.18f, 0.95f}};
+    if (n == "Left") return {UiShape::ArrowLeft, {0.95f, 0.95f, 0.95f, 0.9f}};
+    if (n == "Right") return {UiShape::ArrowRight, {0.95f, 0.95f, 0.95f, 0.9f}};
+    return {UiShape::Round, {0.2f, 0.45f, 0.85f, 0.9f}};
+}
+
+}  // namespace
+
+UiShape shapeForSprite(const std::string& sprite) {
+    static const std::unordered_map<std::string, UiShape> shapes = {
+        {"rect", UiShape::Rect},
+        {"panel", UiShape::Panel},
+        {"round", UiShape::Round},
+        {"ring", UiShape::Ring},
+        {"star", UiShape::Star},
+        {"stars3", UiShape::Stars3},
+        {"pedal", UiShape::Pedal},
+        {"arrow_left", UiShape::ArrowLeft},
+        {"arrow_right", UiShape::ArrowRight},
+        {"arrow_up", UiShape::ArrowUp},
+        {"arrow_down", UiShape::ArrowDown},
+        {"wheel", UiShape::Wheel},
+        {"pause", UiShape::Pause},
+        {"play", UiShape::Play},
+        {"camera", UiShape::Camera},
+        {"reverse", UiShape::Reverse},
+        {"check", UiShape::Check},
+        {"cross", UiShape::Cross},
+        {"lock", UiShape::Lock},
+        {"coin", UiShape::Coin},
+        {"sound", UiShape::Sound},
+        {"bar", UiShape::Bar},
+    };
+    auto it = shapes.find(sprite);
+    return it == shapes.end() ? UiShape::Rect : it->second;
+}
+
+Colour buttonTint(Colour colour, bool pressed, bool interactable) {
+    if (!interactable) return {colour.x * 0.55f, colour.y * 0.55f, colour.z * 0.55f, colour.w * 0.6f};
+    if (pressed) {
+        // Darker and a little warmer, so a held pedal reads at once.
+        return {colour.x * 0.6f + 0.08f, colour.y * 0.6f, colour.z * 0.55f, colour.w};
+    }
+    return colour;
+}
+
+void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, UiDrawList& out) {
+    out.clear();
+    std::vector<Entry> entries;
+    std::unordered_map<const SceneObject*, int> rootSequence;
+    std::map<const SceneObject*, std::vector<std::pair<int, int>>> keys;
+
+    auto keyOf = [&](const SceneObject& object) -> const std::vector<std::pair<int, int>>& {
+        auto found = keys.find(&object);
+        if (found != keys.end()) return found->second;
+        std::vector<std::pair<int, int>> path;
+        for (const SceneObject* o = &object; o; o = o->parent()) {
+            int order = 0;
+            if (auto* e = o->get<UiElement>()) order = e->order;
+            int sequence = 0;
+            if (const SceneObject* p = o->parent()) {
+                auto& siblings = p->children();
+                sequence = static_cast<int>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
+            } else {
+                auto [it, added] = rootSequence.emplace(o, static_cast<int>(rootSequence.size()));
+                sequence = it->second;
+            }
+            path.insert(path.begin(), {order, sequence});
+        }
+        return keys.emplace(&object, std::move(path)).first->second;
+    };
+
+    for (UiElement* e : runtime.findComponents<UiElement>()) {
+        if (!e->isActiveAndEnabled()) continue;
+        int kind = -1;
+        if (dynamic_cast<Image*>(e))
+            kind = 0;
+        else if (dynamic_cast<Text*>(e))
+            kind = 2;
+        else if (dynamic_cast<Button*>(e) && !e->object().get<Image>())
+            kind = 1;
+        else if (dynamic_cast<TouchControl*>(e) && !e->object().get<Image>())
+            kind = 3;
+        if (kind < 0) continue;
+        entries.push_back({keyOf(e->object()), kind, e});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.key != b.key) return a.key < b.key;
+        return a.kind < b.kind;
+    });
+
+    QuadWriter writer(out);
+    for (const Entry& entry : entries) {
+        const UiElement& e = *entry.element;
+        const ScreenRect r = e.rect(screen);
+        const Button* button = e.object().get<Button>();
+        const ImageRotation* rotation = e.object().get<ImageRotation>();
+        const float degrees = rotation && rotation->enabled() ? rotation->degrees : 0.f;
+        if (entry.kind == 0) {
+            auto& image = static_cast<const Image&>(e);
+            Colour c = image.colour;
+            if (button && button->enabled()) c = buttonTint(c, button->pressed(), button->interactable);
+            const TouchControl* control = e.object().get<TouchControl>();
+            if (control && control->isActiveAndEnabled()) c = buttonTint(c, control->held(), true);
+            float turn = degrees;
+            if (auto* wheel = dynamic_cast<const SteeringWheel*>(control); wheel && !rotation) turn = wheel->angle();
+            writer.sprite(r, c, shapeForSprite(image.sprite), fillCode(image.fillMethod), image.fillAmount(), turn);
+        } else if (entry.kind == 1) {
+            writer.sprite(r, buttonTint(kDefaultButton, button->pressed(), button->interactable), UiShape::Panel, 0,
+                          1.f, degrees);
+        } else if (entry.kind == 3) {
+            auto& control = static_cast<const TouchControl&>(e);
+            const ControlLook look = lookOf(control);
+            if (look.shape == UiShape::Rect) continue;  // drag areas are invisible
+            float turn = degrees;
+            if (auto* wheel = dynamic_cast<const SteeringWheel*>(&control); wheel && !rotation) turn = wheel->angle();
+            writer.sprite(r, buttonTint(look.colour, control.held(), true), look.shape, 0, 1.f, turn);
+        } else if (font && font->loaded()) {
+            drawText(static_cast<const Text&>(e), r, screen.y, *font, writer);
+        }
+        ++out.elementCount;
+    }
+}
+
+}  // namespace quendrel::render
