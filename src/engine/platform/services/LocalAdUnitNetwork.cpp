@@ -88,6 +88,8 @@ OverlayButton cornerButton(const char* id, const char* label, bool enabled = tru
     return {id, label, {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}, enabled};
 }
 
+OverlayButton visitButton() { return {"visit", "Find out more", {Anchor::Center, {0.f, -0.2f}, {0.6f, 0.12f}}}; }
+
 class LocalInterstitial : public InterstitialAd,
                           public LocalAd,
                           public std::enable_shared_from_this<LocalInterstitial> {
@@ -117,8 +119,7 @@ public:
         card.title = isTestUnit() ? "Test ad" : "Quendrel";
         card.lines = {"Ten levels of tight parking.", "Tap to find out more."};
         card.countdown = countdown_;
-        card.buttons = {cornerButton("close", "Close", false),
-                        {"visit", "Find out more", {Anchor::Center, {0.f, -0.2f}, {0.6f, 0.12f}}}};
+        card.buttons = {cornerButton("close", "Close", false), visitButton()};
         auto self = shared_from_this();
         cardId_ = core_->overlays.open(std::move(card), [this](const std::string& b) { pressed(b); });
         core_->keepOnScreen(self);
@@ -283,9 +284,15 @@ public:
         video.lines = {"Watch to the end to drive on."};
         video.progress = 0.f;
         video.countdown = LocalAdUnitNetwork::kVideoSeconds;
-        video.buttons = {cornerButton("skip", "Skip")};
+        video.buttons = {cornerButton("skip", "Skip"), visitButton()};
         auto self = shared_from_this();
-        videoId_ = core_->overlays.open(std::move(video), [this](const std::string&) { close(); });
+        videoId_ = core_->overlays.open(std::move(video), [this](const std::string& b) {
+            if (b == "visit") {
+                raise(*core_, shared_from_this(), &AdObject::onAdLeavingApplication);
+            } else {
+                close();
+            }
+        });
         raise(*core_, self, &AdObject::onAdOpening);
         core_->post([self] { self->onAdStarted.raise(static_cast<const AdObject*>(self.get()), AdEventArgs{}); });
     }
@@ -304,7 +311,7 @@ public:
         video->countdown = LocalAdUnitNetwork::kVideoSeconds - elapsed_;
         if (elapsed_ >= LocalAdUnitNetwork::kVideoSeconds && !rewarded_) {
             rewarded_ = true;
-            video->buttons = {cornerButton("close", "Close")};
+            video->buttons = {cornerButton("close", "Close"), visitButton()};
             auto self = shared_from_this();
             core_->post([self] {
                 self->onAdRewarded.raise(static_cast<const AdObject*>(self.get()),
