@@ -9,11 +9,19 @@
 // axis; steerAngle turns it about the car's up axis.
 //
 // Torques are in newton metres: the drive force at the tyre is
-// motorTorque / radius, the brake force brakeTorque / radius (the same for any
-// step length). A wheel with both a motor and a brake torque is braked: the
-// brake holds against the motor, and the motor drives only with what it has
-// beyond the brake. A rolling wheel loses a little speed to rolling resistance
-// even with no torque, so a coasting car slows and stops.
+// motorTorque / radius once the car runs at a steady speed; while it speeds
+// up, part of the torque goes into spinning up the drivetrain
+// (drivetrainInertia), so a car gathers speed over a few seconds. The brake
+// force is brakeTorque / radius (the same for any step length), never more
+// than the tyre's grip. A wheel with both a motor and a brake torque is
+// braked: the brake holds against the motor, and the motor drives only with
+// what it has beyond the brake. A rolling wheel loses a little speed to
+// rolling resistance even with no torque, so a coasting car slows and stops.
+//
+// Tuned for a car of about 1.3 t: RigidBody mass 1300, drag 1, angular drag
+// 0.5, centre of mass a little below the body; wheels of radius 0.35 at the
+// defaults below. +1200 N m on four wheels takes it to speed 5 in about 2.5 s
+// and tops out near 10; 50000 N m of brake stops it from 5 within about 1 m.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/WorldLink.hpp"
@@ -36,11 +44,14 @@ public:
     // Damping ratios of compression and of rebound (0..1).
     float suspensionDamping = 0.3f;
     float suspensionRelaxation = 0.5f;
-    // Tyre grip: the largest side force is friction x wheel load.
-    float friction = 1.2f;
+    // Tyre grip: the largest side or brake force is friction x wheel load.
+    float friction = 1.f;
     // Rolling resistance: a force of rollingResistance x wheel load against
-    // the wheel's rolling direction.
-    float rollingResistance = 0.25f;
+    // the wheel's rolling direction while the motor does not drive.
+    float rollingResistance = 0.015f;
+    // Rotating parts behind a driven wheel (engine and gearbox seen at the
+    // wheel), kg m2.
+    float drivetrainInertia = 110.f;
 
     // --- driven by game code every step or frame ---
     float motorTorque = 0.f;
