@@ -7,6 +7,7 @@
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
@@ -25,6 +26,9 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     runtime->addSystem(sound == SoundOutput::Device ? AudioSystem::openDevice(*runtime)
                                                     : AudioSystem::silent(*runtime));
     Haptics::of(*runtime);
+    ServiceSettings services = ServiceSettings::fromEnvironment();
+    if (options.offline) services.noNetwork = true;
+    PlatformServices::install(*runtime, services);
 
     content::registerScenes(*runtime);
     return runtime;

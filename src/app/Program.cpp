@@ -9,6 +9,7 @@
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
 #include "render/Renderer.hpp"
 
 namespace quendrel::app {
@@ -105,8 +106,32 @@ void Program::pumpEvents() {
             default:
                 break;
         }
-        input_->handle(e);
+        if (!routeToOverlays(e)) input_->handle(e);
     }
+}
+
+bool Program::routeToOverlays(const SDL_Event& e) {
+    if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION) return false;
+    auto* services = runtime_->system<PlatformServices>();
+    if (!services) return false;
+    const std::int64_t finger = e.tfinger.fingerId;
+    const glm::vec2 screen{static_cast<float>(size_.x), static_cast<float>(size_.y)};
+    const glm::vec2 pixel{e.tfinger.x * screen.x, (1.f - e.tfinger.y) * screen.y};
+    Overlays& overlays = services->overlays();
+    if (e.type == SDL_FINGERDOWN) {
+        bool onButton = false;
+        for (const Overlay* o : overlays.all())
+            for (const OverlayButton& b : o->buttons) onButton = onButton || b.rect.pixels(screen).contains(pixel);
+        if (!onButton && !overlays.anyModal()) return false;
+        overlayFingers_.insert(finger);
+        return true;
+    }
+    if (!overlayFingers_.count(finger)) return false;
+    if (e.type == SDL_FINGERUP) {
+        overlayFingers_.erase(finger);
+        overlays.tap(pixel, screen);
+    }
+    return true;
 }
 
 void Program::paceFrame(double frameStart) {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/AppOptions.hpp"
 #include "app/GameSetup.hpp"
+
+union SDL_Event;
 
 namespace quendrel {
 class SdlInputAdapter;
@@ -49,6 +52,8 @@ public:
 
 private:
     void pumpEvents();
+    // Fingers on the services' screens go to their buttons, not to the game.
+    bool routeToOverlays(const SDL_Event& event);
     void paceFrame(double frameStart);
 
     AppOptions options_;
@@ -61,6 +66,7 @@ private:
     bool fixedTime_ = false;
     bool captureEveryFrame_ = false;
     bool closed_ = false;
+    std::set<std::int64_t> overlayFingers_;
     bool sdlStarted_ = false;
     int framesRun_ = 0;
     double lastTime_ = -1.0;

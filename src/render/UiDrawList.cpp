@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
@@ -85,12 +86,13 @@ private:
     UiDrawList& out_;
 };
 
-void drawText(const Text& text, const ScreenRect& r, float screenHeight, const FontAtlas& font, QuadWriter& writer) {
+void drawLines(const std::string& content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
+               const FontAtlas& font, QuadWriter& writer) {
     std::vector<std::string> lines;
-    std::stringstream in(text.text);
+    std::stringstream in(content);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (lines.empty()) return;
-    float lineHeight = std::max(1.f, text.fontSize * screenHeight);
+    lineHeight = std::max(1.f, lineHeight);
     // A text wider or taller than its rectangle shrinks to fit it.
     float widest = 0.f;
     for (auto& l : lines) widest = std::max(widest, font.measure(l, lineHeight));
@@ -104,11 +106,68 @@ void drawText(const Text& text, const ScreenRect& r, float screenHeight, const F
     for (auto& l : lines) {
         const float w = font.measure(l, lineHeight);
         float x = r.x;
-        if (text.align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-        if (text.align == TextAlign::Right) x = r.x + r.width - w;
+        if (align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
+        if (align == TextAlign::Right) x = r.x + r.width - w;
         const float baseline = top - lineHeight + font.descent(lineHeight);
-        font.layout(l, x, baseline, lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, text.colour); });
+        font.layout(l, x, baseline, lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, colour); });
         top -= lineHeight;
+    }
+}
+
+void drawText(const Text& text, const ScreenRect& r, float screenHeight, const FontAtlas& font, QuadWriter& writer) {
+    drawLines(text.text, text.colour, text.fontSize * screenHeight, text.align, r, font, writer);
+}
+
+// The online services' screens (sign-in, ads, leaderboard, notices) over the game.
+void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, QuadWriter& writer, int& count) {
+    auto* services = runtime.system<PlatformServices>();
+    if (!services) return;
+    const float unit = screen.y;
+    const bool text = font && font->loaded();
+    for (const Overlay* o : services->overlays().all()) {
+        if (o->modal) writer.sprite({0, 0, screen.x, screen.y}, {0.f, 0.f, 0.f, 0.6f}, UiShape::Rect, 0, 1.f, 0.f);
+        const ScreenRect card = o->rect.pixels(screen);
+        const bool slim = o->kind == OverlayKind::Notice || o->kind == OverlayKind::Toast;
+        const Colour cardColour = o->kind == OverlayKind::Banner ? Colour{0.1f, 0.1f, 0.12f, 0.95f}
+                                  : slim                         ? Colour{0.08f, 0.08f, 0.1f, 0.85f}
+                                                                 : Colour{0.13f, 0.16f, 0.24f, 0.97f};
+        writer.sprite(card, cardColour, slim ? UiShape::Bar : UiShape::Panel, 0, 1.f, 0.f);
+        float y = card.y + card.height;
+        if (text && !o->title.empty()) {
+            const float h = slim ? card.height * 0.6f : std::min(0.07f * unit, card.height * 0.2f);
+            const ScreenRect titleRect{card.x + 0.03f * unit, slim ? card.y + (card.height - h) * 0.5f : y - h * 1.5f,
+                                       card.width - 0.06f * unit, h};
+            drawLines(o->title, {1.f, 1.f, 1.f, 1.f}, h * 0.8f, TextAlign::Center, titleRect, *font, writer);
+            y = titleRect.y;
+        }
+        const float lineH = std::min(0.045f * unit, card.height * 0.12f);
+        for (const std::string& line : o->lines) {
+            if (!text) break;
+            y -= lineH * 1.25f;
+            drawLines(line, {0.85f, 0.88f, 0.95f, 1.f}, lineH * 0.85f, TextAlign::Center,
+                      {card.x + 0.03f * unit, y, card.width - 0.06f * unit, lineH}, *font, writer);
+        }
+        if (o->progress >= 0.f) {
+            const ScreenRect bar{card.x + card.width * 0.1f, card.y + card.height * 0.3f, card.width * 0.8f,
+                                 0.025f * unit};
+            writer.sprite(bar, {0.3f, 0.32f, 0.38f, 1.f}, UiShape::Bar, 0, 1.f, 0.f);
+            writer.sprite(bar, {0.3f, 0.85f, 0.4f, 1.f}, UiShape::Bar, 1, std::clamp(o->progress, 0.f, 1.f), 0.f);
+        }
+        if (text && o->countdown >= 0.f) {
+            const ScreenRect corner{card.x + card.width - 0.11f * unit, card.y + card.height - 0.1f * unit,
+                                    0.08f * unit, 0.07f * unit};
+            drawLines(std::to_string(static_cast<int>(std::ceil(o->countdown))), {1.f, 0.85f, 0.3f, 1.f}, 0.06f * unit,
+                      TextAlign::Center, corner, *font, writer);
+        }
+        for (const OverlayButton& b : o->buttons) {
+            const ScreenRect r = b.rect.pixels(screen);
+            writer.sprite(r, b.enabled ? Colour{0.2f, 0.5f, 0.9f, 1.f} : Colour{0.35f, 0.37f, 0.42f, 1.f},
+                          UiShape::Panel, 0, 1.f, 0.f);
+            if (text)
+                drawLines(b.label, {1.f, 1.f, 1.f, b.enabled ? 1.f : 0.6f}, r.height * 0.5f, TextAlign::Center,
+                          {r.x + r.height * 0.2f, r.y, r.width - r.height * 0.4f, r.height}, *font, writer);
+        }
+        ++count;
     }
 }
 
@@ -244,6 +303,7 @@ void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* f
         }
         ++out.elementCount;
     }
+    drawOverlays(runtime, screen, font, writer, out.elementCount);
 }
 
 }  // namespace quendrel::render

@@ -1,5 +1,6 @@
 // Draws the showcase parking lot through the whole program under SDL's
 // offscreen driver and probes the pixels of things that must show.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "app/Program.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
 #include "render/ShowcaseScene.hpp"
@@ -150,6 +152,40 @@ TEST_F(ScreenshotTest, TouchOnTheLeftArrowDrawsItHeld) {
     const Rgb held = at(probe);
     EXPECT_GT(released.r, 200);
     EXPECT_LT(held.r, released.r - 50);
+}
+
+TEST_F(ScreenshotTest, ServiceScreenCoversTheGameAndItsButtonTakesTheTap) {
+    const Rgb before = at(project({0.f, 0.f, 8.6f}));
+    Overlay card;
+    card.kind = OverlayKind::SignInPrompt;
+    card.rect.size = {1.f, 0.6f};
+    card.title = "Sign in";
+    card.modal = true;
+    OverlayButton ok;
+    ok.id = "ok";
+    ok.label = "OK";
+    ok.rect.offset = {0.f, -0.15f};
+    ok.rect.size = {0.4f, 0.12f};
+    card.buttons.push_back(ok);
+    std::string pressed;
+    PlatformServices::of(program_->runtime()).overlays().open(card, [&](const std::string& id) { pressed = id; });
+    shot("overlay");
+    const Rgb covered = at(project({0.f, 0.f, 8.6f}));
+    EXPECT_LT(covered.g, before.g / 2);  // under the modal shade
+    const Rgb button = at(screenPoint({640.f / 720.f, 0.5f - 0.15f + 0.03f}));
+    EXPECT_GT(button.b, button.r + 60);
+
+    // A finger on the button, through SDL's event queue as a player's would come.
+    SDL_Event e{};
+    e.type = SDL_FINGERDOWN;
+    e.tfinger.fingerId = 5;
+    e.tfinger.x = 0.5f;
+    e.tfinger.y = 0.65f;
+    SDL_PushEvent(&e);
+    e.type = SDL_FINGERUP;
+    SDL_PushEvent(&e);
+    shot("overlay_tapped");
+    EXPECT_EQ(pressed, "ok");
 }
 
 }  // namespace
