@@ -1,0 +1,109 @@
+// Rays for game code: the closest collider, never the one the ray starts in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/PhysicsScene.hpp"
+
+using namespace quendrel;
+using namespace quendrel::testing_physics;
+
+namespace {
+
+// A car at the origin facing a wall at z = 10, with a bay volume at z = 5 between.
+struct CarBeforeWall : ::testing::Test {
+    CarBeforeWall() {
+        wall = &s.rt.createObject("Wall");
+        wall->setPosition({0.f, 1.f, 10.f});
+        wall->add<BoxCollider>(Vec3{10.f, 2.f, 1.f});
+        bay = &s.rt.createObject("Bay");
+        bay->setTag("col1");
+        bay->setPosition({0.f, 0.75f, 5.f});
+        bay->add<BoxCollider>(Vec3{3.f, 1.5f, 1.f}).setTrigger(true);
+        car = s.addCar({0.f, 0.05f, 0.f});
+        s.steps(20);
+    }
+    // From inside the chassis, straight ahead.
+    bool castAhead(RayHit& hit) {
+        return Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit);
+    }
+    PhysicsScene s;
+    SceneObject* wall = nullptr;
+    SceneObject* bay = nullptr;
+    Car car;
+};
+
+TEST_F(CarBeforeWall, RayFromInsideTheCarHitsTheTriggerVolumeNotTheCar) {
+    RayHit hit;
+    ASSERT_TRUE(castAhead(hit));
+    EXPECT_EQ(hit.object, bay);
+    EXPECT_EQ(hit.rigidBody, nullptr);
+    EXPECT_NEAR(hit.distance, 4.5f - car.root->position().z, 0.01f);
+    EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 0.01f);
+}
+
+TEST_F(CarBeforeWall, SwitchedOffVolumeAndColliderLetTheRayThrough) {
+    RayHit hit;
+    bay->get<BoxCollider>()->setEnabled(false);
+    ASSERT_TRUE(castAhead(hit)) << "at once, without waiting for a step";
+    EXPECT_EQ(hit.object, wall);
+    EXPECT_NEAR(hit.distance, 9.5f - car.root->position().z, 0.01f);
+
+    wall->get<BoxCollider>()->setEnabled(false);
+    EXPECT_FALSE(castAhead(hit));
+    wall->get<BoxCollider>()->setEnabled(true);
+    EXPECT_TRUE(castAhead(hit));
+    EXPECT_EQ(hit.object, wall);
+}
+
+TEST_F(CarBeforeWall, RayFromOutsideHitsTheCarWithItsBody) {
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 20.f, hit));
+    EXPECT_EQ(hit.object, car.chassis);
+    EXPECT_EQ(hit.rigidBody, car.body);
+    EXPECT_NEAR(hit.point.z, car.root->position().z - 2.1f, 0.02f);
+}
+
+TEST_F(CarBeforeWall, RayFollowsTheCarAfterItMoves) {
+    car.motor(1200.f);
+    s.steps(50);
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
+    EXPECT_EQ(hit.object, car.chassis);
+    EXPECT_NEAR(hit.point.z, car.root->position().z - 2.1f, 0.05f);
+}
+
+TEST_F(CarBeforeWall, ShortOrDegenerateRaysHitNothing) {
+    RayHit hit;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, 2.f, hit)) << "ends before the bay";
+    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, Vec3{0.f}, 20.f, hit));
+    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, 0.f, hit));
+    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, -5.f, hit));
+    EXPECT_FALSE(Physics::raycast({nan, 0.9f, 0.f}, kForward, 20.f, hit));
+    EXPECT_EQ(hit.collider, nullptr);
+}
+
+TEST(Raycast, WithoutAWorldHitsNothing) {
+    Runtime rt;
+    RayHit hit;
+    EXPECT_FALSE(Physics::raycast({0.f, 0.f, 0.f}, kForward, 10.f, hit));
+}
+
+TEST(Raycast, StartingInsideAStaticBoxSeesWhatLiesBeyond) {
+    PhysicsScene s;
+    SceneObject& shed = s.rt.createObject("Shed");
+    shed.setPosition({0.f, 1.f, 0.f});
+    shed.add<BoxCollider>(Vec3{4.f, 2.f, 4.f});
+    SceneObject& cone = s.rt.createObject("Cone");
+    cone.setPosition({0.f, 0.5f, 6.f});
+    cone.add<CylinderCollider>(0.3f, 1.f);
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0.f, 0.5f, 0.f}, kForward, 10.f, hit));
+    EXPECT_EQ(hit.object, &cone);
+    EXPECT_NEAR(hit.distance, 5.7f, 0.01f);
+}
+
+}  // namespace
