@@ -3,6 +3,7 @@
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -22,6 +23,8 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.offline) runtime->app().setSimulateOffline(true);
 
+    // Physics first: scene objects find their world when the first scene loads.
+    runtime->addSystem(std::make_unique<PhysicsWorld>());
     Input::of(*runtime);
     runtime->addSystem(sound == SoundOutput::Device ? AudioSystem::openDevice(*runtime)
                                                     : AudioSystem::silent(*runtime));
