@@ -1,5 +1,6 @@
 #include "content/Scenes.hpp"
 
+#include "content/GameplayScene.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace quendrel::content {
@@ -8,7 +9,8 @@ void registerScenes(Runtime& runtime) {
     // The scenes are filled in as their components arrive; until then each is an
     // empty scene so the program can start and load them.
     runtime.scenes().add(kMenuScene, "menu", [](SceneBuild&) {});
-    runtime.scenes().add(kGameplayScene, "gameplay", [](SceneBuild&) {});
+    runtime.scenes().add(kGameplayScene, "gameplay",
+                         [levels = levelFiles()](SceneBuild& build) { buildGameplayScene(build, levels); });
     runtime.scenes().add(kLoadingScene, "loading", [](SceneBuild&) {});
 }
 

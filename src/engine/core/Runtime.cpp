@@ -143,7 +143,9 @@ void Runtime::objectActivationChanged(SceneObject& object) {
 void Runtime::startPending() {
     for (std::size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c || c->started_ || !c->participating_ || c->destroyed_) continue;
+        // A component whose object is already on its way out (a second copy of a
+        // service that destroyed itself on creation) never starts.
+        if (!c || c->started_ || !c->participating_ || c->destroyed_ || c->object_->destroyed_) continue;
         c->started_ = true;
         c->onFirstFrame();
     }

@@ -37,7 +37,8 @@ T* findOrCreate(Ref<T>& cache, const std::string& objectName) {
 template <class T>
 bool keepFirstInstance(T& self, Ref<T>& instance) {
     T* first = instance.get();
-    if (first && first != &self && !first->object().isDestroyed()) {
+    // An instance of another runtime (an earlier test's game) does not count.
+    if (first && first != &self && !first->object().isDestroyed() && &first->runtime() == &self.runtime()) {
         self.runtime().destroy(self.object());
         return false;
     }

@@ -1,0 +1,33 @@
+#pragma once
+// A player car: body, wheels with their steering pivots, lights, sounds, smoke,
+// the camera point, and the controller and bay detector that drive it.
+#include <string>
+
+#include "content/LevelLayout.hpp"
+#include "engine/core/Runtime.hpp"
+
+namespace quendrel {
+class Image;
+}
+
+namespace quendrel::content {
+
+struct CarParts {
+    SceneObject* car = nullptr;
+    SceneObject* part = nullptr;  // the "this car" marker above it
+    SceneObject* cameraPoint = nullptr;
+    SceneObject* smoke = nullptr;
+    SceneObject* sounds = nullptr;
+    SceneObject* lights = nullptr;
+};
+
+// Car k of a level; car 0 starts in play.
+CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
+                  SceneObject* carParkedBanner);
+
+// Car dimensions the bays are laid out for.
+inline constexpr float kCarWidth = 1.8f;
+inline constexpr float kCarLength = 4.2f;
+inline constexpr float kCarOriginHeight = 0.55f;  // the bay detector's rays start here
+
+}  // namespace quendrel::content

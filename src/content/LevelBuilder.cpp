@@ -1,0 +1,144 @@
+#include "content/LevelBuilder.hpp"
+
+#include <string>
+
+#include "content/CarBuilder.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/view/MeshVisual.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/parking/FreeBayHighlight.hpp"
+
+namespace quendrel::content {
+namespace {
+
+// A bay: the trigger volume that fills the bar ("col1") and a marker at each
+// end ("col2") that the parked car's rays, 2.8 long from its centre, reach when
+// the car stands within about 0.3 of the bay's centre, lined up with it.
+constexpr float kBayWidth = 2.8f;
+constexpr float kBayLength = 5.4f;
+constexpr float kVolumeLength = 4.6f;
+constexpr float kMarkerDistance = 2.9f;  // from the bay's centre to a marker's centre
+constexpr float kMarkerDepth = 0.8f;     // so its near face is 2.5 from the centre
+constexpr float kMarkerWidth = 1.6f;
+
+SceneObject& placed(Runtime& rt, const std::string& name, SceneObject& parent, const GroundPose& pose, float y = 0.f) {
+    SceneObject& o = rt.createObject(name, &parent);
+    o.setLocalPosition({pose.x, y, pose.z});
+    o.setLocalEulerDegrees({0.f, pose.heading, 0.f});
+    return o;
+}
+
+MeshVisual& visual(SceneObject& o, MeshKind kind, Vec3 size, Colour colour) {
+    MeshVisual& v = o.add<MeshVisual>();
+    v.kind = kind;
+    v.size = size;
+    v.colour = colour;
+    return v;
+}
+
+void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
+    SceneObject& root = placed(rt, "Bay" + std::to_string(i), group, bay.pose);
+    MeshVisual& lines = visual(root, MeshKind::BayLines, {kBayWidth, 0.f, kBayLength}, Colour{1.f, 1.f, 1.f, 1.f});
+    lines.castsShadow = false;
+
+    SceneObject& volume = rt.createObject("Volume", &root);
+    volume.setTag("col1");
+    BoxCollider& box = volume.add<BoxCollider>(Vec3{kBayWidth, 1.5f, kVolumeLength}, Vec3{0.f, 0.75f, 0.f});
+    box.setTrigger(true);
+
+    SceneObject& glow = rt.createObject("Highlight", &root);
+    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBayWidth - 0.2f, 0.f, kBayLength - 0.2f},
+                              Colour{0.2f, 0.9f, 0.4f, 0.45f});
+    fill.emissive = true;
+    fill.castsShadow = false;
+    FreeBayHighlight& highlight = root.add<FreeBayHighlight>();
+    highlight.volume = &box;
+    highlight.highlight = &glow;
+
+    for (float side : {1.f, -1.f}) {
+        SceneObject& marker = rt.createObject(side > 0 ? "FrontMarker" : "BackMarker", &root);
+        marker.setTag("col2");
+        marker.setLocalPosition({0.f, 0.f, side * kMarkerDistance});
+        marker.add<BoxCollider>(Vec3{kMarkerWidth, 1.2f, kMarkerDepth}, Vec3{0.f, 0.6f, 0.f}).setTrigger(true);
+    }
+}
+
+void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout& o) {
+    const Colour colour{o.colour, 1.f};
+    switch (o.kind) {
+        case ObstacleKind::Wall:
+        case ObstacleKind::Kerb:
+        case ObstacleKind::Barrier: {
+            const char* names[] = {"Wall", "Kerb", "Barrier"};
+            const MeshKind kinds[] = {MeshKind::Wall, MeshKind::Kerb, MeshKind::Barrier};
+            const int k = static_cast<int>(o.kind);
+            SceneObject& obj = placed(rt, names[k] + std::to_string(i), group, o.pose);
+            obj.setTag("Obstacle");
+            obj.add<BoxCollider>(o.size, Vec3{0.f, o.size.y * 0.5f, 0.f});
+            SceneObject& mesh = rt.createObject("Mesh", &obj);
+            mesh.setLocalPosition({0.f, o.size.y * 0.5f, 0.f});
+            visual(mesh, kinds[k], o.size, colour);
+            break;
+        }
+        case ObstacleKind::Cone: {
+            SceneObject& obj = placed(rt, "Cone" + std::to_string(i), group, o.pose);
+            obj.setTag("Obstacle");
+            obj.add<CylinderCollider>(0.25f, 0.75f, Vec3{0.f, 0.375f, 0.f});
+            SceneObject& mesh = rt.createObject("Mesh", &obj);
+            mesh.setLocalPosition({0.f, 0.375f, 0.f});
+            visual(mesh, MeshKind::Cone, {0.5f, 0.75f, 0.5f}, Colour{1.f, 0.45f, 0.05f, 1.f});
+            break;
+        }
+        case ObstacleKind::ParkedCar: {
+            SceneObject& obj = placed(rt, "ParkedCar" + std::to_string(i), group, o.pose);
+            obj.setTag("Cars");
+            obj.add<BoxCollider>(Vec3{kCarWidth, 1.4f, kCarLength}, Vec3{0.f, 0.75f, 0.f});
+            SceneObject& body = rt.createObject("Body", &obj);
+            body.setLocalPosition({0.f, 0.6f, 0.f});
+            visual(body, MeshKind::CarBody, {kCarWidth, 0.6f, kCarLength}, colour);
+            SceneObject& cabin = rt.createObject("Cabin", &obj);
+            cabin.setLocalPosition({0.f, 1.15f, -0.2f});
+            visual(cabin, MeshKind::CarCabin, {kCarWidth - 0.2f, 0.5f, 2.2f}, colour);
+            SceneObject& glass = rt.createObject("Windows", &obj);
+            glass.setLocalPosition({0.f, 1.15f, -0.2f});
+            visual(glass, MeshKind::CarWindow, {kCarWidth - 0.15f, 0.42f, 2.25f}, Colour{0.2f, 0.3f, 0.4f, 0.7f});
+            for (float x : {-0.8f, 0.8f})
+                for (float z : {-1.35f, 1.35f}) {
+                    SceneObject& w = rt.createObject("Wheel", &obj);
+                    w.setLocalPosition({x, 0.34f, z});
+                    visual(w, MeshKind::Wheel, {0.25f, 0.68f, 0.68f}, Colour{0.08f, 0.08f, 0.08f, 1.f});
+                }
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const LevelHud& hud) {
+    Runtime& rt = build.runtime();
+    SceneObject& group = rt.createObject("L" + std::to_string(layout.level));
+    group.setActive(false);
+
+    for (std::size_t i = 0; i < layout.bays.size(); ++i) buildBay(rt, group, static_cast<int>(i), layout.bays[i]);
+    for (std::size_t i = 0; i < layout.obstacles.size(); ++i)
+        buildObstacle(rt, group, static_cast<int>(i), layout.obstacles[i]);
+
+    GameManager& cars = rt.createObject("GameManager", &group).add<GameManager>();
+    cars.CameraController = hud.cameraRig;
+    for (std::size_t k = 0; k < layout.cars.size(); ++k) {
+        CarParts parts = buildCar(rt, group, static_cast<int>(k), layout.cars[k], hud.parkingBar, hud.carParkedBanner);
+        cars.playerCar.push_back(parts.car);
+        cars.Part.push_back(parts.part);
+        cars.CarPoint.push_back(parts.cameraPoint);
+        cars.SmokeCar.push_back(parts.smoke);
+        cars.Sounds.push_back(parts.sounds);
+        cars.Lights.push_back(parts.lights);
+    }
+    const std::string name = "GameManager (level " + std::to_string(layout.level) + ")";
+    build.require(name, "CameraController", cars.CameraController);
+    return group;
+}
+
+}  // namespace quendrel::content

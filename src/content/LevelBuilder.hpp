@@ -1,0 +1,23 @@
+#pragma once
+// Builds one level's layout group from its data: the cars with their registry,
+// the bays and the obstacles.
+#include "content/LevelLayout.hpp"
+#include "engine/core/SceneTable.hpp"
+
+namespace quendrel {
+class SceneObject;
+class Image;
+}  // namespace quendrel
+
+namespace quendrel::content {
+
+struct LevelHud {
+    Image* parkingBar = nullptr;
+    SceneObject* carParkedBanner = nullptr;
+    SceneObject* cameraRig = nullptr;
+};
+
+// The group starts switched off; the level set-up switches on the stored level's.
+SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const LevelHud& hud);
+
+}  // namespace quendrel::content

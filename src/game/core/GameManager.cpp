@@ -1,0 +1,9 @@
+#include "game/core/GameManager.hpp"
+
+#include "engine/core/Singletons.hpp"
+
+namespace quendrel {
+
+GameManager* GameManager::Instance() { return findOrCreate(instance, "GameManager"); }
+
+}  // namespace quendrel

@@ -1,0 +1,28 @@
+#include "game/core/GameplayScript.hpp"
+
+#include "engine/core/Singletons.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/StoreKeys.hpp"
+
+namespace quendrel {
+
+GameplayScript* GameplayScript::Instance() { return findOrCreate(instance, "GamePlayScript"); }
+
+SceneObject* GameplayScript::layoutGroup(int n) const {
+    const Ref<SceneObject>* groups[] = {&L1, &L2, &L3, &L4, &L5, &L6, &L7, &L8, &L9, &L10};
+    if (n < 1 || n > 10) return nullptr;
+    return groups[n - 1]->get();
+}
+
+void GameplayScript::onCreate() {
+    instance = this;
+    const int n = runtime().settings().getInt(keys::LevelNumber);
+    if (SceneObject* group = layoutGroup(n)) group->setActive(true);
+}
+
+void GameplayScript::onFirstFrame() {
+    Counter = runtime().settings().getInt(keys::LevelNumber) > 2 ? 4 : 3;
+    ParkedCounter = 0;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,12 @@
+#include "game/core/StoreKeys.hpp"
+
+namespace quendrel::keys {
+
+const char* unlockKey(int level) {
+    static const char* const names[] = {"LEVEL02", "LEVEL03", "LEVEL04", "LEVEL05", "LEVEL06",
+                                        "LEVEL07", "LEVEL08", "LEVEL09", "LEVEL10"};
+    if (level < 2 || level > 10) return nullptr;
+    return names[level - 2];
+}
+
+}  // namespace quendrel::keys

@@ -1,0 +1,17 @@
+#pragma once
+// Every key the game keeps in the settings store.
+namespace quendrel::keys {
+
+inline constexpr const char* LevelNumber = "LevelNumber";
+inline constexpr const char* TotalCoins = "TotalCoins";
+inline constexpr const char* Controller = "Controller";
+inline constexpr const char* SOUND = "SOUND";  // "On" / "Off", written by the main screen
+inline constexpr const char* Sound = "Sound";  // 0 on / 1 off, written by the level selection
+inline constexpr const char* Tutorial = "Tutorial";
+inline constexpr const char* GEM = "GEM";
+inline constexpr const char* Stars = "Stars";
+
+// "LEVEL02" .. "LEVEL10": the unlock key of level n (2 to 10).
+const char* unlockKey(int level);
+
+}  // namespace quendrel::keys

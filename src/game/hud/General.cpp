@@ -1,0 +1,173 @@
+#include "game/hud/General.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Singletons.hpp"
+#include "engine/platform/AppServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/StoreKeys.hpp"
+#include "game/hud/GameAudio.hpp"
+#include "game/menus/LevelsManager.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsEvents.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "game/vehicle/CarController.hpp"
+
+namespace quendrel {
+namespace {
+constexpr int kLoadingScene = 2;
+
+CarController* controllerOf(SceneObject* car) { return car ? car->get<CarController>() : nullptr; }
+void show(const Ref<SceneObject>& o, bool shown) {
+    if (SceneObject* obj = o.get()) obj->setActive(shown);
+}
+}  // namespace
+
+General* General::Instance() { return findOnly(_instance); }
+
+void General::lookUpCarAndCamera() {
+    activeCarController = runtime().findWithTag("Car1");
+    activeCameraController = runtime().findWithTag("MainCamera");
+}
+
+void General::onCreate() {
+    _instance = this;
+    lookUpCarAndCamera();
+}
+
+void General::onFirstFrame() {
+    Runtime& rt = runtime();
+    rt.clock().setTimeScale(1.f);
+    CarController::healthValue = 1.f;
+    analytics::sendLevelStart();
+    setGlobalAudioPause(false);
+    if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
+    levelComplete = false;
+    beforeGameOver = false;
+    if (!rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
+    // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
+    if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(true);
+    lookUpCarAndCamera();
+}
+
+void General::onFrame() {
+    SettingsStore& store = runtime().settings();
+    const int mode = store.getInt(keys::Controller);
+    if (mode == 1) {
+        ControllerChangeButtons();
+    } else if (mode == 2) {
+        ControllerChangeTilt();
+    }
+
+    if (Image* meter = starsFG.get(); meter && !(meter->fillAmount() > 0.f)) {
+        beforeGameOver = true;
+        if (CarController* car = controllerOf(activeCarController.get())) car->setEnabled(false);
+    }
+
+    if (beforeGameOver && levelComplete) {
+        beforeGameOver = false;
+        if (!_once) {
+            startRoutine(LevelCompleteScreen());
+            _once = true;
+        }
+        levelComplete = false;
+    } else if (beforeGameOver) {
+        if (!_once) {
+            startRoutine(BeforeGameOverScreen());
+            _once = true;
+        }
+    } else if (levelComplete) {
+        if (!_once) {
+            startRoutine(LevelCompleteScreen());
+            _once = true;
+        }
+        levelComplete = false;
+    }
+
+    if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
+        continueRefill();
+        ads->rewardedAdComplete = false;
+    }
+}
+
+// ------------------------------------------------------------------ buttons
+
+void General::ControllerChangeButtons() {
+    runtime().settings().setInt(keys::Controller, 1);
+    if (CarController* car = controllerOf(activeCarController.get()))
+        car->thisController = CarController::ControllerType::buttons;
+    show(tiltControlsButton, true);
+    show(buttonControlsButton, false);
+    show(leftButton, true);
+    show(rightButton, true);
+    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
+}
+
+void General::ControllerChangeTilt() {
+    runtime().settings().setInt(keys::Controller, 2);
+    if (CarController* car = controllerOf(activeCarController.get()))
+        car->thisController = CarController::ControllerType::tilt;
+    show(tiltControlsButton, false);
+    show(buttonControlsButton, true);
+    show(leftButton, false);
+    show(rightButton, false);
+    if (SceneObject* brake = brakeButtonPosition.get(); brake && leftButtonPosition)
+        brake->setLocalPosition(leftButtonPosition->localPosition());
+}
+
+void General::ReverseButton() {
+    CarController::reverse = !CarController::reverse;
+    SceneObject* cameraObject = activeCameraController.get();
+    CameraController* camera = cameraObject ? cameraObject->get<CameraController>() : nullptr;
+    if (camera && camera->target)
+        camera->target->setLocalEulerDegrees({0.f, CarController::reverse ? 180.f : 0.f, 0.f});
+}
+
+void General::PauseGameButton() {
+    if (runtime().app().internetReachability() != Reachability::NotReachable)
+        if (AdsManager* ads = AdsManager::Instance.get()) ads->GamePause();
+    runtime().clock().setTimeScale(0.f);
+    show(mainControls, false);
+    show(pausePanel, true);
+}
+
+void General::ResumeGameButton() {
+    runtime().clock().setTimeScale(1.f);
+    show(mainControls, true);
+    show(pausePanel, false);
+}
+
+void General::loadThroughLoadingScreen(int buildIndex) {
+    LevelsManager::levelToLoad = buildIndex;
+    runtime().loadScene(kLoadingScene);
+}
+
+void General::MainMenuButton() { loadThroughLoadingScreen(0); }
+
+void General::RestartButton() {
+    startRoutine(RestartRoutine());
+    loadThroughLoadingScreen(1);
+}
+
+void General::NextLevelButton() {
+    SettingsStore& store = runtime().settings();
+    if (store.getInt(keys::unlockKey(10)) < 1) {
+        store.setInt(keys::LevelNumber, store.getInt(keys::LevelNumber) + 1);
+    } else {
+        store.setInt(keys::LevelNumber, runtime().app().randomRange(1, 10));
+    }
+    loadThroughLoadingScreen(1);
+}
+
+void General::ContinueNoButton() { startRoutine(AfterBeforeGameOverScreen()); }
+
+void General::ContinueYesButton() { continueRefill(); }
+
+void General::ChangeCamera() { CameraController::TopCamera = !CameraController::TopCamera; }
+
+void General::CloseTutorial() {
+    show(mainControls, true);
+    show(tutorialPanel, false);
+    runtime().settings().setInt(keys::Tutorial, 1);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,84 @@
+#pragma once
+// The gameplay hub: the HUD's references, the level flow of every frame (control
+// mode, empty meter, which end sequence starts), the HUD button handlers, the
+// end sequences and the continue after an empty meter.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace quendrel {
+
+class General : public Cloneable<General> {
+public:
+    static General* Instance();
+
+    // Shared level flags; they outlive the scene and are reset at each level start.
+    static inline bool beforeGameOver = false;
+    static inline bool levelComplete = false;
+
+    Ref<Text> scoreText;
+    Ref<SceneObject> activeCarController;
+    Ref<SceneObject> activeCameraController;
+    Ref<SceneObject> mainControls;
+    Ref<SceneObject> pausePanel;
+    Ref<SceneObject> beforeGameOverPanel;
+    Ref<SceneObject> gameoverPanel;
+    Ref<SceneObject> completePanel;
+    Ref<SceneObject> tutorialPanel;
+    Ref<SceneObject> leftButton, rightButton;
+    Ref<SceneObject> tiltControlsButton;
+    Ref<SceneObject> buttonControlsButton;
+    Ref<SceneObject> crashedImage;
+    Ref<SceneObject> successImage;
+    Ref<SceneObject> carParkedImage;
+    Ref<SceneObject> leftButtonPosition;
+    Ref<SceneObject> brakeButtonPosition;
+    bool _once = false;  // the end-sequence latch
+    Ref<Image> starsFG;  // the three-star health meter
+    Ref<SceneObject> parkingOneSprite, parkingTwoSprite, parkingThreeSprite;
+    Ref<Image> parkingOneBar, parkingTwoBar, parkingThreeBar;
+
+    void onCreate() override;
+    void onFirstFrame() override;
+    void onFrame() override;
+
+    // HUD buttons.
+    void ControllerChangeButtons();
+    void ControllerChangeTilt();
+    void ReverseButton();
+    void PauseGameButton();
+    void ResumeGameButton();
+    void MainMenuButton();
+    void RestartButton();
+    void NextLevelButton();
+    void ContinueNoButton();
+    void ContinueYesButton();
+    void ChangeCamera();
+    void CloseTutorial();
+    void ViewVideoAd();
+    void ShowAD(const std::string& zone);
+
+    // The level-complete sequence; also run by the bay detector after the last car.
+    Routine LevelCompleteScreen();
+
+private:
+    Routine BeforeGameOverScreen();
+    Routine AfterBeforeGameOverScreen();
+    Routine RestartRoutine();
+    void UpdateStoredProgress();
+    void AdCallbackhanler(int result);
+    void continueRefill();
+    void lookUpCarAndCamera();
+    void loadThroughLoadingScreen(int buildIndex);
+
+    static inline Ref<General> _instance;
+    Vec3 brakeButtonPositionOriginal{0.f};
+};
+
+}  // namespace quendrel

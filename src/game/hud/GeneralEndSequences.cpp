@@ -1,0 +1,115 @@
+// The level's end sequences and the progress a won level stores.
+#include <cmath>
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/GameplayScript.hpp"
+#include "game/core/StoreKeys.hpp"
+#include "game/hud/GameAudio.hpp"
+#include "game/hud/General.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/services/AnalyticsEvents.hpp"
+#include "game/services/Leaderboard.hpp"
+#include "game/vehicle/CarController.hpp"
+
+namespace quendrel {
+namespace {
+void show(const Ref<SceneObject>& o, bool shown) {
+    if (SceneObject* obj = o.get()) obj->setActive(shown);
+}
+}  // namespace
+
+// The coins of a won level: the health left times 1000, never less than nothing
+// (further hits on an empty meter take the health below 0).
+int levelCoinGain(float health) {
+    const float product = health * 1000.f;
+    const long gain = std::lround(product);
+    return gain < 0 ? 0 : static_cast<int>(gain);
+}
+
+Routine General::LevelCompleteScreen() {
+    Ref<General> self = this;
+    Runtime& rt = runtime();
+    SettingsStore& store = rt.settings();
+    const int gain = levelCoinGain(CarController::healthValue);
+    if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
+    store.setInt(keys::TotalCoins, store.getInt(keys::TotalCoins) + gain);
+    if (Leaderboard* board = Leaderboard::Instance.get()) board->PostScore();
+    show(successImage, true);
+    show(mainControls, false);
+    UpdateStoredProgress();
+    setGlobalAudioPause(true);
+    co_await WaitForGameSeconds{0.5f};
+    if (!self) co_return;
+
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameComplete();
+    co_await WaitForRealSeconds{1.5f};
+    if (!self) co_return;
+
+    show(successImage, false);
+    co_await WaitForGameSeconds{1.f};
+    if (!self) co_return;
+
+    show(completePanel, true);
+    rt.clock().setTimeScale(0.f);
+    analytics::sendLevelComplete();
+}
+
+Routine General::BeforeGameOverScreen() {
+    Ref<General> self = this;
+    show(crashedImage, true);
+    show(mainControls, false);
+    setGlobalAudioPause(true);
+    co_await WaitForGameSeconds{0.5f};
+    if (!self) co_return;
+
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameOver();
+    co_await WaitForRealSeconds{2.f};
+    if (!self) co_return;
+
+    show(crashedImage, false);
+    co_await WaitForGameSeconds{0.5f};
+    if (!self) co_return;
+
+    show(beforeGameOverPanel, true);
+    setGlobalAudioPause(true);
+}
+
+Routine General::AfterBeforeGameOverScreen() {
+    Ref<General> self = this;
+    beforeGameOver = false;
+    show(beforeGameOverPanel, false);
+    co_await WaitForRealSeconds{1.5f};
+    if (!self) co_return;
+
+    show(crashedImage, false);
+    co_await WaitForGameSeconds{1.f};
+    if (!self) co_return;
+
+    show(gameoverPanel, true);
+    setGlobalAudioPause(true);
+    runtime().clock().setTimeScale(0.f);
+}
+
+Routine General::RestartRoutine() {
+    Ref<General> self = this;
+    co_await WaitOneFrame{};
+    if (!self) co_return;
+    GameplayScript* setup = GameplayScript::Instance();
+    if (!setup) co_return;
+    for (int n = 1; n <= 10; ++n)
+        if (SceneObject* group = setup->layoutGroup(n); group && group->activeInHierarchy())
+            runtime().settings().setInt(keys::LevelNumber, n);
+}
+
+void General::UpdateStoredProgress() {
+    SettingsStore& store = runtime().settings();
+    const int n = store.getInt(keys::LevelNumber);
+    if (n < 1 || n > 10) return;
+    if (n <= 9) store.setInt(keys::unlockKey(n + 1), 1);
+    if (CarController::healthValue == 1.f)
+        if (Leaderboard* board = Leaderboard::Instance.get()) board->ShowAchievement(n - 1);
+}
+
+}  // namespace quendrel

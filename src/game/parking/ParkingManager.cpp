@@ -1,0 +1,122 @@
+#include "game/parking/ParkingManager.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/GameplayScript.hpp"
+#include "game/hud/General.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "game/vehicle/CarController.hpp"
+
+namespace quendrel {
+namespace {
+bool isMarker(const std::string& tag) { return tag == "col1" || tag == "col2"; }
+void show(SceneObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+}  // namespace
+
+void ParkingManager::onFirstFrame() { once = false; }
+
+bool ParkingManager::rayFindsMarker(const SceneObject& car, Vec3 direction, bool current) {
+    RayHit hit;
+    if (!Physics::raycast(car.position(), direction, kRayLength, hit)) return false;
+    // Only a marker sets the flag; anything else leaves it as the last marker set it.
+    return isMarker(hit.collider->object().tag()) ? true : current;
+}
+
+void ParkingManager::hideBar() {
+    Image* bar = parkingfillamount.get();
+    if (!bar) return;
+    show(bar->object().parent(), false);
+    bar->setEnabled(false);
+    bar->setFillAmount(0.f);
+}
+
+void ParkingManager::onPhysicsStep() {
+    const SceneObject& car = object();
+    hit_ray = rayFindsMarker(car, car.forward(), hit_ray);
+    hit_ray2 = rayFindsMarker(car, -car.forward(), hit_ray2);
+    if (!(hit_ray && hit_ray2)) hideBar();
+}
+
+void ParkingManager::onTriggerStay(Collider& other) {
+    if (other.object().tag() != "col1" || !hit_ray || !hit_ray2) return;
+    if (Image* bar = parkingfillamount.get()) {
+        show(bar->object().parent(), true);
+        bar->setEnabled(true);
+        bar->setFillAmount(bar->fillAmount() + kFillPerStep);
+        if (bar->fillAmount() >= 1.f) {
+            GameplayScript::Counter = GameplayScript::Counter - 1;
+            bar->setFillAmount(0.f);
+            bar->setEnabled(false);
+            show(bar->object().parent(), false);
+            GameplayScript::ParkedCounter = GameplayScript::ParkedCounter + 1;
+            if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
+            show(CarParkedImage.get(), true);
+        }
+    }
+    startRoutine(delay());
+}
+
+void ParkingManager::CompleteLevel() {
+    if (once) return;
+    if (General* hub = General::Instance()) {
+        startRoutine(hub->LevelCompleteScreen());
+        // The hub's own latch too, so a later hit cannot start the game-over
+        // sequence over the complete panel.
+        hub->_once = true;
+    }
+    once = true;
+}
+
+Routine ParkingManager::delay() {
+    co_await WaitForGameSeconds{kHandOverWait};
+    const int k = GameplayScript::ParkedCounter;
+    const int c = GameplayScript::Counter;
+    if (k == 1 || k == 2) {
+        handOver(k - 1, k);
+    } else if (k == 3 || k == 4) {
+        if (c == 0) {
+            finishWith(k - 1);
+        } else {
+            handOver(k - 1, k);
+        }
+    }
+}
+
+void ParkingManager::handOver(int p, int q) {
+    GameManager* cars = GameManager::Instance();
+    SceneObject* carP = entry(cars->playerCar, p);
+    SceneObject* carQ = entry(cars->playerCar, q);
+    // A registry without these entries is a scene error: stop here, as far as it got.
+    if (!carP || !carQ) return;
+    if (auto* c = carP->get<CarController>()) c->setEnabled(false);
+    if (auto* c = carQ->get<CarController>()) c->setEnabled(true);
+    if (General* hub = General::Instance()) hub->activeCarController = carQ;
+    if (auto* body = carP->get<RigidBody>()) body->setDrag(kParkedDrag);
+    SceneObject* rig = cars->CameraController.get();
+    CameraController* camera = rig ? rig->get<CameraController>() : nullptr;
+    if (!camera) return;
+    camera->target = entry(cars->CarPoint, q);
+    for (const auto* list : {&cars->Part, &cars->SmokeCar, &cars->Sounds, &cars->Lights}) {
+        show(entry(*list, p), false);
+        show(entry(*list, q), true);
+    }
+    show(CarParkedImage.get(), false);
+    if (auto* next = carQ->get<ParkingManager>()) next->setEnabled(true);
+    if (auto* parked = carP->get<ParkingManager>()) parked->setEnabled(false);
+}
+
+void ParkingManager::finishWith(int p) {
+    GameManager* cars = GameManager::Instance();
+    SceneObject* car = entry(cars->playerCar, p);
+    if (!car) return;
+    if (auto* body = car->get<RigidBody>()) body->setDrag(kParkedDrag);
+    show(CarParkedImage.get(), false);
+    CompleteLevel();
+}
+
+}  // namespace quendrel

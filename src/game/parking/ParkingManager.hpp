@@ -1,0 +1,43 @@
+#pragma once
+// Recognises the car standing lined up in a free bay: a ray ahead and a ray
+// behind must each find a bay marker while the car touches the bay's trigger
+// volume. Then a bar fills by a hundredth each physics step; when it is full the
+// car is parked, and the hand-over routine passes control on three seconds later.
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Image.hpp"
+
+namespace quendrel {
+
+class ParkingManager : public Cloneable<ParkingManager> {
+public:
+    static constexpr float kRayLength = 2.8f;
+    static constexpr float kFillPerStep = 0.01f;
+    static constexpr float kHandOverWait = 3.f;
+    static constexpr float kParkedDrag = 10.f;
+
+    Ref<Image> parkingfillamount;  // its parent object is the bar's frame
+    Ref<SceneObject> CarParkedImage;
+    bool hit_ray = false;
+    bool hit_ray2 = false;
+
+    void onFirstFrame() override;
+    void onPhysicsStep() override;
+    void onTriggerStay(Collider& other) override;
+
+    // Starts the level-complete sequence once.
+    void CompleteLevel();
+
+private:
+    Routine delay();
+    void handOver(int from, int to);
+    void finishWith(int car);
+    void hideBar();
+    static bool rayFindsMarker(const SceneObject& car, Vec3 direction, bool current);
+
+    bool once = false;
+};
+
+}  // namespace quendrel

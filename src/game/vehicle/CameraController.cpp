@@ -1,0 +1,89 @@
+#include "game/vehicle/CameraController.hpp"
+
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/ControlKit.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Camera.hpp"
+
+namespace quendrel {
+namespace {
+constexpr int kMenuScene = 0;
+constexpr float kApproach = 0.05f;  // of the remaining way, every frame
+constexpr float kPinchMinHeight = 400.f;
+constexpr float kMinFieldOfView = 20.f;
+constexpr float kMaxFieldOfView = 60.f;
+
+float clamp01(float v) { return v < 0.f ? 0.f : (v > 1.f ? 1.f : v); }
+
+// Moves an angle toward another by a fraction of the short way around.
+float lerpAngle(float from, float to, float t) {
+    float delta = std::fmod(to - from, 360.f);
+    if (delta > 180.f) delta -= 360.f;
+    if (delta < -180.f) delta += 360.f;
+    return from + delta * clamp01(t);
+}
+}  // namespace
+
+float headingDegrees(const SceneObject& o) { return toEulerDegrees(o.rotation()).y; }
+
+void CameraController::onFirstFrame() { TopCamera = true; }
+
+void CameraController::onFrame() { pinchZoom(); }
+
+void CameraController::onAfterFrame() { follow(); }
+
+void CameraController::follow() {
+    Runtime& rt = runtime();
+    if (!target) target = rt.findWithTag("Player");
+
+    if (rt.loadedSceneIndex() == kMenuScene)
+        if (SceneObject* point = cameraPoint.get()) {
+            const float turn = ControlKit::current().axis("CameraController", "Horizontal");
+            point->setLocalEulerDegrees({0.f, point->localEulerDegrees().y + turn, 0.f});
+        }
+
+    if (TopCamera) {
+        distance = static_cast<float>(topCameraDistance);
+        height = static_cast<float>(topCameraHeight);
+    } else {
+        distance = static_cast<float>(backCameraDistance);
+        height = static_cast<float>(backCameraHeight);
+    }
+    SceneObject* t = target.get();
+    if (!t) return;  // nothing to follow: a scene without a car
+
+    const float dt = rt.clock().deltaTime();
+    const float wantedHeading = headingDegrees(*t);
+    const float wantedHeight = t->position().y + height;
+    SceneObject& self = object();
+    float heading = headingDegrees(self);
+    float currentHeight = self.position().y;
+    heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);
+    heading_ = heading;
+    currentHeight = currentHeight + (wantedHeight - currentHeight) * clamp01(heightDamping * dt);
+
+    Vec3 p = self.position();
+    p += kApproach * (t->position() - p);
+    const float h = glm::radians(heading);
+    p -= distance * Vec3{std::sin(h), 0.f, std::cos(h)};
+    p.y = currentHeight;
+    self.setPosition(p);
+}
+
+void CameraController::pinchZoom() {
+    Input* input = Input::current();
+    if (!input || input->touchCount() != 2) return;
+    const Touch& a = input->touch(0);
+    const Touch& b = input->touch(1);
+    if (!(a.position.y > kPinchMinHeight && b.position.y > kPinchMinHeight)) return;
+    const float before = glm::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
+    const float now = glm::distance(a.position, b.position);
+    Camera* camera = object().get<Camera>();
+    if (!camera) return;
+    float fov = camera->fieldOfView + (before - now) * perspectiveZoomSpeed;
+    camera->fieldOfView = fov < kMinFieldOfView ? kMinFieldOfView : (fov > kMaxFieldOfView ? kMaxFieldOfView : fov);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,174 @@
+#include "game/vehicle/CarController.hpp"
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Singletons.hpp"
+#include "engine/input/ControlKit.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Contact.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "game/hud/General.hpp"
+
+namespace quendrel {
+namespace {
+constexpr float kButtonSteer = 35.f;
+constexpr float kButtonSteerStep = 200.f;
+constexpr float kWheelAxisFactor = 10.f;
+constexpr float kTiltFactor = 75.f;
+constexpr float kAnalogSteerStep = 80.f;
+constexpr float kMotorTorque = 1200.f;
+constexpr float kHoldBrakeTorque = 50000.f;
+constexpr float kReverseDelay = 1.f;
+constexpr float kReverseBeepSpeed = 5.f;
+constexpr float kBrakeLightSpeed = 5.f;
+constexpr float kSpeedFactor = 4.f;
+
+bool held(const char* name) { return ControlKit::current().button(name); }
+bool activeInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+void switchLight(const Ref<Light>& light, bool on) {
+    if (Light* l = light.get()) l->setEnabled(on);
+}
+}  // namespace
+
+CarController* CarController::Instance() { return findOnly(_instance); }
+
+bool CarController::frozenByScreens() const {
+    const General* hub = General::Instance();
+    if (!hub) return false;
+    return activeInScene(hub->successImage) || activeInScene(hub->crashedImage) ||
+           activeInScene(hub->beforeGameOverPanel) || activeInScene(hub->gameoverPanel);
+}
+
+float CarController::steerTarget() const {
+    switch (thisController) {
+        case ControllerType::buttons:
+            if (held("Right")) return kButtonSteer;
+            if (held("Left")) return -kButtonSteer;
+            return 0.f;
+        case ControllerType::steering:
+            return kWheelAxisFactor * ControlKit::current().axis("SteeringWheel", "Horizontal");
+        default: {
+            Input* input = Input::current();
+            return kTiltFactor * (input ? input->accelerationX() : 0.f);
+        }
+    }
+}
+
+void CarController::steer(float target, float stepPerSecond, bool readAgainForRight) {
+    const float step = stepPerSecond * runtime().clock().deltaTime();
+    if (VehicleWheel* fl = frontLeftWheel.get()) fl->steerAngle = moveTowards(fl->steerAngle, target, step);
+    // The analog modes read their input again for the second wheel.
+    const float rightTarget = readAgainForRight ? steerTarget() : target;
+    if (VehicleWheel* fr = frontRightWheel.get()) fr->steerAngle = moveTowards(fr->steerAngle, rightTarget, step);
+}
+
+void CarController::setAllWheels(float motor, float brake, bool setMotor) {
+    for (const Ref<VehicleWheel>* w : {&frontLeftWheel, &frontRightWheel, &rearLeftWheel, &rearRightWheel}) {
+        VehicleWheel* wheel = w->get();
+        if (!wheel) continue;
+        wheel->brakeTorque = brake;
+        if (setMotor) wheel->motorTorque = motor;
+    }
+}
+
+void CarController::onFrame() {
+    if (frozenByScreens()) return;
+
+    if (thisController == ControllerType::buttons) {
+        steer(steerTarget(), kButtonSteerStep, false);
+    } else {
+        steer(steerTarget(), kAnalogSteerStep, true);
+    }
+
+    if (held("Gas")) {
+        reverse = false;
+        RevOnce = false;
+        setAllWheels(kMotorTorque, 0.f, true);
+    } else if (held("Brake")) {
+        if (!RevOnce) {
+            startRoutine(ReverseDelay());
+            RevOnce = true;
+        }
+        setAllWheels(-kMotorTorque, 0.f, true);
+    } else {
+        setAllWheels(0.f, kHoldBrakeTorque, false);  // the motor keeps its last torque
+    }
+
+    if (SceneObject* p = flParent.get(); p && frontLeftWheel)
+        p->setLocalEulerDegrees({0.f, frontLeftWheel->steerAngle, 0.f});
+    if (SceneObject* p = frParent.get(); p && frontRightWheel)
+        p->setLocalEulerDegrees({0.f, frontRightWheel->steerAngle, 0.f});
+    const float dt = runtime().clock().deltaTime();
+    const std::pair<const Ref<SceneObject>*, const Ref<VehicleWheel>*> spins[] = {
+        {&wheelFrontLeft, &frontLeftWheel},
+        {&wheelFrontRight, &frontRightWheel},
+        {&wheelRearLeft, &rearLeftWheel},
+        {&WheelRearRight, &rearRightWheel},
+    };
+    for (auto [mesh, wheel] : spins)
+        if (SceneObject* m = mesh->get(); m && wheel->get()) m->rotateLocal(kRight, (*wheel)->rpm() * dt * 2.f);
+}
+
+Routine CarController::ReverseDelay() {
+    co_await WaitForGameSeconds{kReverseDelay};
+    reverse = true;
+}
+
+void CarController::onAfterFrame() {
+    if (frozenByScreens()) return;
+
+    const RigidBody* ownBody = object().get<RigidBody>();
+    const float ownSpeed = ownBody ? ownBody->speed() : 0.f;
+    AudioSource* beep = reverseBeep.get();
+    if (reverse && ownSpeed >= kReverseBeepSpeed) {
+        if (beep && !beep->isPlaying()) beep->play();
+        switchLight(revereLight01, true);
+        switchLight(reverseLight02, true);
+    } else {
+        if (beep && beep->isPlaying()) beep->stop();
+        switchLight(revereLight01, false);
+        switchLight(reverseLight02, false);
+    }
+
+    if (currentSpeed <= kBrakeLightSpeed) {
+        switchLight(brakeLight01, true);
+        switchLight(brakeLight02, true);
+        switchLight(revereLight01, false);
+        switchLight(reverseLight02, false);
+        if (beep && beep->isPlaying()) beep->stop();
+    } else {
+        switchLight(brakeLight01, false);
+        switchLight(brakeLight02, false);
+    }
+
+    currentSpeed = kSpeedFactor * (thisrb ? thisrb->speed() : 0.f);
+
+    if (AudioSource* engine = engineSound.get()) engine->setPitch(held("Gas") ? currentSpeed / 10.f + 0.25f : 0.2f);
+}
+
+void CarController::onContactStart(const Contact& contact) {
+    // The tag of the collider touched: a car's body collider is tagged "Cars"
+    // whatever its car's own tag, so the first car ("Car1") costs a third too.
+    const std::string& tag = contact.otherCollider ? contact.otherCollider->object().tag() : contact.otherTag();
+    if (tag == "Obstacle") hit();
+    if (tag == "Cars") hit();
+}
+
+void CarController::hit() {
+    if (AudioSource* crash = crashSound.get(); crash && crashClip) crash->playOneShot(crashClip);
+    if (Haptics* haptics = Haptics::current()) haptics->lightImpact();
+    Damage();
+}
+
+void CarController::Damage() {
+    healthValue = healthValue - kHit;
+    if (General* hub = General::Instance())
+        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(healthValue);
+}
+
+// Switched off with a pedal held (an empty meter, the hand-over), the car would
+// otherwise keep its last motor torque and drive on by itself.
+void CarController::onDeactivated() { setAllWheels(0.f, kHoldBrakeTorque, true); }
+
+}  // namespace quendrel

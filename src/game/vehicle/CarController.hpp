@@ -1,0 +1,60 @@
+#pragma once
+// Drives one player car: turns the player's input into steer angles and wheel
+// torques, turns the visible wheels, runs the reverse beep, the brake and reverse
+// lights and the engine pitch, and takes a third of the health on every hit.
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/physics/VehicleWheel.hpp"
+#include "engine/ui/Light.hpp"
+
+namespace quendrel {
+
+class CarController : public Cloneable<CarController> {
+public:
+    enum class ControllerType { buttons = 0, steering = 1, tilt = 2 };
+
+    static CarController* Instance();
+
+    AudioClipPtr crashClip;
+    Ref<AudioSource> engineSound;
+    Ref<AudioSource> crashSound;
+    Ref<AudioSource> reverseBeep;
+    Ref<RigidBody> thisrb;
+    Ref<SceneObject> flParent, frParent;
+    Ref<SceneObject> wheelFrontLeft, wheelFrontRight, wheelRearLeft, WheelRearRight;
+    Ref<VehicleWheel> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
+    static inline bool reverse = false;
+    Ref<Light> brakeLight01, brakeLight02;
+    Ref<Light> revereLight01, reverseLight02;
+    float currentSpeed = 0.f;
+    static inline float healthValue = 0.f;
+    ControllerType thisController = ControllerType::buttons;
+
+    // The value nearest a third in single precision: three hits leave the health just below 0.
+    static constexpr float kHit = 1.f / 3.f;
+
+    void onFrame() override;
+    void onAfterFrame() override;
+    void onContactStart(const Contact& contact) override;
+    // A car taken out of play lets go of its pedals (see the .cpp).
+    void onDeactivated() override;
+
+private:
+    bool frozenByScreens() const;
+    void steer(float target, float stepPerSecond, bool readAgainForRight);
+    float steerTarget() const;
+    void setAllWheels(float motor, float brake, bool setMotor);
+    Routine ReverseDelay();
+    void Damage();
+    void hit();
+
+    static inline Ref<CarController> _instance;
+    bool RevOnce = false;
+};
+
+}  // namespace quendrel

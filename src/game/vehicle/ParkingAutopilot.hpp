@@ -1,0 +1,41 @@
+#pragma once
+// A driver for the demo and the end-to-end tests: it plays a bay level the way a
+// player would, with fingers on the on-screen pedals and arrows, parking the car
+// in play in the nearest free bay. It follows the bay's axis from a few metres
+// ahead of the car (pure pursuit), keeps a gentle speed, stops on the bay's
+// centre and waits for the hand-over.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace quendrel {
+
+class ParkingAutopilot : public Cloneable<ParkingAutopilot> {
+public:
+    float cruiseSpeed = 3.f;  // body speed, scene units per second
+    float lookAhead = 5.f;    // along the bay's axis
+    float stopTolerance = 0.05f;
+
+    // The bay chosen for the car in play; none before the first frame of driving.
+    SceneObject* targetBay() const { return bay_.get(); }
+    // Distance still to go to the bay's centre along its axis (negative: past it).
+    float remaining() const { return remaining_; }
+
+    void onFrame() override;
+    void onDeactivated() override;
+
+private:
+    void press(const std::string& control, bool down);
+    SceneObject* chooseBay(const SceneObject& car) const;
+    void releaseAll();
+
+    Ref<SceneObject> car_;
+    Ref<SceneObject> bay_;
+    float remaining_ = 0.f;
+    bool held_[4] = {};
+};
+
+}  // namespace quendrel

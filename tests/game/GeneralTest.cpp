@@ -1,0 +1,285 @@
+// The gameplay hub: which end sequence starts, the sequences and their waits,
+// the coins and progress of a won level, the continue, and the HUD buttons.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/platform/services/LocalAnalytics.hpp"
+#include "engine/platform/services/LocalGamesServices.hpp"
+#include "engine/platform/services/LocalPlacementAds.hpp"
+#include "game/menus/LevelsManager.hpp"
+#include "game/services/AdsManager.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "support/GameWorld.hpp"
+
+using namespace quendrel;
+
+namespace {
+
+class GeneralTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.loadLevel(1);
+        world.frames(2);
+    }
+    General& hub() { return world.hub(); }
+    bool shown(const Ref<SceneObject>& o) { return GameWorld::shown(o); }
+    // The meter runs empty, as after three hits.
+    void emptyTheMeter() {
+        CarController::healthValue = 1.f;
+        for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
+        hub().starsFG->setFillAmount(CarController::healthValue);
+    }
+    // Three hits, then the crash banner and the waits up to the continue offer.
+    void reachTheContinueOffer() {
+        emptyTheMeter();
+        world.frames(1);
+        ASSERT_TRUE(shown(hub().crashedImage));
+        world.frames(150);
+        ASSERT_TRUE(shown(hub().beforeGameOverPanel));
+    }
+    void expectRefilled() {
+        EXPECT_NEAR(CarController::healthValue, 1.f / 3.f, 1e-6f);
+        EXPECT_LT(CarController::healthValue, 1.f / 3.f) << "three hits left it just below 0";
+        EXPECT_FLOAT_EQ(hub().starsFG->fillAmount(), CarController::kHit);
+        EXPECT_TRUE(world.controller(0).enabled());
+        EXPECT_FALSE(General::beforeGameOver);
+        EXPECT_FALSE(hub()._once);
+        EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+        EXPECT_TRUE(shown(hub().mainControls));
+        EXPECT_FALSE(shown(hub().beforeGameOverPanel));
+    }
+    GameWorld world;
+};
+
+TEST(GeneralDecisions, TheEndSequenceDecisionTable) {
+    enum Start { None, Complete, GameOver };
+    struct Row {
+        bool beforeGameOver, levelComplete, once;
+        Start starts;
+        bool beforeGameOverAfter, onceAfter;
+    } rows[] = {
+        {true, true, false, Complete, false, true},  {true, true, true, None, false, true},
+        {true, false, false, GameOver, true, true},  {true, false, true, None, true, true},
+        {false, true, false, Complete, false, true}, {false, true, true, None, false, true},
+        {false, false, false, None, false, false},   {false, false, true, None, false, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "beforeGameOver " << r.beforeGameOver << " levelComplete " << r.levelComplete
+                                        << " once " << r.once);
+        GameWorld fresh;
+        fresh.loadLevel(1);
+        fresh.frames(2);
+        General& h = fresh.hub();
+        General::beforeGameOver = r.beforeGameOver;
+        General::levelComplete = r.levelComplete;
+        h._once = r.once;
+        fresh.frames(1);
+        EXPECT_EQ(GameWorld::shown(h.successImage), r.starts == Complete);
+        EXPECT_EQ(GameWorld::shown(h.crashedImage), r.starts == GameOver);
+        EXPECT_FALSE(General::levelComplete) << "always consumed within the frame";
+        EXPECT_EQ(General::beforeGameOver, r.beforeGameOverAfter);
+        EXPECT_EQ(h._once, r.onceAfter);
+    }
+}
+
+TEST(GeneralLevelComplete, CoinsUnlockAndAchievementOfAWonLevel) {
+    struct Case {
+        int hits;
+        int level;
+        int coins;
+        bool achievement;
+        const char* unlocked;
+    } cases[] = {
+        {0, 1, 1000, true, "LEVEL02"}, {1, 1, 667, false, "LEVEL02"},
+        {2, 9, 333, false, "LEVEL10"}, {4, 3, 0, false, "LEVEL04"},  // hits on an empty meter never take coins away
+        {0, 10, 1000, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hits << " hits in level " << c.level);
+        GameWorld fresh;
+        fresh.loadLevel(c.level);
+        fresh.signIn();
+        fresh.store().setInt("TotalCoins", 500);
+        CarController::healthValue = 1.f;
+        for (int i = 0; i < c.hits; ++i) CarController::healthValue -= CarController::kHit;
+        ASSERT_TRUE(fresh.services().gamesServices().isAuthenticated());
+        General& h = fresh.hub();
+        h.startRoutine(h.LevelCompleteScreen());
+        fresh.frames(5);  // the games services answer on the frame loop
+        EXPECT_EQ(h.scoreText->text, "+ " + std::to_string(c.coins));
+        EXPECT_EQ(fresh.store().getInt("TotalCoins"), 500 + c.coins);
+        if (c.unlocked) EXPECT_EQ(fresh.store().getInt(c.unlocked), 1);
+        if (!c.unlocked) EXPECT_FALSE(fresh.store().hasKey("LEVEL11"));
+        const std::string id = "quendrel.level" + std::to_string(c.level) + ".clean";
+        EXPECT_EQ(fresh.services().localGamesServices().achievement(id).has_value(), c.achievement);
+        // The leaderboard got the new total.
+        auto scores = fresh.services().localGamesServices().scores("quendrel.coins");
+        ASSERT_FALSE(scores.empty());
+        EXPECT_EQ(scores.front().score, 500 + c.coins);
+    }
+}
+
+TEST_F(GeneralTest, ThreeHitsAndGivingUpReachTheGameOverPanelAfterItsWaits) {
+    emptyTheMeter();
+    world.frames(1);
+    EXPECT_TRUE(General::beforeGameOver);
+    EXPECT_FALSE(world.controller(0).enabled()) << "the empty meter takes the car out of play";
+    EXPECT_TRUE(shown(hub().crashedImage));
+    EXPECT_FALSE(shown(hub().mainControls));
+    world.frames(24 + 100);
+    EXPECT_TRUE(shown(hub().crashedImage)) << "0.5 s game, then 2 s real";
+    world.frames(1);
+    EXPECT_FALSE(shown(hub().crashedImage));
+    world.frames(24);
+    EXPECT_FALSE(shown(hub().beforeGameOverPanel));
+    world.frames(1);
+    EXPECT_TRUE(shown(hub().beforeGameOverPanel));
+    EXPECT_EQ(world.runtime->clock().timeScale(), 1.f) << "the level runs on behind the offer";
+
+    hub().ContinueNoButton();
+    EXPECT_FALSE(shown(hub().beforeGameOverPanel));
+    world.frames(75 + 49);
+    EXPECT_FALSE(shown(hub().gameoverPanel));
+    world.frames(1);
+    EXPECT_TRUE(shown(hub().gameoverPanel));
+    EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
+    world.frames(200);
+    EXPECT_FALSE(shown(hub().crashedImage)) << "no second sequence: the latch holds";
+}
+
+TEST_F(GeneralTest, TheContinueRefillByEachOfItsPaths) {
+    // Without a video.
+    reachTheContinueOffer();
+    hub().ContinueYesButton();
+    expectRefilled();
+
+    // The second network's reward, taken up in the next frame.
+    reachTheContinueOffer();
+    AdsManager::Instance->rewardedAdComplete = true;
+    world.frames(1);
+    expectRefilled();
+    EXPECT_FALSE(AdsManager::Instance->rewardedAdComplete);
+
+    // The first network's video, watched to its end.
+    reachTheContinueOffer();
+    hub().ViewVideoAd();
+    ASSERT_FALSE(world.services().localPlacementAds().shown().empty());
+    EXPECT_EQ(world.services().localPlacementAds().shown().back(), "rewardedVideo");
+    world.framesUntil([&] { return !shown(hub().beforeGameOverPanel); }, 400);
+    expectRefilled();
+
+    // One more hit empties the meter again.
+    CarController::healthValue -= CarController::kHit;
+    hub().starsFG->setFillAmount(CarController::healthValue);
+    world.frames(1);
+    EXPECT_TRUE(shown(hub().crashedImage));
+}
+
+TEST_F(GeneralTest, AVideoSkippedOrMissingLeavesTheOffer) {
+    reachTheContinueOffer();
+    const std::size_t videos = world.services().localPlacementAds().shown().size();
+    world.services().setNoNetwork(true);
+    hub().ViewVideoAd();  // offline: nothing at all
+    world.frames(2);
+    EXPECT_TRUE(shown(hub().beforeGameOverPanel));
+    EXPECT_EQ(world.services().localPlacementAds().shown().size(), videos);
+}
+
+TEST_F(GeneralTest, NextLevelCountsUpUntilLevelTenIsUnlockedThenDrawsOneToNine) {
+    world.store().setInt("LevelNumber", 4);
+    world.duringFrame([&] { hub().NextLevelButton(); });
+    EXPECT_EQ(world.store().getInt("LevelNumber"), 5);
+    EXPECT_EQ(LevelsManager::levelToLoad, 1);
+    EXPECT_EQ(world.runtime->loadedSceneIndex(), 2) << "through the loading screen";
+
+    world.loadLevel(9);
+    world.frames(1);
+    world.store().setInt("LEVEL10", 1);
+    std::set<int> drawn;
+    world.duringFrame([&] {
+        for (int i = 0; i < 300; ++i) {
+            world.store().setInt("LevelNumber", 9);
+            hub().NextLevelButton();
+            drawn.insert(world.store().getInt("LevelNumber"));
+        }
+    });
+    EXPECT_EQ(drawn, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(GeneralTest, PauseResumeReverseCameraAndControlModeButtons) {
+    hub().PauseGameButton();
+    EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
+    EXPECT_TRUE(shown(hub().pausePanel));
+    EXPECT_FALSE(shown(hub().mainControls));
+    hub().ResumeGameButton();
+    EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+    EXPECT_FALSE(shown(hub().pausePanel));
+
+    auto* camera = hub().activeCameraController->get<CameraController>();
+    CarController::reverse = false;
+    hub().ReverseButton();
+    EXPECT_NEAR(std::fabs(camera->target->localEulerDegrees().y), 180.f, 1e-3f);
+    hub().ReverseButton();
+    EXPECT_NEAR(camera->target->localEulerDegrees().y, 0.f, 1e-3f);
+
+    const bool top = CameraController::TopCamera;
+    hub().ChangeCamera();
+    EXPECT_EQ(CameraController::TopCamera, !top);
+
+    hub().ControllerChangeTilt();
+    world.frames(1);
+    EXPECT_EQ(world.store().getInt("Controller"), 2);
+    EXPECT_EQ(world.controller(0).thisController, CarController::ControllerType::tilt);
+    EXPECT_FALSE(shown(hub().leftButton));
+    EXPECT_TRUE(shown(hub().buttonControlsButton));
+    EXPECT_EQ(hub().brakeButtonPosition->localPosition(), hub().leftButtonPosition->localPosition());
+    world.store().setInt("Controller", 7);  // not a mode: nothing changes
+    world.frames(1);
+    EXPECT_EQ(world.controller(0).thisController, CarController::ControllerType::tilt);
+    hub().ControllerChangeButtons();
+    EXPECT_TRUE(shown(hub().leftButton));
+    EXPECT_EQ(hub().brakeButtonPosition->localPosition(), Vec3(0.f));
+}
+
+TEST_F(GeneralTest, AWonLevelCannotTurnIntoAGameOver) {
+    world.parking(0).CompleteLevel();
+    EXPECT_TRUE(shown(hub().successImage));
+    emptyTheMeter();
+    world.frames(200);
+    EXPECT_FALSE(shown(hub().crashedImage));
+    EXPECT_FALSE(shown(hub().beforeGameOverPanel));
+    EXPECT_TRUE(shown(hub().completePanel));
+}
+
+TEST_F(GeneralTest, FirstStartStoresButtonControlsAndTheTutorialIsClosedForGood) {
+    GameWorld fresh;
+    fresh.store().setInt("LevelNumber", 1);
+    fresh.runtime->loadScene(1);
+    fresh.frames(1);
+    EXPECT_EQ(fresh.store().getInt("Controller"), 1);
+    EXPECT_TRUE(GameWorld::shown(fresh.hub().tutorialPanel));
+    EXPECT_FALSE(GameWorld::shown(fresh.hub().mainControls));
+    fresh.hub().CloseTutorial();
+    EXPECT_EQ(fresh.store().getInt("Tutorial"), 1);
+    EXPECT_TRUE(GameWorld::shown(fresh.hub().mainControls));
+}
+
+TEST(GeneralWithoutALevel, AStoredLevelOutsideOneToTenLeavesAWorkingHud) {
+    for (int stored : {0, 11, -3}) {
+        GameWorld world;
+        world.store().setInt("LevelNumber", stored);
+        world.store().setInt("Tutorial", 1);
+        world.runtime->loadScene(1);
+        world.frames(100);
+        EXPECT_EQ(GameplayScript::Counter, stored > 2 ? 4 : 3);
+        EXPECT_EQ(world.hub().activeCarController.get(), nullptr);
+        world.duringFrame([&] { world.hub().PauseGameButton(); });
+        EXPECT_TRUE(GameWorld::shown(world.hub().pausePanel));
+        world.duringFrame([&] { world.hub().MainMenuButton(); });
+        EXPECT_EQ(LevelsManager::levelToLoad, 0);
+        EXPECT_EQ(world.runtime->loadedSceneIndex(), 2);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#pragma once
+// A headless game for tests: the real runtime with the real physics, silent
+// sound, scripted input and the local services, and the gameplay scene of a
+// level, played at a fixed 0.02 s per frame (one physics step a frame).
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "content/GameplayScene.hpp"
+#include "content/Scenes.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/platform/AppServices.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/GameplayScript.hpp"
+#include "game/hud/General.hpp"
+#include "game/parking/ParkingManager.hpp"
+#include "game/vehicle/CarController.hpp"
+#include "support/TempDir.hpp"
+
+class GameWorld {
+public:
+    explicit GameWorld(quendrel::ServiceSettings services = quickServices()) {
+        using namespace quendrel;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{dir.path()});
+        // Online, whatever this machine's network is; tests go offline on purpose.
+        runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
+        runtime->addSystem(std::make_unique<PhysicsWorld>());
+        Input::of(*runtime);
+        runtime->addSystem(AudioSystem::silent(*runtime));
+        Haptics::of(*runtime);
+        PlatformServices::install(*runtime, services);
+        content::registerScenes(*runtime);
+    }
+
+    static quendrel::ServiceSettings quickServices() {
+        quendrel::ServiceSettings s;
+        s.delayScale = 0.f;
+        s.seed = 7;
+        return s;
+    }
+
+    // Loads the gameplay scene with the stored level n; edit changes the layout first.
+    void loadLevel(int n, std::function<void(quendrel::content::LevelLayout&)> edit = {}) {
+        using namespace quendrel;
+        store().setInt("LevelNumber", n);
+        store().setInt("Tutorial", 1);  // straight to driving
+        auto files = content::levelFiles();
+        runtime->scenes().add(1, "gameplay", [files, edit](SceneBuild& build) {
+            content::buildGameplayScene(build, [&](int level, std::string& error) {
+                auto layout = files(level, error);
+                if (layout && edit) edit(*layout);
+                return layout;
+            });
+        });
+        runtime->loadScene(1);
+    }
+
+    // Each car starts in its own bay, lined up: the level parks itself car after car.
+    static void carsInTheirBays(quendrel::content::LevelLayout& layout) {
+        for (std::size_t k = 0; k < layout.cars.size(); ++k) layout.cars[k].start = layout.bays[k].pose;
+    }
+
+    void frames(int n = 1) { runtime->runFrames(n, 0.02); }
+    // Runs fn inside the next frame, where button handlers run: a scene load it
+    // asks for then takes effect at the end of that frame.
+    void duringFrame(std::function<void()> fn) {
+        struct Once : quendrel::Cloneable<Once> {
+            std::function<void()> fn;
+            void onFrame() override {
+                if (fn) std::exchange(fn, nullptr)();
+                runtime().destroy(object());
+            }
+        };
+        runtime->createObject("test action").add<Once>().fn = std::move(fn);
+        frames(1);
+    }
+    // Answers the games services' sign-in prompt of the first start.
+    void signIn() {
+        frames(2);
+        services().overlays().press(quendrel::OverlayKind::SignInPrompt, "sign_in");
+        framesUntil([&] { return services().gamesServices().isAuthenticated(); }, 200);
+    }
+    // Runs frames until done() holds or the limit passes; returns the frames run.
+    int framesUntil(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return i;
+            frames();
+        }
+        return limit;
+    }
+
+    quendrel::SettingsStore& store() { return runtime->settings(); }
+    quendrel::Input& input() { return quendrel::Input::of(*runtime); }
+    quendrel::PlatformServices& services() { return quendrel::PlatformServices::of(*runtime); }
+    quendrel::General& hub() { return *quendrel::General::Instance(); }
+    quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance()->playerCar, k); }
+    quendrel::CarController& controller(int k) { return *car(k)->get<quendrel::CarController>(); }
+    quendrel::ParkingManager& parking(int k) { return *car(k)->get<quendrel::ParkingManager>(); }
+    quendrel::SceneObject* bay(int i) {
+        quendrel::SceneObject* group = quendrel::GameplayScript::Instance()->layoutGroup(level());
+        return group ? group->findChild("Bay" + std::to_string(i)) : nullptr;
+    }
+    quendrel::BoxCollider* bayVolume(int i) {
+        quendrel::SceneObject* b = bay(i);
+        quendrel::SceneObject* v = b ? b->findChild("Volume") : nullptr;
+        return v ? v->get<quendrel::BoxCollider>() : nullptr;
+    }
+    int level() { return store().getInt("LevelNumber"); }
+    static bool shown(const quendrel::Ref<quendrel::SceneObject>& o) { return o && o->activeInHierarchy(); }
+
+    TempDir dir;
+    std::unique_ptr<quendrel::Runtime> runtime;
+};
