@@ -1,0 +1,106 @@
+// Physics components joining and leaving the world as scenes build, copy,
+// switch and destroy them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/physics/PhysicsScene.hpp"
+
+using namespace quendrel;
+using namespace quendrel::testing_physics;
+
+namespace {
+
+bool hitsAt(Vec3 origin, SceneObject* expected) {
+    RayHit hit;
+    return Physics::raycast(origin, kForward, 30.f, hit) && hit.object == expected;
+}
+
+TEST(PhysicsLifecycle, CopiesOfATemplateCarDriveOnTheirOwn) {
+    PhysicsScene s;
+    Car original = s.addCar({0.f, 0.05f, 0.f});
+    SceneObject& copy = s.rt.instantiate(*original.root);
+    copy.setPosition({10.f, 0.05f, 0.f});
+    s.steps(30);
+    for (SceneObject* w : copy.children())
+        if (auto* wheel = w->get<VehicleWheel>()) wheel->motorTorque = 1200.f;
+    s.steps(100);
+    EXPECT_GT(copy.get<RigidBody>()->speed(), 2.f);
+    EXPECT_LT(original.body->speed(), 0.05f) << "the template's car did not get the copy's torque";
+    EXPECT_NEAR(copy.position().x, 10.f, 0.05f);
+}
+
+TEST(PhysicsLifecycle, ASceneBuildsItsCarBeforeTheFirstFrame) {
+    Runtime rt;
+    rt.addSystem(std::make_unique<PhysicsWorld>());
+    rt.scenes().add(0, "lot", [](SceneBuild& b) {
+        SceneObject& ground = b.runtime().createObject("Ground");
+        ground.setPosition({0.f, -0.5f, 0.f});
+        ground.add<BoxCollider>(Vec3{100.f, 1.f, 100.f});
+        SceneObject& box = b.runtime().createObject("Box");
+        box.setPosition({0.f, 3.f, 0.f});
+        box.add<RigidBody>(5.f);  // body before its collider
+        box.add<BoxCollider>(Vec3{1.f});
+    });
+    rt.loadScene(0);
+    rt.runFrames(100, 0.02);
+    EXPECT_NEAR(rt.findByName("Box")->position().y, 0.5f, 0.03f) << "fell and rests on the ground";
+}
+
+TEST(PhysicsLifecycle, ASwitchedOffBodyTakesItsCollidersOut) {
+    PhysicsScene s;
+    Car car = s.addCar({0.f, 0.05f, 5.f});
+    s.steps(10);
+    ASSERT_TRUE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    car.body->setEnabled(false);
+    EXPECT_FALSE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    const Vec3 parked = car.root->position();
+    s.steps(20);
+    EXPECT_EQ(car.root->position(), parked) << "not simulated while off";
+    car.body->setEnabled(true);
+    EXPECT_TRUE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    s.steps(20);
+    EXPECT_TRUE(car.allGrounded()) << "the wheels came back with the body";
+}
+
+TEST(PhysicsLifecycle, AStaticColliderMovedByGameCodeIsFollowed) {
+    PhysicsScene s;
+    SceneObject& gate = s.rt.createObject("Gate");
+    gate.setPosition({0.f, 1.f, 5.f});
+    gate.add<BoxCollider>(Vec3{4.f, 2.f, 0.5f});
+    s.steps(1);
+    gate.setPosition({0.f, 1.f, 8.f});
+    s.steps(1);
+    RayHit hit;
+    ASSERT_TRUE(Physics::raycast({0.f, 1.f, 0.f}, kForward, 20.f, hit));
+    EXPECT_NEAR(hit.point.z, 7.75f, 0.01f);
+}
+
+TEST(PhysicsLifecycle, ADestroyedCarLeavesTheWorld) {
+    PhysicsScene s;
+    Car car = s.addCar({0.f, 0.05f, 5.f});
+    s.steps(10);
+    s.rt.destroy(*car.root);
+    s.steps(1);  // swept at the end of the frame
+    RayHit hit;
+    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
+    s.steps(10);
+}
+
+TEST(PhysicsLifecycle, BadSettingsDoNotBreakTheWorld) {
+    PhysicsScene s;
+    SceneObject& o = s.rt.createObject("Odd");
+    o.setPosition({0.f, 2.f, 0.f});
+    auto& box = o.add<BoxCollider>(Vec3{0.f, -1.f, std::nanf("")});
+    auto& body = o.add<RigidBody>(-3.f);
+    body.setDrag(std::nanf(""));
+    body.setVelocity({std::nanf(""), 0.f, 0.f});
+    s.steps(50);
+    EXPECT_TRUE(std::isfinite(o.position().y));
+    EXPECT_GT(body.mass(), 0.f);
+    box.setSize({1.f, 1.f, 1.f});
+    s.steps(100);
+    EXPECT_NEAR(o.position().y, 0.5f, 0.05f);
+}
+
+}  // namespace
