@@ -58,8 +58,9 @@ void WorldState::collectPairs(std::vector<TouchPair>& out) {
         out.push_back(std::move(p));
     }
     std::stable_sort(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
-    out.erase(std::unique(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
-              out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
+        out.end());
 }
 
 bool WorldState::pairAlive(const TouchPair& p) const {

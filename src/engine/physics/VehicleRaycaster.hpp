@@ -1,9 +1,8 @@
 #pragma once
 // The suspension rays of one car: the closest solid under each wheel, never the
 // car itself and never a trigger volume (a bay on the road must not stop the car).
-#include <btBulletDynamicsCommon.h>
-
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/WorldState.hpp"
 

@@ -37,8 +37,8 @@ WorldState::WorldState() {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static things update their bounds only when moved (readMovedPoses).
     world_->setForceUpdateAllAabbs(false);
@@ -230,9 +230,9 @@ void WorldState::placeCollider(ColliderEntry& e) {
         e.object = std::make_unique<btCollisionObject>();
         e.object->setCollisionShape(e.shape.get());
         e.object->setWorldTransform(world);
-        e.object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                    (e.owner ? btCollisionObject::CF_KINEMATIC_OBJECT
-                                             : btCollisionObject::CF_STATIC_OBJECT));
+        e.object->setCollisionFlags(
+            btCollisionObject::CF_NO_CONTACT_RESPONSE |
+            (e.owner ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT));
         e.object->setUserPointer(&e.tag);
         if (e.owner) {
             e.local = bodyFrame(*e.owner).inverse() * world;
@@ -375,11 +375,12 @@ void WorldState::buildVehicle(BodyEntry& b) {
         const btVector3 mount = toLocal * toBt(c.object().position());
         const float radius = std::max(0.01f, finiteOr(c.radius, 0.35f));
         const float rest = std::max(0.f, finiteOr(c.suspensionDistance, 0.2f));
-        btWheelInfo& info = b.vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius, tuning,
-                                                mount.z() > 0);
+        btWheelInfo& info =
+            b.vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius, tuning, mount.z() > 0);
         const float k = std::max(1.f, finiteOr(c.suspensionStiffness, 60.f));
         info.m_suspensionStiffness = k;
-        info.m_wheelsDampingCompression = std::clamp(finiteOr(c.suspensionDamping, 0.3f), 0.f, 2.f) * 2.f * std::sqrt(k);
+        info.m_wheelsDampingCompression =
+            std::clamp(finiteOr(c.suspensionDamping, 0.3f), 0.f, 2.f) * 2.f * std::sqrt(k);
         info.m_wheelsDampingRelaxation =
             std::clamp(finiteOr(c.suspensionRelaxation, 0.5f), 0.f, 2.f) * 2.f * std::sqrt(k);
         info.m_frictionSlip = std::max(0.f, finiteOr(c.friction, 1.f));
@@ -482,8 +483,8 @@ void WorldState::driveWheels(float dt) {
                     sumInertia += d.inertia;
                 }
             }
-            v.setSteeringValue(
-                btRadians(std::clamp(finiteOr(c.steerAngle, 0.f), -kMaxSteerDegrees, kMaxSteerDegrees)), w->index);
+            v.setSteeringValue(btRadians(std::clamp(finiteOr(c.steerAngle, 0.f), -kMaxSteerDegrees, kMaxSteerDegrees)),
+                               w->index);
         }
         // While the car speeds up, the motors also spin up the drivetrain:
         // m a = sum(F - J a) - drag  =>  a = (sum F - drag) / (m + sum J).
@@ -506,8 +507,7 @@ void WorldState::driveWheels(float dt) {
                 if (std::fabs(engine) > std::fabs(d.force)) engine = d.force;
             }
             float brake = std::min(d.brake, grip);
-            if (engine == 0.f)
-                brake = std::max(brake, std::max(0.f, finiteOr(c.rollingResistance, 0.f)) * load);
+            if (engine == 0.f) brake = std::max(brake, std::max(0.f, finiteOr(c.rollingResistance, 0.f)) * load);
             v.applyEngineForce(engine, w->index);
             // Bullet's brake is the largest impulse per step.
             v.setBrake(brake * dt, w->index);
@@ -521,8 +521,8 @@ void WorldState::writeBackPoses() {
         RigidBody& rb = *b->component;
         b->motionVelocity = fromBt((b->body->getWorldTransform().getOrigin() - b->lastOrigin) / lastDt_);
         if (!rb.isKinematic()) {
-            const btTransform t = b->body->getWorldTransform() *
-                                  btTransform(btQuaternion::getIdentity(), toBt(-rb.centerOfMass()));
+            const btTransform t =
+                b->body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), toBt(-rb.centerOfMass()));
             SceneObject& o = rb.object();
             o.setRotation(fromBt(t.getRotation()));
             o.setPosition(fromBt(t.getOrigin()));

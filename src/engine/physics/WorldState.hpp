@@ -1,9 +1,9 @@
 #pragma once
 // Inside of the physics world: the Bullet objects behind the components, kept
 // in step with the scene. Only the physics sources include this header.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,8 +36,8 @@ struct BodyEntry;
 
 // What a Bullet collision object's user pointer points to.
 struct WorldObject {
-    std::uint32_t id = 0;      // stable, never reused: pairs are keyed by it
-    BodyEntry* body = nullptr;  // set for a rigid body's compound
+    std::uint32_t id = 0;                      // stable, never reused: pairs are keyed by it
+    BodyEntry* body = nullptr;                 // set for a rigid body's compound
     struct ColliderEntry* collider = nullptr;  // set for a collider with its own object
 };
 
@@ -148,11 +148,11 @@ private:
     void pushSettings(BodyEntry& b);
     BodyEntry* ownerOf(ColliderEntry& e, bool& excluded);
     btTransform bodyFrame(BodyEntry& b) const;
+
 public:
     ColliderEntry* colliderFor(const btCollisionObject* o, int childIndex) const;
 
 private:
-
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btBroadphaseInterface> broadphase_;

@@ -3,9 +3,9 @@
 // author builds them, and a runtime stepping fixed 0.02 s frames.
 #include <array>
 #include <functional>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"

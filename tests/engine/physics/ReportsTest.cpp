@@ -163,8 +163,11 @@ TEST_F(TwoVolumes, AVolumeSwitchedOffInAReportIsNotReportedAgain) {
     };
     s.steps(40);
     ASSERT_GT(offAt, 0);
-    for (const Report& r : log.reports)
-        if (r.other == "BayB") EXPECT_LT(r.step, offAt) << r.kind << " about a switched-off volume";
+    for (const Report& r : log.reports) {
+        if (r.other == "BayB") {
+            EXPECT_LT(r.step, offAt) << r.kind << " about a switched-off volume";
+        }
+    }
     EXPECT_EQ(log.count("exit"), 0) << "switching off gives no exit";
     EXPECT_EQ(log.countAt(offAt + 5, "stay"), 1);
 }

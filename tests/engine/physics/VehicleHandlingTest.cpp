@@ -66,106 +66,106 @@ TEST_P(Handling, MeasuresWithinRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Car1300kg, Handling,
-    ::testing::Values(
-        HandlingCase{"gas: seconds from rest to speed 5",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(1200.f);
-                         return secondsToSpeed5(s, car);
-                     },
-                     2.f, 3.f},
-        HandlingCase{"gas: top speed, moving forward",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(1200.f);
-                         s.steps(1000);
-                         return car.forwardSpeed();
-                     },
-                     9.f, 11.f},
-        HandlingCase{"reverse torque: seconds from rest to speed 5",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(-1200.f);
-                         return secondsToSpeed5(s, car);
-                     },
-                     2.f, 3.f},
-        HandlingCase{"reverse torque: top speed, moving backward",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(-1200.f);
-                         s.steps(1000);
-                         return -car.forwardSpeed();
-                     },
-                     9.f, 11.f},
-        HandlingCase{"lighter torque (500): lower top speed",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(500.f);
-                         s.steps(1000);
-                         return car.forwardSpeed();
-                     },
-                     3.f, 5.f},
-        HandlingCase{"brake 50000 with the last motor torque on: metres from speed 5 to rest",
-                     [](PhysicsScene& s, Car& car) {
-                         speedUpTo5(s, car);
-                         const Vec3 from = car.root->position();
-                         car.brake(50000.f);  // the motor keeps +1200, as with no pedal held
-                         s.steps(150);
-                         EXPECT_LT(car.body->speed(), 0.05f);
-                         return glm::length(car.root->position() - from);
-                     },
-                     0.3f, 1.5f},
-        HandlingCase{"brake held on flat ground: creep in metres over 10 s",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(1200.f);
-                         car.brake(50000.f);
-                         const Vec3 from = car.root->position();
-                         s.steps(500);
-                         return glm::length(car.root->position() - from);
-                     },
-                     0.f, 0.01f},
-        HandlingCase{"steer +35: turning circle in metres",
-                     [](PhysicsScene& s, Car& car) { return turningCircle(s, car, 35.f); }, 10.f, 12.f},
-        HandlingCase{"steer -35: turning circle in metres",
-                     [](PhysicsScene& s, Car& car) { return turningCircle(s, car, -35.f); }, 10.f, 12.f},
-        HandlingCase{"steer +35 turns right: metres the car moved to +X",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(1200.f);
-                         car.steer(35.f);
-                         s.steps(60);
-                         return car.root->position().x;
-                     },
-                     0.3f, 10.f},
-        // Bullet turns the wheel by the velocity that already holds the next
-        // step's push (about 2 % at top speed).
-        HandlingCase{"rpm at top speed over rpm of rolling without slip",
-                     [](PhysicsScene& s, Car& car) {
-                         car.motor(1200.f);
-                         s.steps(1000);
-                         const float rolling = car.forwardSpeed() / car.wheels[2]->radius * 60.f / (2.f * 3.14159265f);
-                         return car.wheels[2]->rpm() / rolling;
-                     },
-                     0.97f, 1.03f},
-        HandlingCase{"coasting with no drag and no torque: speed lost in 3 s",
-                     [](PhysicsScene& s, Car& car) {
-                         car.body->setDrag(0.f);
-                         speedUpTo5(s, car);
-                         car.motor(0.f);
-                         const float before = car.body->speed();
-                         s.steps(150);
-                         return before - car.body->speed();
-                     },
-                     0.2f, 2.f},
-        HandlingCase{"drag 10 on a rolling car: speed after 1 s",
-                     [](PhysicsScene& s, Car& car) {
-                         speedUpTo5(s, car);
-                         car.motor(0.f);
-                         car.body->setDrag(10.f);
-                         s.steps(50);
-                         return car.body->speed();
-                     },
-                     0.f, 0.05f},
-        HandlingCase{"standing car: body speed",
-                     [](PhysicsScene& s, Car& car) {
-                         s.steps(20);
-                         return car.body->speed();
-                     },
-                     0.f, 0.02f}),
+    ::testing::Values(HandlingCase{"gas: seconds from rest to speed 5",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(1200.f);
+                                       return secondsToSpeed5(s, car);
+                                   },
+                                   2.f, 3.f},
+                      HandlingCase{"gas: top speed, moving forward",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(1200.f);
+                                       s.steps(1000);
+                                       return car.forwardSpeed();
+                                   },
+                                   9.f, 11.f},
+                      HandlingCase{"reverse torque: seconds from rest to speed 5",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(-1200.f);
+                                       return secondsToSpeed5(s, car);
+                                   },
+                                   2.f, 3.f},
+                      HandlingCase{"reverse torque: top speed, moving backward",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(-1200.f);
+                                       s.steps(1000);
+                                       return -car.forwardSpeed();
+                                   },
+                                   9.f, 11.f},
+                      HandlingCase{"lighter torque (500): lower top speed",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(500.f);
+                                       s.steps(1000);
+                                       return car.forwardSpeed();
+                                   },
+                                   3.f, 5.f},
+                      HandlingCase{"brake 50000 with the last motor torque on: metres from speed 5 to rest",
+                                   [](PhysicsScene& s, Car& car) {
+                                       speedUpTo5(s, car);
+                                       const Vec3 from = car.root->position();
+                                       car.brake(50000.f);  // the motor keeps +1200, as with no pedal held
+                                       s.steps(150);
+                                       EXPECT_LT(car.body->speed(), 0.05f);
+                                       return glm::length(car.root->position() - from);
+                                   },
+                                   0.3f, 1.5f},
+                      HandlingCase{"brake held on flat ground: creep in metres over 10 s",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(1200.f);
+                                       car.brake(50000.f);
+                                       const Vec3 from = car.root->position();
+                                       s.steps(500);
+                                       return glm::length(car.root->position() - from);
+                                   },
+                                   0.f, 0.01f},
+                      HandlingCase{"steer +35: turning circle in metres",
+                                   [](PhysicsScene& s, Car& car) { return turningCircle(s, car, 35.f); }, 10.f, 12.f},
+                      HandlingCase{"steer -35: turning circle in metres",
+                                   [](PhysicsScene& s, Car& car) { return turningCircle(s, car, -35.f); }, 10.f, 12.f},
+                      HandlingCase{"steer +35 turns right: metres the car moved to +X",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(1200.f);
+                                       car.steer(35.f);
+                                       s.steps(60);
+                                       return car.root->position().x;
+                                   },
+                                   0.3f, 10.f},
+                      // Bullet turns the wheel by the velocity that already holds the next
+                      // step's push (about 2 % at top speed).
+                      HandlingCase{"rpm at top speed over rpm of rolling without slip",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.motor(1200.f);
+                                       s.steps(1000);
+                                       const float rolling =
+                                           car.forwardSpeed() / car.wheels[2]->radius * 60.f / (2.f * 3.14159265f);
+                                       return car.wheels[2]->rpm() / rolling;
+                                   },
+                                   0.97f, 1.03f},
+                      HandlingCase{"coasting with no drag and no torque: speed lost in 3 s",
+                                   [](PhysicsScene& s, Car& car) {
+                                       car.body->setDrag(0.f);
+                                       speedUpTo5(s, car);
+                                       car.motor(0.f);
+                                       const float before = car.body->speed();
+                                       s.steps(150);
+                                       return before - car.body->speed();
+                                   },
+                                   0.2f, 2.f},
+                      HandlingCase{"drag 10 on a rolling car: speed after 1 s",
+                                   [](PhysicsScene& s, Car& car) {
+                                       speedUpTo5(s, car);
+                                       car.motor(0.f);
+                                       car.body->setDrag(10.f);
+                                       s.steps(50);
+                                       return car.body->speed();
+                                   },
+                                   0.f, 0.05f},
+                      HandlingCase{"standing car: body speed",
+                                   [](PhysicsScene& s, Car& car) {
+                                       s.steps(20);
+                                       return car.body->speed();
+                                   },
+                                   0.f, 0.02f}),
     [](const ::testing::TestParamInfo<HandlingCase>& info) { return "case" + std::to_string(info.index); });
 
 // The full constraint set holds a moving car still, against gravity and its motor.
