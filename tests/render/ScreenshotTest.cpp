@@ -39,6 +39,8 @@ protected:
         rt.scenes().add(kShowcaseScene, "showcase", [this](SceneBuild& b) { handles_ = showcase::build(b.runtime()); });
         rt.loadScene(kShowcaseScene);
         program_->frame();  // the load takes effect at the end of this frame
+        // The games services ask the player to sign in at start; say "Not now".
+        PlatformServices::of(rt).overlays().press(OverlayKind::SignInPrompt, "cancel");
         shot("first");
     }
 

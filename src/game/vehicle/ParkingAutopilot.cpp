@@ -75,40 +75,69 @@ void ParkingAutopilot::onFrame() {
     if (car_.get() != car) {
         car_ = car;
         bay_ = chooseBay(*car);
+        phase_ = Phase::Approach;
     }
     SceneObject* bay = bay_.get();
     if (!bay) {
         releaseAll();
         return;
     }
+    const float dt = runtime().clock().deltaTime();
 
     // Where the car stands relative to the bay's axis.
     const Vec3 axis = bay->forward();
     const Vec3 offset = car->position() - bay->position();
     const float along = glm::dot(offset, axis);
+    const float lateral = glm::dot(offset, bay->right());
+    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
     remaining_ = -along;
+    const float speed = controller->thisrb ? controller->thisrb->speed() : 0.f;
+    const float forwardSpeed = controller->thisrb ? glm::dot(controller->thisrb->velocity(), car->forward()) : 0.f;
 
-    // Steering: pure pursuit of a point on the axis a little ahead of the car.
-    const Vec3 aim = bay->position() + axis * (along + lookAhead);
+    const Vec3 staging = bay->position() - axis * approachDistance;
+    const bool nearStaging =
+        glm::distance(Vec3{car->position().x, 0.f, car->position().z}, Vec3{staging.x, 0.f, staging.z}) < 3.f;
+    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
+    if (phase_ == Phase::Approach && along < 0.f && (nearStaging || onTheAxis)) phase_ = Phase::Align;
+    if (phase_ == Phase::Align) {
+        // Stopped near the centre but out of line: back up and come in again.
+        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
+        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
+        if (stoppedFor_ > 0.5f) {
+            phase_ = Phase::BackUp;
+            backedUp_ = 0.f;
+        }
+    }
+
+    Vec3 aim;
+    if (phase_ == Phase::Approach) {
+        aim = staging;
+    } else {
+        aim = bay->position() + axis * (along + lookAhead);
+    }
     const Vec3 toAim = aim - car->position();
     const float ahead = glm::dot(toAim, car->forward());
     const float right = glm::dot(toAim, car->right());
     const float alpha = std::atan2(right, ahead);
-    const float distance = std::sqrt(ahead * ahead + right * right);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
     float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
     wanted = glm::clamp(wanted, -kMaxSteer, kMaxSteer);
 
-    const float speed = controller->thisrb ? controller->thisrb->speed() : 0.f;
-    const float forwardSpeed = controller->thisrb ? glm::dot(controller->thisrb->velocity(), car->forward()) : 0.f;
     bool gas = false, brake = false;
-    if (remaining_ < -0.25f) {
+    if (phase_ == Phase::BackUp) {
+        wanted = 0.f;
+        backedUp_ += std::fabs(forwardSpeed) * dt;
+        brake = forwardSpeed > -1.2f;
+        if (backedUp_ > 6.f) phase_ = Phase::Approach;
+    } else if (phase_ == Phase::Align && remaining_ < -0.25f) {
         // Past the centre: back up slowly with the wheels straight.
         wanted = 0.f;
         brake = forwardSpeed > -0.8f;
     } else {
+        const float toGo = phase_ == Phase::Approach ? glm::length(toAim) + approachDistance : remaining_;
         const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(remaining_ - 0.1f, 0.f)));
-        gas = remaining_ > stopping && speed < target;
+        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
+        gas = toGo > stopping && speed < target;
     }
 
     const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;

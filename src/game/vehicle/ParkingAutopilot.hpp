@@ -1,9 +1,10 @@
 #pragma once
 // A driver for the demo and the end-to-end tests: it plays a bay level the way a
 // player would, with fingers on the on-screen pedals and arrows, parking the car
-// in play in the nearest free bay. It follows the bay's axis from a few metres
-// ahead of the car (pure pursuit), keeps a gentle speed, stops on the bay's
-// centre and waits for the hand-over.
+// in play in the nearest free bay. It first heads for a point some way out in
+// front of the bay, then follows the bay's axis (pure pursuit), keeps a gentle
+// speed, stops on the bay's centre and waits for the hand-over. A car that stops
+// out of line backs up and tries again.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,7 @@ public:
     float cruiseSpeed = 3.f;  // body speed, scene units per second
     float lookAhead = 5.f;    // along the bay's axis
     float stopTolerance = 0.05f;
+    float approachDistance = 9.f;  // the staging point's distance in front of the bay
 
     // The bay chosen for the car in play; none before the first frame of driving.
     SceneObject* targetBay() const { return bay_.get(); }
@@ -32,9 +34,13 @@ private:
     SceneObject* chooseBay(const SceneObject& car) const;
     void releaseAll();
 
+    enum class Phase { Approach, Align, BackUp };
     Ref<SceneObject> car_;
     Ref<SceneObject> bay_;
+    Phase phase_ = Phase::Approach;
     float remaining_ = 0.f;
+    float backedUp_ = 0.f;
+    float stoppedFor_ = 0.f;
     bool held_[4] = {};
 };
 

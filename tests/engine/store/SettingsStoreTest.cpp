@@ -182,6 +182,8 @@ TEST_F(SettingsStoreTest, KillingTheProcessMidFlushNeverDamagesOrLosesAFlushedVa
         EXPECT_FALSE(Log::anyContaining("is damaged")) << "round " << round;
         EXPECT_GE(check.getInt("Counter"), lastConfirmed) << "round " << round;
         EXPECT_LE(check.getInt("Counter"), lastConfirmed + 1) << "round " << round;
+        // A write that landed but was not yet reported is where the next child starts.
+        lastConfirmed = check.getInt("Counter");
     }
     EXPECT_GT(lastConfirmed, 40);
 }
