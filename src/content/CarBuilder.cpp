@@ -56,6 +56,7 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     car.setLocalPosition({layout.start.x, kCarOriginHeight, layout.start.z});
     car.setLocalEulerDegrees({0.f, layout.start.heading, 0.f});
     RigidBody& body = car.add<RigidBody>(kMass);
+    body.setDrag(1.f);  // with the wheels' drivetrain this gives the car its top speed near 10
     body.setAngularDrag(0.5f);
 
     // The body collider carries the tag others see when they touch this car.

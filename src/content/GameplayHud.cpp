@@ -149,8 +149,6 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.gameoverPanel = &over;
 
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
-    ui.image("CompleteStarsBG", &complete, {Anchor::Center, {0.f, 0.14f}, {0.36f, 0.11f}}, sprites::kStars3,
-             Colour{0.25f, 0.25f, 0.3f, 1.f}, 21);
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
     ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.11f}}, sprites::kPanel, kGreen,
