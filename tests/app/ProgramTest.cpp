@@ -105,15 +105,17 @@ TEST(Program, WithoutADisplayItSaysSoAndRunsTheDemo) {
     const ChildRun r = run(kNoDisplay, "--frames 30 --data-dir " + dir.path().string());
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.output.rfind("No display found", 0), 0u) << r.output;
-    EXPECT_NE(r.output.find("Demo finished after 30 frames."), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Demo finished after 30 frames"), std::string::npos) << r.output;
 }
 
-TEST(Program, DemoReportsTheSceneItPlays) {
+TEST(Program, TheDemoPlaysLevelOneToItsEnd) {
     TempDir dir;
-    const ChildRun r = run(kNoDisplay, "--demo --frames 120 --data-dir " + dir.path().string());
+    const ChildRun r = run(kNoDisplay, "--demo --data-dir " + dir.path().string());
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find("scene 1 \"gameplay\""), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("t=2s"), std::string::npos) << r.output;
+    for (const char* line :
+         {"car 0 is in play", "parked: 1 car(s) in bays, 2 to go", "car 1 is in play", "on screen: \"CAR PARKED!\"",
+          "on screen: \"+ 1000\"", "level complete: 1000 coins in total, level 2 unlocked: yes"})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
 TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {
