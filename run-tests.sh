@@ -5,3 +5,5 @@ root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/build.sh"
 cd "$root/build"
 ctest --output-on-failure -j"$(nproc)" --timeout 600
+# The services' worker threads, under ThreadSanitizer.
+"$root/scripts/thread-check.sh"
