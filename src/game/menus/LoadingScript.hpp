@@ -1,16 +1,24 @@
 #pragma once
-// The loading screen's countdown. The ads component shortens it from the ad
-// network's event thread while the frame loop counts it down, so it is atomic:
-// count down with Timer.fetch_sub(dt), which cannot lose a store made between
-// the read and the write.
+// The loading screen: asks the ads component for an interstitial and opens the
+// scene in LevelsManager::levelToLoad after 5 seconds of game time. The ads
+// component cuts the wait to 1 second when the interstitial closes or fails to
+// load; it does so from the ad network's event thread while the frame loop
+// counts down, so Timer is atomic and counted down with fetch_sub, which cannot
+// lose a store made between the read and the write.
 #include <atomic>
+
+#include "engine/core/Component.hpp"
 
 namespace quendrel {
 
-class LoadingScript {
+class LoadingScript : public Cloneable<LoadingScript> {
 public:
+    static constexpr float kWaitSeconds = 5.f;
     // Seconds left on the loading screen; 5 when the type is first used.
-    static inline std::atomic<float> Timer{5.f};
+    static inline std::atomic<float> Timer{kWaitSeconds};
+
+    void onFirstFrame() override;
+    void onFrame() override;
 };
 
 }  // namespace quendrel

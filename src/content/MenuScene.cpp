@@ -1,0 +1,434 @@
+#include "content/MenuScene.hpp"
+
+#include <string>
+
+#include "content/ServiceObjects.hpp"
+#include "content/UiKit.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/TouchControls.hpp"
+#include "engine/ui/Camera.hpp"
+#include "engine/ui/Light.hpp"
+#include "engine/view/MeshVisual.hpp"
+#include "engine/view/Sky.hpp"
+#include "engine/view/Sprites.hpp"
+#include "game/menus/BackgroundChecker.hpp"
+#include "game/menus/LevelsManager.hpp"
+#include "game/menus/MainMenuScript.hpp"
+#include "game/menus/MainScript.hpp"
+#include "game/vehicle/CameraAim.hpp"
+#include "game/vehicle/CameraController.hpp"
+
+namespace quendrel::content {
+namespace {
+
+// Which order the menu's layers take the fingers in (higher first): the main
+// screen, then the full-screen panels, then the dialogs over them.
+constexpr int kMainLayer = 10;
+constexpr int kPanelLayer = 20;
+constexpr int kDialogLayer = 40;
+
+constexpr int kChapters = 8;
+constexpr int kLevelsPerChapter = 2;  // chapters 1 to 5 hold the ten levels; 6 to 8 are still to come
+
+constexpr Colour kDark{0.05f, 0.06f, 0.1f, 1.f};
+constexpr Colour kPaneColour{0.08f, 0.1f, 0.16f, 0.96f};
+
+using Handler = void (MainScript::*)();
+
+// ---------------------------------------------------------------- 3D backdrop
+
+MeshVisual& mesh(Runtime& rt, const std::string& name, SceneObject* parent, Vec3 at, MeshKind kind, Vec3 size,
+                 Colour colour) {
+    SceneObject& o = rt.createObject(name, parent);
+    o.setLocalPosition(at);
+    MeshVisual& v = o.add<MeshVisual>();
+    v.kind = kind;
+    v.size = size;
+    v.colour = colour;
+    return v;
+}
+
+// A car for show: body, cabin, glass, wheels and lamps, without physics.
+void buildDisplayCar(Runtime& rt, SceneObject& turntable) {
+    constexpr float kWidth = 1.8f, kLength = 4.2f;
+    SceneObject& car = rt.createObject("DisplayCar", &turntable);
+    car.setLocalPosition({0.f, 0.65f, 0.f});
+    const Colour paint{0.85f, 0.12f, 0.1f, 1.f};
+    mesh(rt, "BodyMesh", &car, {0.f, 0.15f, 0.f}, MeshKind::CarBody, {kWidth, 0.6f, kLength}, paint);
+    mesh(rt, "CabinMesh", &car, {0.f, 0.65f, -0.2f}, MeshKind::CarCabin, {kWidth - 0.2f, 0.5f, 2.2f}, paint);
+    mesh(rt, "Windows", &car, {0.f, 0.65f, -0.2f}, MeshKind::CarWindow, {kWidth - 0.15f, 0.42f, 2.25f},
+         Colour{0.15f, 0.22f, 0.3f, 0.75f});
+    for (float x : {-0.8f, 0.8f})
+        for (float z : {-1.35f, 1.35f})
+            mesh(rt, "WheelMesh", &car, {x, -0.2f, z}, MeshKind::Wheel, {0.26f, 0.7f, 0.7f},
+                 Colour{0.07f, 0.07f, 0.07f, 1.f});
+    for (float x : {-0.6f, 0.6f}) {
+        mesh(rt, "HeadLamp", &car, {x, 0.25f, kLength * 0.5f + 0.01f}, MeshKind::LightLens, {0.35f, 0.14f, 0.04f},
+             Colour{1.f, 1.f, 0.85f, 1.f})
+            .emissive = true;
+        mesh(rt, "TailLamp", &car, {x, 0.25f, -kLength * 0.5f - 0.01f}, MeshKind::LightLens, {0.3f, 0.12f, 0.04f},
+             Colour{0.6f, 0.06f, 0.05f, 1.f})
+            .castsShadow = false;
+    }
+}
+
+// The showroom: sun and sky, a floor, the turntable with the car, and the camera
+// that stands off it. Returns the camera's follow component.
+CameraController& buildShowroom(Runtime& rt) {
+    SceneObject& sun = rt.createObject("Sun");
+    sun.setLocalEulerDegrees({50.f, 35.f, 0.f});
+    Light& light = sun.add<Light>();
+    light.kind = LightKind::Directional;
+    light.colour = Colour{1.f, 0.96f, 0.88f, 1.f};
+    Sky& sky = sun.add<Sky>();
+    sky.zenith = Colour{0.2f, 0.36f, 0.66f, 1.f};
+    sky.horizon = Colour{0.9f, 0.72f, 0.55f, 1.f};
+
+    MeshVisual& floor = mesh(rt, "Floor", nullptr, {0.f, 0.f, 0.f}, MeshKind::AsphaltPlane, {60.f, 0.f, 60.f},
+                             {0.2f, 0.21f, 0.24f, 1.f});
+    floor.castsShadow = false;
+    mesh(rt, "Bay", nullptr, {-6.f, 0.f, 1.f}, MeshKind::BayLines, {2.6f, 0.f, 5.2f}, kWhite).castsShadow = false;
+    for (float x : {-3.6f, 3.6f})
+        mesh(rt, "Cone", nullptr, {x, 0.35f, 3.2f}, MeshKind::Cone, {0.5f, 0.7f, 0.5f}, kWhite);
+    mesh(rt, "Barrier", nullptr, {0.f, 0.5f, 7.f}, MeshKind::Barrier, {8.f, 1.f, 0.3f}, kWhite);
+
+    SceneObject& turntable = rt.createObject("Turntable");
+    turntable.setLocalPosition({0.f, 0.1f, 0.f});
+    turntable.setLocalEulerDegrees({0.f, 215.f, 0.f});  // the car's front three-quarter faces the camera
+    MeshVisual& plate = turntable.add<MeshVisual>();
+    plate.kind = MeshKind::Cylinder;
+    plate.size = {5.6f, 0.2f, 5.6f};
+    plate.colour = Colour{0.55f, 0.57f, 0.6f, 1.f};
+    plate.castsShadow = false;
+    buildDisplayCar(rt, turntable);
+
+    // The camera looks at a point left of the turntable, so the car stands right of the buttons.
+    SceneObject& view = rt.createObject("ShowroomView");
+    view.setLocalPosition({-4.f, 0.8f, 0.f});
+    SceneObject& rig = rt.createObject("Main Camera");
+    rig.setTag("MainCamera");
+    rig.add<Camera>().fieldOfView = 32.f;
+    CameraController& follow = rig.add<CameraController>();
+    follow.target = &view;
+    follow.cameraPoint = &turntable;
+    // At rest the camera stands 20 stand-off steps behind the view point.
+    follow.topCameraHeight = follow.backCameraHeight = 3;
+    follow.topCameraDistance = follow.backCameraDistance = 1;
+    rig.setPosition(view.position() + Vec3{0.f, 3.f, -20.f});
+    rig.add<CameraAim>().lookAboveTarget = 0.f;
+    return follow;
+}
+
+// ---------------------------------------------------------------- UI helpers
+
+// A full-screen layer that takes the fingers the buttons on it leave, so nothing
+// below it can be pressed while it shows.
+void fingerStop(Runtime& rt, SceneObject& layer, int order) {
+    SceneObject& o = rt.createObject("FingerStop", &layer);
+    Image& clear = o.add<Image>();
+    place(clear, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, order);
+    clear.sprite = sprites::kRect;
+    clear.colour = Colour{0.f};
+    Button& stop = o.add<Button>();
+    place(stop, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, order);
+}
+
+// A centred dialog with a title and lines of text; hidden.
+SceneObject& dialog(UiKit& ui, Runtime& rt, const std::string& name, SceneObject* canvas, const std::string& title,
+                    std::initializer_list<const char*> lines) {
+    SceneObject& g = ui.group(name, canvas, false);
+    fingerStop(rt, g, kDialogLayer);
+    ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {1.1f, 0.66f}}, sprites::kPanel, kPanelColour,
+             kDialogLayer);
+    ui.text(name + "Title", &g, {Anchor::Center, {0.f, 0.22f}, {1.f, 0.09f}}, title, 0.075f, kWhite, kDialogLayer + 1);
+    float y = 0.1f;
+    for (const char* line : lines) {
+        ui.text(name + "Line", &g, {Anchor::Center, {0.f, y}, {1.f, 0.05f}}, line, 0.042f,
+                Colour{0.8f, 0.84f, 0.9f, 1.f}, kDialogLayer + 1);
+        y -= 0.06f;
+    }
+    return g;
+}
+
+// A yes / no pair at the bottom of a dialog.
+template <class T>
+void answers(UiKit& ui, SceneObject& dialogGroup, const std::string& yes, T& target, void (T::*onYes)(),
+             const std::string& no, void (T::*onNo)()) {
+    ui.button(dialogGroup.name() + "Yes", &dialogGroup, {Anchor::Center, {-0.24f, -0.19f}, {0.4f, 0.14f}},
+              sprites::kPanel, kGreen, yes, target, onYes, kDialogLayer + 10);
+    ui.button(dialogGroup.name() + "No", &dialogGroup, {Anchor::Center, {0.24f, -0.19f}, {0.4f, 0.14f}},
+              sprites::kPanel, kRed, no, target, onNo, kDialogLayer + 10);
+}
+
+// A full-screen panel over the showroom with a title; hidden.
+SceneObject& pane(UiKit& ui, Runtime& rt, const std::string& name, SceneObject* canvas, const std::string& title) {
+    SceneObject& g = ui.group(name, canvas, false);
+    fingerStop(rt, g, kPanelLayer);
+    ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, sprites::kRect, kPaneColour,
+             kPanelLayer);
+    ui.text(name + "Title", &g, {Anchor::Top, {0.f, -0.1f}, {1.2f, 0.1f}}, title, 0.08f, kWhite, kPanelLayer + 1);
+    return g;
+}
+
+// ---------------------------------------------------------------- screens
+
+struct MenuParts {
+    MainScript* main = nullptr;
+    MainMenuScript* menu = nullptr;
+    LevelsManager* levels = nullptr;
+};
+
+void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& mainMenu, const MenuParts& m) {
+    MainScript& main = *m.main;
+    DragArea& turn = rt.createObject("CameraController", &mainMenu).add<DragArea>();
+    place(turn, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, 0);
+    turn.fullScaleDrag = 0.004f;
+
+    ui.text("Title", &mainMenu, {Anchor::TopLeft, {0.42f, -0.12f}, {0.8f, 0.13f}}, "Quendrel", 0.12f, kGold, 1);
+    ui.text("Subtitle", &mainMenu, {Anchor::TopLeft, {0.42f, -0.22f}, {0.8f, 0.05f}}, "Park every car, scratch-free",
+            0.042f, kWhite, 1);
+    const float column = 0.42f;
+    ui.button("PlayButton", &mainMenu, {Anchor::Left, {column, 0.06f}, {0.56f, 0.17f}}, sprites::kPanel, kGreen, "Play",
+              main, &MainScript::PlayGameButton, kMainLayer);
+    ui.button("LeaderboardButton", &mainMenu, {Anchor::Left, {column, -0.13f}, {0.56f, 0.13f}}, sprites::kPanel,
+              kButtonColour, "Leaderboard", main, &MainScript::ShowLeaderboard, kMainLayer);
+    ui.button("SettingsButton", &mainMenu, {Anchor::Left, {column, -0.29f}, {0.56f, 0.13f}}, sprites::kPanel,
+              kButtonColour, "Settings", *m.menu, &MainMenuScript::SettingsButton, kMainLayer);
+
+    struct Small {
+        const char* name;
+        const char* label;
+        Handler handler;
+    } row[] = {{"RateUsButton", "Rate us", &MainScript::RateUsButton},
+               {"ShareButton", "Share", &MainScript::ShareButton},
+               {"MoreGamesButton", "More games", &MainScript::MoreGamesButton},
+               {"PrivacyPolicyButton", "Privacy", &MainScript::PrivacyPolicyButton}};
+    float x = 0.2f;
+    for (const Small& s : row) {
+        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.1f}, {0.32f, 0.12f}}, sprites::kPanel,
+                  Colour{0.2f, 0.24f, 0.34f, 0.95f}, s.label, main, s.handler, kMainLayer);
+        x += 0.35f;
+    }
+
+    const Placement soundPlace{Anchor::TopRight, {-0.11f, -0.11f}, {0.14f, 0.14f}};
+    main.soundOn = &ui.button("SoundOn", &mainMenu, soundPlace, sprites::kSound, kGreen, "", main,
+                              &MainScript::SoundOnButton, kMainLayer)
+                        .object();
+    Button& unmute = ui.button("SoundOff", &mainMenu, soundPlace, sprites::kSound, Colour{0.5f, 0.5f, 0.55f, 1.f}, "",
+                               main, &MainScript::SoundOfButton, kMainLayer);
+    ui.image("SoundOffCross", &unmute.object(), soundPlace, sprites::kCross, kRed, kMainLayer + 1);
+    main.soundOf = &unmute.object();
+    ui.text("DragHint", &mainMenu, {Anchor::BottomRight, {-0.35f, 0.06f}, {0.6f, 0.045f}}, "Drag to turn the car",
+            0.036f, Colour{0.9f, 0.9f, 0.95f, 0.8f}, 1);
+
+    // The dialogs over the main screen.
+    SceneObject& privacy = dialog(ui, rt, "PrivacyPolicy", canvas, "Privacy policy",
+                                  {"We keep your progress on this device.", "Ads and scores use online services;",
+                                   "the full policy explains what they receive."});
+    ui.button("ReadPolicy", &privacy, {Anchor::Center, {-0.24f, -0.19f}, {0.4f, 0.14f}}, sprites::kPanel, kGreen,
+              "Read policy", main, &MainScript::PrivacyButton, kDialogLayer + 10);
+    ui.button("ClosePolicy", &privacy, {Anchor::Center, {0.24f, -0.19f}, {0.4f, 0.14f}}, sprites::kPanel, kButtonColour,
+              "Close", main, &MainScript::ClosePrivacyPolicyButton, kDialogLayer + 10);
+    main.privacyPolicy = &privacy;
+
+    SceneObject& rate = dialog(ui, rt, "RateUsPanel", canvas, "Enjoying Quendrel?", {"A rating helps us a lot."});
+    answers(ui, rate, "Rate now", main, &MainScript::RateUsYes, "Later", &MainScript::RateUsNo);
+    main.RateUsPanel = &rate;
+
+    SceneObject& more = dialog(ui, rt, "MoreGamesPanel", canvas, "More games", {"See our other games in the store?"});
+    answers(ui, more, "Show me", main, &MainScript::MoreGamesYes, "No, thanks", &MainScript::MoreGamesNo);
+    main.MoreGamesPanel = &more;
+}
+
+void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const MenuParts& m) {
+    MainMenuScript& menu = *m.menu;
+    LevelsManager& levels = *m.levels;
+    ui.button("BackButton", &selection, {Anchor::TopLeft, {0.14f, -0.1f}, {0.16f, 0.13f}}, sprites::kArrowLeft,
+              kButtonColour, "", levels, &LevelsManager::BackToMainMenu, kPanelLayer + 10);
+    ui.image("GemIcon", &selection, {Anchor::TopRight, {-0.3f, -0.1f}, {0.07f, 0.07f}}, sprites::kStar,
+             Colour{0.4f, 0.85f, 1.f, 1.f}, kPanelLayer + 1);
+    Text& gems = ui.text("DiamondsText", &selection, {Anchor::TopRight, {-0.15f, -0.1f}, {0.2f, 0.07f}}, "0", 0.06f,
+                         kWhite, kPanelLayer + 1);
+    gems.align = TextAlign::Left;
+    menu.diamondsText = &gems;
+
+    using LevelHandler = void (LevelsManager::*)();
+    const LevelHandler select[] = {&LevelsManager::SelectLevel01, &LevelsManager::SelectLevel02,
+                                   &LevelsManager::SelectLevel03, &LevelsManager::SelectLevel04,
+                                   &LevelsManager::SelectLevel05, &LevelsManager::SelectLevel06,
+                                   &LevelsManager::SelectLevel07, &LevelsManager::SelectLevel08,
+                                   &LevelsManager::SelectLevel09, &LevelsManager::SelectLevel10};
+    Ref<Image>* menuLocks[] = {&menu.l2, &menu.l3, &menu.l4, &menu.l5, &menu.l6,
+                               &menu.l7, &menu.l8, &menu.l9, &menu.l10};
+    Ref<Image>* levelLocks[] = {&levels.l2, &levels.l3, &levels.l4, &levels.l5, &levels.l6,
+                                &levels.l7, &levels.l8, &levels.l9, &levels.l10};
+    Ref<SceneObject>* pages[] = {&menu.chapter1, &menu.chapter2, &menu.chapter3, &menu.chapter4,
+                                 &menu.chapter5, &menu.chapter6, &menu.chapter7, &menu.chapter8};
+    using PageHandler = void (MainMenuScript::*)();
+    const PageHandler next[] = {
+        &MainMenuScript::NextFromChapterOneToTwo,     &MainMenuScript::NextFromChapterTwoToThree,
+        &MainMenuScript::NextFromChapterThreeToFour,  &MainMenuScript::NextFromChapterFourToFive,
+        &MainMenuScript::NextFromChapterFiveToSix,    &MainMenuScript::NextFromChapterSixToSeven,
+        &MainMenuScript::NextFromChapterSevenToEight, nullptr};
+    const PageHandler back[] = {nullptr,
+                                &MainMenuScript::BackFromTwoToOne,
+                                &MainMenuScript::BackFromThreeToTwo,
+                                &MainMenuScript::BackFromFourToThree,
+                                &MainMenuScript::BackFromFiveToFour,
+                                &MainMenuScript::BackFromSixToFive,
+                                &MainMenuScript::BackFromSevenToSix,
+                                &MainMenuScript::BackFromEightToSeven};
+
+    const int buttons = kPanelLayer + 10;
+    for (int c = 0; c < kChapters; ++c) {
+        const std::string chapter = "Chapter" + std::to_string(c + 1);
+        SceneObject& page = ui.group(chapter, &selection, c == 0);
+        *pages[c] = &page;
+        ui.text(chapter + "Title", &page, {Anchor::Top, {0.f, -0.22f}, {1.f, 0.07f}},
+                "Chapter " + std::to_string(c + 1), 0.06f, kGold, kPanelLayer + 1);
+        const int first = c * kLevelsPerChapter + 1;
+        if (first > 10) {
+            ui.text(chapter + "Soon", &page, {Anchor::Center, {0.f, 0.f}, {1.2f, 0.07f}},
+                    "New car parks are on their way.", 0.055f, kWhite, kPanelLayer + 1);
+        }
+        for (int i = 0; i < kLevelsPerChapter && first + i <= 10; ++i) {
+            const int level = first + i;
+            const Placement card{Anchor::Center, {-0.27f + 0.54f * static_cast<float>(i), -0.04f}, {0.44f, 0.44f}};
+            const std::string name = "SelectLevel" + std::string(level < 10 ? "0" : "") + std::to_string(level);
+            ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level), levels,
+                      select[level - 1], buttons);
+            if (level >= 2) {
+                Image& lock = ui.image("Lock" + std::to_string(level), &page, {card.anchor, card.offset, {0.2f, 0.2f}},
+                                       sprites::kLock, Colour{0.95f, 0.95f, 1.f, 1.f}, buttons + 5);
+                *menuLocks[level - 2] = &lock;
+                *levelLocks[level - 2] = &lock;
+            }
+        }
+        if (back[c])
+            ui.button(chapter + "Back", &page, {Anchor::Left, {0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowLeft,
+                      kButtonColour, "", menu, back[c], buttons);
+        if (next[c])
+            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowRight,
+                      kButtonColour, "", menu, next[c], buttons);
+    }
+}
+
+void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
+    const int buttons = kPanelLayer + 10;
+    const Colour label{0.85f, 0.88f, 0.95f, 1.f};
+    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.5f, 0.2f}, {0.4f, 0.06f}}, "Sound", 0.055f, label,
+            kPanelLayer + 1);
+    const Placement soundPlace{Anchor::Center, {0.1f, 0.2f}, {0.5f, 0.13f}};
+    menu.soundOn = &ui.button("SettingsSoundOn", &settings, soundPlace, sprites::kPanel, kGreen, "Turn sound on", menu,
+                              &MainMenuScript::_SoundOnButton, buttons)
+                        .object();
+    menu.soundOf = &ui.button("SettingsSoundOff", &settings, soundPlace, sprites::kPanel, kRed, "Turn sound off", menu,
+                              &MainMenuScript::_SoundOfButton, buttons)
+                        .object();
+
+    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.5f, 0.02f}, {0.4f, 0.06f}}, "Controls", 0.055f, label,
+            kPanelLayer + 1);
+    auto option = [&](const std::string& name, float x, const std::string& words, void (MainMenuScript::*handler)()) {
+        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.02f}, {0.3f, 0.13f}}, sprites::kPanel, kWhite,
+                              words, menu, handler, buttons);
+        b.object().get<Text>()->colour = kDark;  // on the white and green of the choice
+        return &b.object();
+    };
+    menu.ButtonController = option("ButtonController", -0.06f, "Buttons", &MainMenuScript::_TouchControlButton);
+    menu.tiltController = option("TiltController", 0.28f, "Tilt", &MainMenuScript::_TiltControlButton);
+
+    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.2f, -0.17f}, {0.36f, 0.12f}}, sprites::kPanel,
+              Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
+    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.2f, -0.17f}, {0.36f, 0.12f}}, sprites::kPanel,
+              Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
+    ui.button("CloseSettings", &settings, {Anchor::Bottom, {0.f, 0.12f}, {0.44f, 0.14f}}, sprites::kPanel,
+              kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
+}
+
+// Every scene link of the three components must be set.
+void validate(SceneBuild& build, const MenuParts& m) {
+    const MainScript& main = *m.main;
+    const MainMenuScript& menu = *m.menu;
+    const LevelsManager& levels = *m.levels;
+    const std::pair<const char*, const Ref<SceneObject>*> mainLinks[] = {
+        {"mainMenu", &main.mainMenu},
+        {"levelSelectionMenu", &main.levelSelectionMenu},
+        {"privacyPolicy", &main.privacyPolicy},
+        {"quitGameMenu", &main.quitGameMenu},
+        {"soundOn", &main.soundOn},
+        {"soundOf", &main.soundOf},
+        {"RateUsPanel", &main.RateUsPanel},
+        {"MoreGamesPanel", &main.MoreGamesPanel}};
+    for (auto [field, ref] : mainLinks) build.require("MainScript", field, *ref);
+    const std::pair<const char*, const Ref<SceneObject>*> menuLinks[] = {
+        {"mainMenu", &menu.mainMenu},
+        {"levelSelectionMenu", &menu.levelSelectionMenu},
+        {"quitGamePanel", &menu.quitGamePanel},
+        {"settingsPanel", &menu.settingsPanel},
+        {"soundOn", &menu.soundOn},
+        {"soundOf", &menu.soundOf},
+        {"ButtonController", &menu.ButtonController},
+        {"tiltController", &menu.tiltController},
+        {"chapter1", &menu.chapter1},
+        {"chapter2", &menu.chapter2},
+        {"chapter3", &menu.chapter3},
+        {"chapter4", &menu.chapter4},
+        {"chapter5", &menu.chapter5},
+        {"chapter6", &menu.chapter6},
+        {"chapter7", &menu.chapter7},
+        {"chapter8", &menu.chapter8}};
+    for (auto [field, ref] : menuLinks) build.require("MainMenuScript", field, *ref);
+    build.require("MainMenuScript", "diamondsText", menu.diamondsText);
+    build.require("LevelsManager", "mainMenu", levels.mainMenu);
+    build.require("LevelsManager", "levelSelectionMenu", levels.levelSelectionMenu);
+    const Ref<Image>* menuLocks[] = {&menu.l2, &menu.l3, &menu.l4, &menu.l5, &menu.l6,
+                                     &menu.l7, &menu.l8, &menu.l9, &menu.l10};
+    const Ref<Image>* levelLocks[] = {&levels.l2, &levels.l3, &levels.l4, &levels.l5, &levels.l6,
+                                      &levels.l7, &levels.l8, &levels.l9, &levels.l10};
+    for (int level = 2; level <= 10; ++level) {
+        const std::string field = "l" + std::to_string(level);
+        build.require("MainMenuScript", field, *menuLocks[level - 2]);
+        build.require("LevelsManager", field, *levelLocks[level - 2]);
+    }
+}
+
+}  // namespace
+
+void buildMenuScene(SceneBuild& build) {
+    Runtime& rt = build.runtime();
+    addServiceObjects(build);
+    rt.createObject("BackgroundChecker").add<BackgroundChecker>();
+    buildShowroom(rt);
+
+    UiKit ui(rt);
+    SceneObject& scripts = rt.createObject("MenuScripts");
+    MenuParts m{&scripts.add<MainScript>(), &scripts.add<MainMenuScript>(), &scripts.add<LevelsManager>()};
+    MainScript& main = *m.main;
+    MainMenuScript& menu = *m.menu;
+    LevelsManager& levels = *m.levels;
+    main.rateUsLink = menu.rateusLink = kRateUsLink;
+    main.privacyLink = menu.privacyLink = kPrivacyLink;
+    main.moregamesLink = kMoreGamesLink;
+
+    SceneObject* canvas = &ui.group("Canvas", nullptr);
+    SceneObject& mainMenu = ui.group("MainMenu", canvas);
+    SceneObject& selection = pane(ui, rt, "LevelSelection", canvas, "Select a level");
+    SceneObject& settings = pane(ui, rt, "Settings", canvas, "Settings");
+    main.mainMenu = menu.mainMenu = levels.mainMenu = &mainMenu;
+    main.levelSelectionMenu = menu.levelSelectionMenu = levels.levelSelectionMenu = &selection;
+    menu.settingsPanel = &settings;
+
+    buildMainScreen(ui, rt, canvas, mainMenu, m);
+    buildLevelSelection(ui, rt, selection, m);
+    buildSettings(ui, settings, menu);
+
+    // One quit dialog, opened by the back key from any panel. Its No brings the
+    // main menu back; a panel that was open stays over it.
+    SceneObject& quit = dialog(ui, rt, "QuitGameMenu", canvas, "Quit the game?", {"Your progress is kept."});
+    answers(ui, quit, "Quit", main, &MainScript::QuitGameYes, "Stay", &MainScript::QuitGameNo);
+    main.quitGameMenu = menu.quitGamePanel = &quit;
+
+    validate(build, m);
+}
+
+}  // namespace quendrel::content

@@ -1,0 +1,23 @@
+#include "game/menus/LoadingScript.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "game/menus/LevelsManager.hpp"
+#include "game/services/AdsManager.hpp"
+
+namespace quendrel {
+
+void LoadingScript::onFirstFrame() {
+    runtime().clock().setTimeScale(1.f);
+    Timer.store(kWaitSeconds);
+    // Without an ads component the screen simply waits its 5 seconds.
+    if (AdsManager* ads = AdsManager::Instance.get()) ads->ShowInterstitial();
+}
+
+void LoadingScript::onFrame() {
+    Runtime& rt = runtime();
+    Timer.fetch_sub(rt.clock().deltaTime());
+    // Read again: a shortcut stored by the ad thread just now still counts.
+    if (Timer.load() <= 0.f) rt.loadScene(LevelsManager::levelToLoad);
+}
+
+}  // namespace quendrel

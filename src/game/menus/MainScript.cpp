@@ -1,0 +1,114 @@
+#include "game/menus/MainScript.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/AppServices.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/hud/GameAudio.hpp"
+#include "game/menus/MenuPanels.hpp"
+#include "game/menus/SoundChoice.hpp"
+#include "game/services/AnalyticsEvents.hpp"
+#include "game/services/Leaderboard.hpp"
+
+namespace quendrel {
+
+void MainScript::onFirstFrame() {
+    Runtime& rt = runtime();
+    rt.clock().setTimeScale(1.f);
+    // The screen opens with the player's last sound choice, so a mute survives a trip through a level.
+    const bool muted = storedSoundMuted(rt.settings());
+    if (muted) storeSoundChoice(rt.settings(), true);  // both keys agree from here on
+    setGlobalAudioPause(muted);
+    rt.app().setSleepTimeout(AppServices::kNeverSleep);
+    showSoundButtons(muted);
+    if (!Once) {
+        analytics::sendGameStart();
+        Once = true;
+    }
+}
+
+void MainScript::onFrame() {
+    if (Input* input = Input::current(); input && input->keyWentDown(Key::Back)) {
+        showPanel(quitGameMenu, true);
+        showPanel(mainMenu, false);
+    }
+    // The settings panel may have changed the sound since this screen's toggle was last pressed.
+    showSoundButtons(globalAudioPaused());
+}
+
+void MainScript::showSoundButtons(bool muted) {
+    showPanel(soundOn, !muted);
+    showPanel(soundOf, muted);
+}
+
+void MainScript::PlayGameButton() {
+    showPanel(mainMenu, false);
+    showPanel(levelSelectionMenu, true);
+}
+
+void MainScript::PrivacyPolicyButton() { showPanel(privacyPolicy, true); }
+
+void MainScript::ClosePrivacyPolicyButton() {
+    showPanel(mainMenu, true);
+    showPanel(privacyPolicy, false);
+}
+
+void MainScript::PrivacyButton() {
+    showPanel(privacyPolicy, false);
+    runtime().app().openLink(privacyLink);
+}
+
+void MainScript::MoreGamesButton() { showPanel(MoreGamesPanel, true); }
+
+void MainScript::MoreGamesYes() {
+    showPanel(MoreGamesPanel, false);
+    runtime().app().openLink(moregamesLink);
+}
+
+void MainScript::MoreGamesNo() { showPanel(MoreGamesPanel, false); }
+
+void MainScript::RateUsButton() { showPanel(RateUsPanel, true); }
+
+void MainScript::RateUsYes() {
+    showPanel(RateUsPanel, false);
+    runtime().app().openLink(rateUsLink);
+}
+
+void MainScript::RateUsNo() { showPanel(RateUsPanel, false); }
+
+void MainScript::ShareButton() {
+    AndroidBridge& android = PlatformServices::of(runtime()).android();
+    JavaClass intentClass = android.findClass("android.content.Intent");
+    JavaObject intent = intentClass.newObject();
+    intent.call("setAction", intentClass.getStatic("ACTION_SEND"));
+    intent.call("setType", "text/plain");
+    intent.call("putExtra", intentClass.getStatic("EXTRA_SUBJECT"), kShareSubject);
+    intent.call("putExtra", intentClass.getStatic("EXTRA_TEXT"), rateUsLink);
+    android.hostActivity().call("startActivity", intent);
+}
+
+void MainScript::QuitGameYes() { runtime().quit(); }
+
+void MainScript::QuitGameNo() {
+    showPanel(mainMenu, true);
+    showPanel(quitGameMenu, false);
+}
+
+void MainScript::SoundOnButton() {
+    storeSoundChoice(runtime().settings(), true);
+    setGlobalAudioPause(true);
+    showSoundButtons(true);
+}
+
+void MainScript::SoundOfButton() {
+    storeSoundChoice(runtime().settings(), false);
+    setGlobalAudioPause(false);
+    showSoundButtons(false);
+}
+
+void MainScript::ShowLeaderboard() {
+    if (Leaderboard* board = Leaderboard::Instance.get()) board->ShowLeaderboard();
+}
+
+}  // namespace quendrel
