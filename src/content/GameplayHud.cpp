@@ -72,18 +72,19 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
                                sprites::kArrowRight, kButtonColour);
     hub.leftButton = &left.object();
     hub.rightButton = &right.object();
-    ui.button("ReverseButton", &controls, {Anchor::BottomRight, {-0.14f, 0.5f}, {0.13f, 0.13f}}, sprites::kReverse,
+    // Round buttons are 0.14 screen heights: 9 mm and more on a phone held sideways.
+    ui.button("ReverseButton", &controls, {Anchor::BottomRight, {-0.14f, 0.52f}, {0.14f, 0.14f}}, sprites::kReverse,
               kButtonColour, "", hub, &General::ReverseButton);
-    Button& tilt = ui.button("TiltControlsButton", &controls, {Anchor::TopRight, {-0.33f, -0.08f}, {0.1f, 0.1f}},
+    Button& tilt = ui.button("TiltControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
                              sprites::kRoundButton, kButtonColour, "Tilt", hub, &General::ControllerChangeTilt);
-    Button& buttons = ui.button("ButtonControlsButton", &controls, {Anchor::TopRight, {-0.33f, -0.08f}, {0.1f, 0.1f}},
+    Button& buttons = ui.button("ButtonControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
                                 sprites::kRoundButton, kButtonColour, "Keys", hub, &General::ControllerChangeButtons);
     buttons.object().setActive(false);
     hub.tiltControlsButton = &tilt.object();
     hub.buttonControlsButton = &buttons.object();
-    ui.button("CameraButton", &controls, {Anchor::TopRight, {-0.2f, -0.08f}, {0.1f, 0.1f}}, sprites::kCamera,
+    ui.button("CameraButton", &controls, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.14f}}, sprites::kCamera,
               kButtonColour, "", hub, &General::ChangeCamera);
-    ui.button("PauseButton", &controls, {Anchor::TopRight, {-0.07f, -0.08f}, {0.1f, 0.1f}}, sprites::kPause,
+    ui.button("PauseButton", &controls, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.14f}}, sprites::kPause,
               kButtonColour, "", hub, &General::PauseGameButton);
 
     // The parking bar of the bay detectors, and the banners.
@@ -124,38 +125,38 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
 
     // Panels.
     SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused");
-    ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.12f}}, sprites::kPanel, kGreen, "Resume",
+    ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen, "Resume",
               hub, &General::ResumeGameButton, 22);
-    ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.08f}, {0.5f, 0.12f}}, sprites::kPanel,
+    ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.08f}, {0.5f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
-    ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.f, -0.24f}, {0.5f, 0.12f}}, sprites::kPanel, kButtonColour,
+    ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.f, -0.24f}, {0.5f, 0.13f}}, sprites::kPanel, kButtonColour,
               "Main Menu", hub, &General::MainMenuButton, 22);
     hub.pausePanel = &pause;
 
     SceneObject& offer = panel(ui, "BeforeGameOverPanel", canvas, "Out of stars!");
-    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, 0.12f}}, sprites::kPanel, kGreen,
+    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, 0.13f}}, sprites::kPanel, kGreen,
               "Watch a video to continue", hub, &General::ViewVideoAd, 22);
-    ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, 0.12f}}, sprites::kPanel,
+    ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Continue", hub, &General::ContinueYesButton, 22);
-    ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, 0.12f}}, sprites::kPanel, kRed,
+    ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, 0.13f}}, sprites::kPanel, kRed,
               "Give up", hub, &General::ContinueNoButton, 22);
     hub.beforeGameOverPanel = &offer;
 
     SceneObject& over = panel(ui, "GameOverPanel", canvas, "Game Over");
-    ui.button("GameOverRestartButton", &over, {Anchor::Center, {0.f, 0.f}, {0.5f, 0.12f}}, sprites::kPanel, kGreen,
+    ui.button("GameOverRestartButton", &over, {Anchor::Center, {0.f, 0.f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
               "Restart", hub, &General::RestartButton, 22);
-    ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, 0.12f}}, sprites::kPanel,
+    ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.gameoverPanel = &over;
 
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
-    ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.11f}}, sprites::kPanel, kGreen,
+    ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
               "Next Level", hub, &General::NextLevelButton, 22);
-    ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.27f}, {0.26f, 0.1f}}, sprites::kPanel,
+    ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
-    ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.27f}, {0.26f, 0.1f}}, sprites::kPanel,
+    ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Menu", hub, &General::MainMenuButton, 22);
     hub.completePanel = &complete;
 
@@ -166,7 +167,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
             "Stop each car inside a glowing bay until the bar fills.", 0.045f, kWhite, 22);
     ui.text("TutorialText3", &tutorial, {Anchor::Center, {0.f, -0.06f}, {1.1f, 0.06f}}, "Every hit costs a star.",
             0.045f, kWhite, 22);
-    ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.11f}}, sprites::kPanel, kGreen,
+    ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel, kGreen,
               "Got it", hub, &General::CloseTutorial, 22);
     hub.tutorialPanel = &tutorial;
     // New players see the tutorial first; the driving controls wait for its close button.

@@ -2,6 +2,8 @@
 // Small helpers the scene builders use to lay out screen elements.
 #include <string>
 
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"
@@ -60,6 +62,15 @@ public:
         Button& b = o.add<Button>();
         place(b, p, order);
         b.bind(target, handler);
+        // Every button clicks; the sound lives outside the panels a button may hide.
+        if (!click_) {
+            click_ = &rt_.createObject("ButtonClicks").add<AudioSource>();
+            click_->clip = ClipLibrary::buttonClick();
+        }
+        b.onClick = [click = click_, handled = std::move(b.onClick)] {
+            if (AudioSource* sound = click.get()) sound->play();
+            handled();
+        };
         if (!label.empty()) {
             Text& t = o.add<Text>();
             place(t, p, order + 1);
@@ -71,6 +82,7 @@ public:
 
 private:
     Runtime& rt_;
+    Ref<AudioSource> click_;
 };
 
 inline constexpr Colour kPanelColour{0.08f, 0.1f, 0.16f, 0.92f};
