@@ -1,5 +1,6 @@
 #include "content/CarBuilder.hpp"
 
+#include "content/SceneKit.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/physics/Collider.hpp"
@@ -19,20 +20,6 @@ constexpr float kWheelZ = 1.35f;
 constexpr float kWheelRadius = 0.35f;
 constexpr float kSuspension = 0.2f;
 
-SceneObject& child(Runtime& rt, const std::string& name, SceneObject& parent, Vec3 at) {
-    SceneObject& o = rt.createObject(name, &parent);
-    o.setLocalPosition(at);
-    return o;
-}
-
-MeshVisual& visual(SceneObject& o, MeshKind kind, Vec3 size, Colour colour) {
-    MeshVisual& v = o.add<MeshVisual>();
-    v.kind = kind;
-    v.size = size;
-    v.colour = colour;
-    return v;
-}
-
 Light& lamp(Runtime& rt, const std::string& name, SceneObject& parent, Vec3 at, Colour off, Colour glow) {
     SceneObject& o = child(rt, name, parent, at);
     Light& light = o.add<Light>();
@@ -47,6 +34,14 @@ Light& lamp(Runtime& rt, const std::string& name, SceneObject& parent, Vec3 at, 
 }
 
 }  // namespace
+
+void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour) {
+    const Colour paint{colour, 1.f};
+    visual(child(rt, "BodyMesh", car, {0.f, 0.15f, 0.f}), MeshKind::CarBody, {kCarWidth, 0.6f, kCarLength}, paint);
+    visual(child(rt, "CabinMesh", car, {0.f, 0.65f, -0.2f}), MeshKind::CarCabin, {kCarWidth - 0.2f, 0.5f, 2.2f}, paint);
+    visual(child(rt, "Windows", car, {0.f, 0.65f, -0.2f}), MeshKind::CarWindow, {kCarWidth - 0.15f, 0.42f, 2.25f},
+           Colour{0.15f, 0.22f, 0.3f, 0.75f});
+}
 
 CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
                   SceneObject* carParkedBanner) {
@@ -64,11 +59,7 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     hull.setTag("Cars");
     hull.add<BoxCollider>(Vec3{kCarWidth, 0.9f, kCarLength}, Vec3{0.f, 0.2f, 0.f});
 
-    const Colour paint{layout.colour, 1.f};
-    visual(child(rt, "BodyMesh", car, {0.f, 0.15f, 0.f}), MeshKind::CarBody, {kCarWidth, 0.6f, kCarLength}, paint);
-    visual(child(rt, "CabinMesh", car, {0.f, 0.65f, -0.2f}), MeshKind::CarCabin, {kCarWidth - 0.2f, 0.5f, 2.2f}, paint);
-    visual(child(rt, "Windows", car, {0.f, 0.65f, -0.2f}), MeshKind::CarWindow, {kCarWidth - 0.15f, 0.42f, 2.25f},
-           Colour{0.15f, 0.22f, 0.3f, 0.75f});
+    addCarShell(rt, car, layout.colour);
 
     CarController& controller = car.add<CarController>();
     ParkingManager& parking = car.add<ParkingManager>();

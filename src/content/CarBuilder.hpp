@@ -21,6 +21,10 @@ struct CarParts {
     SceneObject* lights = nullptr;
 };
 
+// The painted body, cabin and windows of a car whose origin is kCarOriginHeight
+// above the ground (player cars, parked cars, a display car).
+void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour);
+
 // Car k of a level; car 0 starts in play.
 CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
                   SceneObject* carParkedBanner);

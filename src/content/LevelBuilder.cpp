@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CarBuilder.hpp"
+#include "content/SceneKit.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/view/MeshVisual.hpp"
@@ -27,14 +28,6 @@ SceneObject& placed(Runtime& rt, const std::string& name, SceneObject& parent, c
     o.setLocalPosition({pose.x, y, pose.z});
     o.setLocalEulerDegrees({0.f, pose.heading, 0.f});
     return o;
-}
-
-MeshVisual& visual(SceneObject& o, MeshKind kind, Vec3 size, Colour colour) {
-    MeshVisual& v = o.add<MeshVisual>();
-    v.kind = kind;
-    v.size = size;
-    v.colour = colour;
-    return v;
 }
 
 void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
@@ -91,24 +84,14 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
             break;
         }
         case ObstacleKind::ParkedCar: {
-            SceneObject& obj = placed(rt, "ParkedCar" + std::to_string(i), group, o.pose);
+            SceneObject& obj = placed(rt, "ParkedCar" + std::to_string(i), group, o.pose, kCarOriginHeight);
             obj.setTag("Cars");
-            obj.add<BoxCollider>(Vec3{kCarWidth, 1.4f, kCarLength}, Vec3{0.f, 0.75f, 0.f});
-            SceneObject& body = rt.createObject("Body", &obj);
-            body.setLocalPosition({0.f, 0.6f, 0.f});
-            visual(body, MeshKind::CarBody, {kCarWidth, 0.6f, kCarLength}, colour);
-            SceneObject& cabin = rt.createObject("Cabin", &obj);
-            cabin.setLocalPosition({0.f, 1.15f, -0.2f});
-            visual(cabin, MeshKind::CarCabin, {kCarWidth - 0.2f, 0.5f, 2.2f}, colour);
-            SceneObject& glass = rt.createObject("Windows", &obj);
-            glass.setLocalPosition({0.f, 1.15f, -0.2f});
-            visual(glass, MeshKind::CarWindow, {kCarWidth - 0.15f, 0.42f, 2.25f}, Colour{0.2f, 0.3f, 0.4f, 0.7f});
+            obj.add<BoxCollider>(Vec3{kCarWidth, 1.4f, kCarLength}, Vec3{0.f, 0.2f, 0.f});
+            addCarShell(rt, obj, o.colour);
             for (float x : {-0.8f, 0.8f})
-                for (float z : {-1.35f, 1.35f}) {
-                    SceneObject& w = rt.createObject("Wheel", &obj);
-                    w.setLocalPosition({x, 0.34f, z});
-                    visual(w, MeshKind::Wheel, {0.25f, 0.68f, 0.68f}, Colour{0.08f, 0.08f, 0.08f, 1.f});
-                }
+                for (float z : {-1.35f, 1.35f})
+                    visual(child(rt, "Wheel", obj, {x, -0.2f, z}), MeshKind::Wheel, {0.25f, 0.7f, 0.7f},
+                           Colour{0.08f, 0.08f, 0.08f, 1.f});
             break;
         }
     }
