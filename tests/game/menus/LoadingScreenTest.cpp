@@ -1,0 +1,172 @@
+// The loading screen: the interstitial on arrival, 5 s of game time, or 1 s
+// from the moment the interstitial closes or fails to load.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/platform/services/LocalAdUnitNetwork.hpp"
+#include "game/services/AdsManager.hpp"
+#include "support/MenuWorld.hpp"
+
+using namespace quendrel;
+
+namespace {
+
+// 5 s at 0.02 s a frame; the float countdown may need one frame more.
+constexpr int kFiveSeconds = 250;
+constexpr int kOneSecond = 50;
+
+class LoadingScreenTest : public ::testing::Test {
+protected:
+    explicit LoadingScreenTest(ServiceSettings services = GameWorld::quickServices()) : world(services) {}
+
+    // From the menu through a level button: the loading screen's first frame comes next.
+    void enterFromTheMenu() {
+        world.openMenu();
+        world.frames(3);  // the first interstitial is loaded by now
+        world.services().waitForDeliveries();
+        world.duringFrame([&] { world.levels().SelectLevel01(); });
+        ASSERT_EQ(world.scene(), 2);
+    }
+    // Runs frames, letting the ad network's events land after each, until the
+    // loading screen is replaced; returns the frames it lasted.
+    int framesUntilItLeaves(int limit = 400) {
+        for (int i = 1; i <= limit; ++i) {
+            world.frames(1);
+            world.services().waitForDeliveries();
+            if (world.scene() != 2) return i;
+        }
+        return limit + 1;
+    }
+    void runOnLoading(int n) {
+        for (int i = 0; i < n; ++i) {
+            world.frames(1);
+            world.services().waitForDeliveries();
+            ASSERT_EQ(world.scene(), 2);
+        }
+    }
+    // What the ad network's thread does when the player closes the card.
+    static void interstitialClosedOnTheAdThread() {
+        std::thread adThread([] { AdsManager::Instance->HandleInterstitialClosed(nullptr, AdEventArgs{}); });
+        adThread.join();
+    }
+
+    MenuWorld world;
+};
+
+TEST_F(LoadingScreenTest, ShowsTheLoadedInterstitialRequestsTheNextAndWaitsFiveSeconds) {
+    enterFromTheMenu();
+    const std::size_t loadsBefore = world.services().localUnitAds().loads().size();
+    world.frames(1);
+    EXPECT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 1u);
+    EXPECT_EQ(world.services().localUnitAds().loads().size(), loadsBefore + 1) << "the next interstitial is requested";
+    const int lasted = 1 + framesUntilItLeaves();
+    EXPECT_GE(lasted, kFiveSeconds);
+    EXPECT_LE(lasted, kFiveSeconds + 1);
+    EXPECT_EQ(world.scene(), 1) << "levelToLoad";
+    EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+}
+
+struct Shortcut {
+    const char* name;
+    int framesBeforeTheEvent;  // on the loading screen
+};
+
+class LoadingShortcutTest : public LoadingScreenTest, public ::testing::WithParamInterface<Shortcut> {};
+
+TEST_P(LoadingShortcutTest, AClosedInterstitialLeavesExactlyOneSecond) {
+    enterFromTheMenu();
+    runOnLoading(GetParam().framesBeforeTheEvent);
+    interstitialClosedOnTheAdThread();
+    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 1.f);
+    const int lasted = framesUntilItLeaves();
+    EXPECT_GE(lasted, kOneSecond);
+    EXPECT_LE(lasted, kOneSecond + 1);
+    EXPECT_EQ(world.scene(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(When, LoadingShortcutTest,
+                         ::testing::Values(Shortcut{"atOnce", 1}, Shortcut{"afterTwoSeconds", 100},
+                                           // 0.4 s left: the wait grows back to 1 s
+                                           Shortcut{"withLessThanASecondLeft", 230}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoadingScreenTest, AShortcutOutsideTheLoadingScreenChangesNothing) {
+    world.openMenu();
+    world.frames(2);
+    LoadingScript::Timer = 3.f;
+    interstitialClosedOnTheAdThread();
+    AdsManager::Instance->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
+    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 3.f) << "in the menu";
+
+    // Through the loading screen into the level, then a late failure.
+    world.duringFrame([&] { world.levels().SelectLevel01(); });
+    ASSERT_LE(framesUntilItLeaves(), kFiveSeconds + 1);
+    world.frames(2);
+    const float left = LoadingScript::Timer.load();
+    AdsManager::Instance->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
+    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), left);
+    world.frames(10);
+    EXPECT_EQ(world.scene(), 1);
+}
+
+class NoFillLoadingTest : public LoadingScreenTest {
+protected:
+    static ServiceSettings noFill() {
+        ServiceSettings s = GameWorld::quickServices();
+        s.adFill = AdFill::Never;
+        return s;
+    }
+    NoFillLoadingTest() : LoadingScreenTest(noFill()) {}
+};
+
+TEST_F(NoFillLoadingTest, AFailedInterstitialLoadCutsTheWaitToOneSecond) {
+    enterFromTheMenu();
+    // The request made on arrival fails a frame or two later; one second from then. The
+    // event lands on the ad thread, before or after this frame's countdown step.
+    int untilTheFailure = 0;
+    while (untilTheFailure < 20 && LoadingScript::Timer.load() > 1.f) {
+        world.frames(1);
+        world.services().waitForDeliveries();
+        ++untilTheFailure;
+    }
+    ASSERT_LE(untilTheFailure, 3) << "the failure shortened the wait";
+    EXPECT_GE(LoadingScript::Timer.load(), 1.f - 0.02f);
+    const int lasted = framesUntilItLeaves();
+    EXPECT_GE(lasted, kOneSecond - 1);
+    EXPECT_LE(lasted, kOneSecond + 1);
+    EXPECT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 0u);
+    EXPECT_EQ(world.scene(), 1);
+}
+
+TEST(LoadingWithoutAdsTest, WithoutAnAdsComponentTheScreenStillWaitsFiveSecondsAndOpensLevelToLoad) {
+    for (int target : {0, 1}) {
+        MenuWorld world;
+        LevelsManager::levelToLoad = target;
+        LoadingScript::Timer = 0.3f;  // left over from an earlier pass
+        world.runtime->loadScene(2);  // the first scene: no ads component was ever made
+        ASSERT_EQ(AdsManager::Instance.get(), nullptr);
+        int lasted = 0;
+        while (world.scene() == 2 && lasted < 400) {
+            world.frames(1);
+            ++lasted;
+        }
+        EXPECT_GE(lasted, kFiveSeconds) << "the timer starts again at 5";
+        EXPECT_LE(lasted, kFiveSeconds + 1);
+        EXPECT_EQ(world.scene(), target) << "levelToLoad " << target;
+    }
+}
+
+TEST(LoadingCountdownTest, CountsGameTimeSoAPausedClockHoldsTheScreen) {
+    MenuWorld world;
+    world.runtime->loadScene(2);
+    world.frames(10);
+    const float left = LoadingScript::Timer.load();
+    EXPECT_NEAR(left, 5.f - 10 * 0.02f, 1e-4f);
+    world.runtime->clock().setTimeScale(0.f);
+    world.frames(500);
+    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), left);
+    EXPECT_EQ(world.scene(), 2);
+}
+
+}  // namespace
