@@ -16,11 +16,17 @@
 
 class MenuWorld : public GameWorld {
 public:
-    explicit MenuWorld(quendrel::ServiceSettings services = quickServices()) : GameWorld(services) {
+    explicit MenuWorld(quendrel::ServiceSettings settings = quickServices()) : GameWorld(settings) {
         // The process-wide statics start as at launch.
         quendrel::MainScript::Once = false;
         quendrel::LevelsManager::levelToLoad = 0;
         quendrel::LoadingScript::Timer = quendrel::LoadingScript::kWaitSeconds;
+        // Links and shares are recorded, never handed to this machine's browser or clipboard.
+        runtime->app().setLinkOpener([](const std::string&) { return true; });
+        services().desktopAndroid().setClipboardWriter([this](const std::string& text) {
+            clipboard = text;
+            return true;
+        });
     }
 
     // Loads the menu scene and runs its first frame.
@@ -55,6 +61,8 @@ public:
     quendrel::LevelsManager& levels() { return *runtime->findComponent<quendrel::LevelsManager>(); }
     int scene() const { return runtime->loadedSceneIndex(); }
     bool audioPaused() const { return quendrel::globalAudioPaused(); }
+
+    std::string clipboard;
 
 private:
     std::int64_t fingers_ = 0;
