@@ -24,9 +24,8 @@ bool ControlKit::keyFor(const std::string& name) const {
 
 bool ControlKit::button(const std::string& name) const {
     if (keyFor(name)) return true;
-    if (!runtime_) return false;
-    for (TouchControl* c : runtime_->findComponents<TouchControl>())
-        if (c->name == name && c->isActiveAndEnabled() && c->held()) return true;
+    for (const Ref<TouchControl>& r : controls())
+        if (TouchControl* c = r.get(); c && c->name == name && c->isActiveAndEnabled() && c->held()) return true;
     return false;
 }
 
@@ -36,10 +35,26 @@ float ControlKit::axis(const std::string& control, const std::string& axisName) 
 }
 
 TouchControl* ControlKit::find(const std::string& name) const {
-    if (!runtime_) return nullptr;
-    for (TouchControl* c : runtime_->findComponents<TouchControl>())
-        if (c->name == name && c->isActiveAndEnabled()) return c;
+    for (const Ref<TouchControl>& r : controls())
+        if (TouchControl* c = r.get(); c && c->name == name && c->isActiveAndEnabled()) return c;
     return nullptr;
+}
+
+const std::vector<Ref<TouchControl>>& ControlKit::controls() const {
+    // The car asks for several controls every frame: look the scene up once a
+    // frame, and again whenever objects came or went.
+    if (!runtime_) {
+        cache_.clear();
+        return cache_;
+    }
+    const CacheKey key{runtime_->clock().frame(), runtime_->objectCount()};
+    if (!cacheValid_ || key.frame != cacheKey_.frame || key.objects != cacheKey_.objects) {
+        cache_.clear();
+        for (TouchControl* c : runtime_->findComponents<TouchControl>()) cache_.emplace_back(c);
+        cacheKey_ = key;
+        cacheValid_ = true;
+    }
+    return cache_;
 }
 
 }  // namespace quendrel

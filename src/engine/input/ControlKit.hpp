@@ -4,7 +4,11 @@
 //   ControlKit::current().axis("SteeringWheel", "Horizontal")
 // A button reads true for every frame it is held, by a finger on an on-screen
 // control or by a desktop key (arrows or WASD: "Gas", "Brake", "Left", "Right").
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
 
 namespace quendrel {
 
@@ -27,9 +31,17 @@ public:
 private:
     ControlKit() = default;
     bool keyFor(const std::string& name) const;
+    const std::vector<Ref<TouchControl>>& controls() const;
 
     Input* input_ = nullptr;
     Runtime* runtime_ = nullptr;
+    struct CacheKey {
+        std::uint64_t frame = 0;
+        std::size_t objects = 0;
+    };
+    mutable std::vector<Ref<TouchControl>> cache_;
+    mutable CacheKey cacheKey_;
+    mutable bool cacheValid_ = false;
 };
 
 }  // namespace quendrel
