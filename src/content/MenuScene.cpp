@@ -73,8 +73,8 @@ void buildDisplayCar(Runtime& rt, SceneObject& turntable) {
 }
 
 // The showroom: sun and sky, a floor, the turntable with the car, and the camera
-// that stands off it. Returns the camera's follow component.
-CameraController& buildShowroom(Runtime& rt) {
+// that stands off it.
+void buildShowroom(Runtime& rt) {
     SceneObject& sun = rt.createObject("Sun");
     sun.setLocalEulerDegrees({50.f, 35.f, 0.f});
     Light& light = sun.add<Light>();
@@ -87,7 +87,7 @@ CameraController& buildShowroom(Runtime& rt) {
     MeshVisual& floor = mesh(rt, "Floor", nullptr, {0.f, 0.f, 0.f}, MeshKind::AsphaltPlane, {60.f, 0.f, 60.f},
                              {0.2f, 0.21f, 0.24f, 1.f});
     floor.castsShadow = false;
-    mesh(rt, "Bay", nullptr, {-6.f, 0.f, 1.f}, MeshKind::BayLines, {2.6f, 0.f, 5.2f}, kWhite).castsShadow = false;
+    mesh(rt, "Bay", nullptr, {5.5f, 0.f, 4.f}, MeshKind::BayLines, {2.6f, 0.f, 5.2f}, kWhite).castsShadow = false;
     for (float x : {-3.6f, 3.6f})
         mesh(rt, "Cone", nullptr, {x, 0.35f, 3.2f}, MeshKind::Cone, {0.5f, 0.7f, 0.5f}, kWhite);
     mesh(rt, "Barrier", nullptr, {0.f, 0.5f, 7.f}, MeshKind::Barrier, {8.f, 1.f, 0.3f}, kWhite);
@@ -107,7 +107,7 @@ CameraController& buildShowroom(Runtime& rt) {
     view.setLocalPosition({-4.f, 0.8f, 0.f});
     SceneObject& rig = rt.createObject("Main Camera");
     rig.setTag("MainCamera");
-    rig.add<Camera>().fieldOfView = 32.f;
+    rig.add<Camera>().fieldOfView = 28.f;
     CameraController& follow = rig.add<CameraController>();
     follow.target = &view;
     follow.cameraPoint = &turntable;
@@ -116,7 +116,6 @@ CameraController& buildShowroom(Runtime& rt) {
     follow.topCameraDistance = follow.backCameraDistance = 1;
     rig.setPosition(view.position() + Vec3{0.f, 3.f, -20.f});
     rig.add<CameraAim>().lookAboveTarget = 0.f;
-    return follow;
 }
 
 // ---------------------------------------------------------------- UI helpers
@@ -164,8 +163,8 @@ void answers(UiKit& ui, SceneObject& dialogGroup, const std::string& yes, T& tar
 SceneObject& pane(UiKit& ui, Runtime& rt, const std::string& name, SceneObject* canvas, const std::string& title) {
     SceneObject& g = ui.group(name, canvas, false);
     fingerStop(rt, g, kPanelLayer);
-    ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, sprites::kRect, kPaneColour,
-             kPanelLayer);
+    // Drawn first among the pane's parts: the chapter pages below it come after.
+    ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, sprites::kRect, kPaneColour, 0);
     ui.text(name + "Title", &g, {Anchor::Top, {0.f, -0.1f}, {1.2f, 0.1f}}, title, 0.08f, kWhite, kPanelLayer + 1);
     return g;
 }
@@ -188,11 +187,11 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
     ui.text("Subtitle", &mainMenu, {Anchor::TopLeft, {0.42f, -0.22f}, {0.8f, 0.05f}}, "Park every car, scratch-free",
             0.042f, kWhite, 1);
     const float column = 0.42f;
-    ui.button("PlayButton", &mainMenu, {Anchor::Left, {column, 0.06f}, {0.56f, 0.17f}}, sprites::kPanel, kGreen, "Play",
+    ui.button("PlayButton", &mainMenu, {Anchor::Left, {column, 0.1f}, {0.56f, 0.17f}}, sprites::kPanel, kGreen, "Play",
               main, &MainScript::PlayGameButton, kMainLayer);
-    ui.button("LeaderboardButton", &mainMenu, {Anchor::Left, {column, -0.13f}, {0.56f, 0.13f}}, sprites::kPanel,
+    ui.button("LeaderboardButton", &mainMenu, {Anchor::Left, {column, -0.08f}, {0.56f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Leaderboard", main, &MainScript::ShowLeaderboard, kMainLayer);
-    ui.button("SettingsButton", &mainMenu, {Anchor::Left, {column, -0.29f}, {0.56f, 0.13f}}, sprites::kPanel,
+    ui.button("SettingsButton", &mainMenu, {Anchor::Left, {column, -0.23f}, {0.56f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Settings", *m.menu, &MainMenuScript::SettingsButton, kMainLayer);
 
     struct Small {
@@ -205,7 +204,7 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
                {"PrivacyPolicyButton", "Privacy", &MainScript::PrivacyPolicyButton}};
     float x = 0.2f;
     for (const Small& s : row) {
-        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.1f}, {0.32f, 0.12f}}, sprites::kPanel,
+        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.32f, 0.12f}}, sprites::kPanel,
                   Colour{0.2f, 0.24f, 0.34f, 0.95f}, s.label, main, s.handler, kMainLayer);
         x += 0.35f;
     }
@@ -218,8 +217,8 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
                                main, &MainScript::SoundOfButton, kMainLayer);
     ui.image("SoundOffCross", &unmute.object(), soundPlace, sprites::kCross, kRed, kMainLayer + 1);
     main.soundOf = &unmute.object();
-    ui.text("DragHint", &mainMenu, {Anchor::BottomRight, {-0.35f, 0.06f}, {0.6f, 0.045f}}, "Drag to turn the car",
-            0.036f, Colour{0.9f, 0.9f, 0.95f, 0.8f}, 1);
+    ui.text("DragHint", &mainMenu, {Anchor::Center, {0.5f, -0.2f}, {0.6f, 0.045f}}, "Drag to turn the car", 0.036f,
+            Colour{0.9f, 0.9f, 0.95f, 0.8f}, 1);
 
     // The dialogs over the main screen.
     SceneObject& privacy = dialog(ui, rt, "PrivacyPolicy", canvas, "Privacy policy",
@@ -295,8 +294,11 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
             const int level = first + i;
             const Placement card{Anchor::Center, {-0.27f + 0.54f * static_cast<float>(i), -0.04f}, {0.44f, 0.44f}};
             const std::string name = "SelectLevel" + std::string(level < 10 ? "0" : "") + std::to_string(level);
-            ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level), levels,
-                      select[level - 1], buttons);
+            Button& b = ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level),
+                                  levels, select[level - 1], buttons);
+            Text& label = *b.object().get<Text>();
+            label.fontSize = 0.07f;
+            label.offset.y -= 0.14f;  // under the lock
             if (level >= 2) {
                 Image& lock = ui.image("Lock" + std::to_string(level), &page, {card.anchor, card.offset, {0.2f, 0.2f}},
                                        sprites::kLock, Colour{0.95f, 0.95f, 1.f, 1.f}, buttons + 5);
