@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/AppServices.hpp"
+#include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalAnalytics.hpp"
 #include "game/menus/BackgroundChecker.hpp"
 #include "support/MenuWorld.hpp"
@@ -16,9 +17,11 @@ using namespace quendrel;
 namespace {
 
 TEST(MainScreenTest, OpeningResetsTheClockKeepsTheScreenAwakeAndSendsGameStartOncePerRun) {
+    Log::clearHistory();
     MenuWorld world;
     world.runtime->clock().setTimeScale(0.f);  // as a paused level leaves it
     world.openMenu();
+    EXPECT_FALSE(Log::anyContaining("is misconfigured")) << "every link of the menu scene is set";
     EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
     EXPECT_EQ(world.runtime->app().sleepTimeout(), AppServices::kNeverSleep);
     EXPECT_FALSE(world.audioPaused());
@@ -29,6 +32,8 @@ TEST(MainScreenTest, OpeningResetsTheClockKeepsTheScreenAwakeAndSendsGameStartOn
 
     // Back to the menu later in the run: no second event.
     world.duringFrame([&] { world.levels().SelectLevel01(); });
+    EXPECT_EQ(world.scene(), 2);
+    EXPECT_FALSE(Log::anyContaining("is misconfigured")) << "nor of the loading screen";
     world.runtime->loadScene(0);
     world.frames(5);
     EXPECT_EQ(world.scene(), 0);
