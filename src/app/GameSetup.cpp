@@ -44,13 +44,6 @@ void loadFirstScene(Runtime& runtime, const AppOptions& options) {
         return;
     }
     runtime.loadScene(content::kMenuScene);
-    const bool menuHasContent = runtime.findComponent<UiElement>() || runtime.findComponent<Camera>();
-    if (!menuHasContent) {
-        Log::info("The menu scene is empty; starting the gameplay scene.");
-        // A fresh machine starts at level 1; a stored level is kept.
-        if (runtime.settings().getInt("LevelNumber") < 1) runtime.settings().setInt("LevelNumber", 1);
-        runtime.loadScene(content::kGameplayScene);
-    }
 }
 
 }  // namespace quendrel::app

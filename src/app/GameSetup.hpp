@@ -15,8 +15,7 @@ enum class SoundOutput { Device, Silent };
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound);
 
 // Loads the first scene: with --level N, stores "LevelNumber" = N and opens the
-// gameplay scene; otherwise the menu when it has anything in it, else the
-// gameplay scene with level 1.
+// gameplay scene; otherwise the menu.
 void loadFirstScene(Runtime& runtime, const AppOptions& options);
 
 }  // namespace quendrel::app

@@ -8,8 +8,6 @@
 namespace quendrel::content {
 
 void registerScenes(Runtime& runtime) {
-    // The scenes are filled in as their components arrive; until then each is an
-    // empty scene so the program can start and load them.
     runtime.scenes().add(kMenuScene, "menu", buildMenuScene);
     runtime.scenes().add(kGameplayScene, "gameplay",
                          [levels = levelFiles()](SceneBuild& build) { buildGameplayScene(build, levels); });
