@@ -3,7 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 "$root/scripts/build.sh"
-cd "$root/build"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
 # The services' worker threads, under ThreadSanitizer.
 "$root/scripts/thread-check.sh"
+cd "$root/build"
+ctest --output-on-failure -j"$(nproc)" --timeout 600
