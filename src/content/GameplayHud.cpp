@@ -1,5 +1,6 @@
 #include "content/GameplayHud.hpp"
 
+#include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -176,11 +177,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
         controls.setActive(false);
     }
 
-    // Every reference the hub needs, checked before the first frame.
-    const std::string n = "General";
-    build.require(n, "scoreText", hub.scoreText);
-    build.require(n, "mainControls", hub.mainControls);
-    build.require(n, "starsFG", hub.starsFG);
+    checkHub(build, hub);
     return GameplayHud{hub, bar};
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/CarBuilder.hpp"
+#include "content/SceneChecks.hpp"
 #include "content/SceneKit.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
@@ -119,8 +120,7 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
         cars.Sounds.push_back(parts.sounds);
         cars.Lights.push_back(parts.lights);
     }
-    const std::string name = "GameManager (level " + std::to_string(layout.level) + ")";
-    build.require(name, "CameraController", cars.CameraController);
+    checkCars(build, cars, group.name());
     return group;
 }
 

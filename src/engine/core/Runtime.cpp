@@ -253,8 +253,10 @@ void Runtime::applySceneLoad(int buildIndex) {
     SceneBuild build(*this, scenes_.name(buildIndex));
     (*builder)(build);
     building_ = false;
-    for (const std::string& e : build.errors())
-        Log::error("Scene '" + build.sceneName() + "' is misconfigured: " + e + ".");
+    for (const std::string& e : build.errors()) {
+        const bool sentence = !e.empty() && e.back() == '.';
+        Log::error("Scene '" + build.sceneName() + "' is misconfigured: " + e + (sentence ? "" : "."));
+    }
     loadedScene_ = buildIndex;
 
     std::vector<SceneObject*> roots;

@@ -1,0 +1,94 @@
+// Level files: what a good one gives, and the sentence a bad one is refused with.
+#include <gtest/gtest.h>
+
+#include "content/LevelLayout.hpp"
+#include "engine/platform/Log.hpp"
+#include "support/GameWorld.hpp"
+
+using namespace quendrel;
+using namespace quendrel::content;
+
+namespace {
+
+const char* kGood = R"({
+  "level": 1, "driver": "bays",
+  "cars": [{"position": [-2, -14], "heading": 0, "colour": [1, 0, 0]},
+           {"position": [4, -14]}, {"position": [10, -14], "heading": -90}],
+  "bays": [{"position": [-6, 8]}, {"position": [0, 8]}, {"position": [6, 8], "heading": 180}],
+  "obstacles": [{"kind": "wall", "position": [0, 13], "size": [34, 1.2, 0.4]}, {"kind": "cone", "position": [1, 2]}]
+})";
+
+TEST(LevelLayoutTest, AGoodFileGivesItsCarsBaysAndObstacles) {
+    std::string error;
+    auto layout = parseLevelLayout(kGood, "level01.json", error);
+    ASSERT_TRUE(layout) << error;
+    EXPECT_EQ(layout->level, 1);
+    ASSERT_EQ(layout->cars.size(), 3u);
+    EXPECT_FLOAT_EQ(layout->cars[2].start.heading, -90.f);
+    EXPECT_EQ(layout->cars[0].colour, Vec3(1, 0, 0));
+    ASSERT_EQ(layout->bays.size(), 3u);
+    EXPECT_FLOAT_EQ(layout->bays[2].pose.heading, 180.f);
+    ASSERT_EQ(layout->obstacles.size(), 2u);
+    EXPECT_EQ(layout->obstacles[1].kind, ObstacleKind::Cone);
+}
+
+TEST(LevelLayoutTest, TheShippedLevelsLoad) {
+    for (int level : {1, 3}) {
+        std::string error;
+        EXPECT_TRUE(loadLevelLayout(levelFile(level), error)) << error;
+    }
+}
+
+TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
+    const std::string cars3 = R"("cars": [{"position": [0, 0]}, {"position": [3, 0]}, {"position": [6, 0]}])";
+    const std::string bays3 = R"("bays": [{"position": [0, 9]}, {"position": [3, 9]}, {"position": [6, 9]}])";
+    struct Case {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"{ not json", "Level file 'bad.json': the file is not a JSON object."},
+        {"[1, 2]", "Level file 'bad.json': the file is not a JSON object."},
+        {"{" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level is missing."},
+        {R"({"level": 12, )" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level must lie between 1 and 10."},
+        {R"({"level": 3, )" + cars3 + "," + bays3 + "}", "Level file 'bad.json': cars must list 4 cars for level 3."},
+        {R"({"level": 1, "cars": [], )" + bays3 + "}", "Level file 'bad.json': cars must list 3 or 4 cars."},
+        {R"({"level": 1, "cars": [{"position": [0, 0]}, {"position": [3]}, {"position": [6, 0]}], )" + bays3 + "}",
+         "Level file 'bad.json': cars[1].position must be [x, z]."},
+        {R"({"level": 1, )" + cars3 + R"(, "bays": [{"position": [0, 9]}]})",
+         "Level file 'bad.json': bays must list at least one bay for every car."},
+        {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "obstacles": [{"kind": "tree", "position": [0, 0]}]})",
+         "Level file 'bad.json': obstacles[0].kind must be one of wall, kerb, cone, barrier, parkedCar."},
+        {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "obstacles": [{"kind": "wall", "position": [0, 900]}]})",
+         "Level file 'bad.json': obstacles[0].position[1] must lie between -40 and 40."},
+        {R"({"level": 1, "driver": "sequencer", )" + cars3 + "," + bays3 + "}",
+         "Level file 'bad.json': driver must be \"bays\"."},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseLevelLayout(c.text, "bad.json", error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(LevelLayoutTest, ALevelThatFailsToLoadLeavesAnEmptyGroupAndSaysWhy) {
+    GameWorld world;
+    world.store().setInt("LevelNumber", 1);
+    world.store().setInt("Tutorial", 1);
+    world.runtime->scenes().add(1, "gameplay", [](SceneBuild& build) {
+        buildGameplayScene(build, [](int level, std::string& error) -> std::optional<LevelLayout> {
+            if (level == 1) error = "Level file 'level01.json': cars must list 3 or 4 cars.";
+            return std::nullopt;
+        });
+    });
+    Log::clearHistory();
+    world.runtime->loadScene(1);
+    world.frames(30);
+    EXPECT_TRUE(
+        Log::contains("Scene 'gameplay' is misconfigured: Level file 'level01.json': cars must list 3 or 4 cars."));
+    ASSERT_NE(GameplayScript::Instance()->layoutGroup(1), nullptr);
+    EXPECT_TRUE(GameplayScript::Instance()->layoutGroup(1)->activeSelf());
+    EXPECT_TRUE(GameplayScript::Instance()->layoutGroup(1)->children().empty());
+    EXPECT_EQ(world.hub().activeCarController.get(), nullptr);
+}
+
+}  // namespace
