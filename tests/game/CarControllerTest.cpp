@@ -150,6 +150,7 @@ TEST_F(CarControllerTest, LightsBeepAndEnginePitchFollowTheSpeed) {
     }
     hold({Key::UpArrow});
     world.frames(30);
+    EXPECT_TRUE(car().engineSound->isPlaying()) << "the engine loop runs from the start";
     EXPECT_NEAR(car().engineSound->pitch(), car().currentSpeed / 10.f + 0.25f, 1e-5f);
     EXPECT_GT(car().currentSpeed, 0.f);
 }

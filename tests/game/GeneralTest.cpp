@@ -7,6 +7,7 @@
 #include "engine/platform/services/LocalAnalytics.hpp"
 #include "engine/platform/services/LocalGamesServices.hpp"
 #include "engine/platform/services/LocalPlacementAds.hpp"
+#include "engine/platform/services/PlacementAdNetwork.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/vehicle/CameraController.hpp"
@@ -280,6 +281,28 @@ TEST(GeneralWithoutALevel, AStoredLevelOutsideOneToTenLeavesAWorkingHud) {
         EXPECT_EQ(LevelsManager::levelToLoad, 0);
         EXPECT_EQ(world.runtime->loadedSceneIndex(), 2);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneralVideo, TheWatchVideoButtonAsksForThePlacementItShows) {
+    ServiceSettings slow = GameWorld::quickServices();
+    slow.delayScale = 1.f;  // placements take their real 1.5 s to load again
+    GameWorld world(slow);
+    world.loadLevel(1);
+    world.frames(120);
+    PlacementAdNetwork& first = world.services().placementAds();
+    ASSERT_TRUE(first.isReady() && first.isReady("rewardedVideo"));
+    // The default placement was just shown and is loading again; "rewardedVideo" is ready.
+    first.show("video", {});
+    world.services().overlays().press(OverlayKind::PlacementVideo, "skip");
+    world.frames(2);
+    ASSERT_FALSE(first.isReady());
+    ASSERT_TRUE(first.isReady("rewardedVideo"));
+    world.duringFrame([&] { world.hub().ViewVideoAd(); });
+    EXPECT_EQ(world.services().localPlacementAds().shown().back(), "rewardedVideo");
 }
 
 }  // namespace
