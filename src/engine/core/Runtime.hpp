@@ -75,7 +75,8 @@ public:
 
     // --- objects ---
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
-    // Copies a template object with its children and components.
+    // Copies a template object with its children and components. A component's
+    // references are copied as they are: they still name what the template's did.
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
     // The object and its children go at the end of the frame.
     void destroy(SceneObject& object);
