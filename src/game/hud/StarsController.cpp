@@ -1,0 +1,55 @@
+#include "game/hud/StarsController.hpp"
+
+#include <string>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/StoreKeys.hpp"
+#include "game/hud/StarEffectSpawner.hpp"
+
+namespace quendrel {
+
+void starsController::onFrame() {
+    SettingsStore& store = runtime().settings();
+    Log::debug("Stars: " + std::to_string(store.getInt(keys::Stars)));
+
+    if (Input* input = Input::current()) {
+        if (input->keyWentDown(Key::Digit3)) {
+            thirdFX = false;
+            store.setInt(keys::Stars, 3);
+        } else if (input->keyWentDown(Key::Digit2)) {
+            secondFX = false;
+            store.setInt(keys::Stars, 2);
+        } else if (input->keyWentDown(Key::Digit1)) {
+            firstFX = false;
+            store.setInt(keys::Stars, 1);
+        }
+    }
+
+    const int stars = store.getInt(keys::Stars);
+    bool* played = stars == 3 ? &thirdFX : stars == 2 ? &secondFX : stars == 1 ? &firstFX : nullptr;
+    if (!played || *played) return;
+    currentStarImage = kStarFamily;
+    currentStarFx = 1;
+    currentLevel = stars;
+    currentBgFx = 1;
+    PlayStarFX();
+    *played = true;
+}
+
+void starsController::PlayStarFX() {
+    StarEffectChoice choice;
+    if (currentStarImage == kStarFamily) {
+        choice.starTemplates = &starFx05Templates;
+        choice.starTemplatesField = "starFx05Templates";
+    }
+    choice.currentStarFx = currentStarFx;
+    choice.currentLevel = currentLevel;
+    choice.bgTemplates = &bgFxTemplates;
+    choice.currentBgFx = currentBgFx;
+    playStarEffect(runtime(), "starsController on '" + object().name() + "'", choice, DesStarFxObjs);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,49 @@
+#pragma once
+// Moves its object at a constant speed along a smooth closed path through the
+// way-points of an AIWayPoints, facing along the path. Decoration only.
+//
+// The path: segment k is a cubic Bezier from way-point k to way-point k + 1
+// (the last one leads back to the first), with tangent handles of length
+// `tangentLengths` along the difference of the unit directions to the next and
+// to the previous way-point, so neighbouring segments meet smoothly. `time` is
+// the place on the path: whole part the segment, fraction the place within it.
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+
+namespace quendrel {
+
+class AIWayPoints;
+
+class CarScript : public Cloneable<CarScript> {
+public:
+    Ref<SceneObject> waypointscontainer;
+    float tangentLengths = 1.f;
+    float speed = 1.f;
+    float time = 0.f;
+
+    // The bisection halves [time, time + 1] this many times (to 1/16384).
+    static constexpr int kSearchSteps = 14;
+
+    // The point of the path at parameter t; the object's own position while the
+    // route is unusable (no container, no AIWayPoints, no way-points).
+    Vec3 Plot(float t) const;
+    static Vec3 CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t);
+    // One frame's advance; progress has no effect.
+    void Move(bool progress);
+
+    void onFrame() override { Move(false); }
+
+private:
+    // The way-point positions now, or nothing after logging (once) what is wrong.
+    std::optional<std::vector<Vec3>> route() const;
+    static Vec3 plotOn(const std::vector<Vec3>& points, float t, float tangentLength);
+
+    mutable bool reported_ = false;
+};
+
+}  // namespace quendrel
