@@ -1,0 +1,46 @@
+#pragma once
+// Level driver for four cars, each parked when the two tagged contacts of its
+// pair are touched at once ("COL1"/"COL2" car 0 up to "COL7"/"COL8" car 3). The
+// car is frozen at once; the banner, the hand-over to the next car and, after
+// the fourth car, the level-complete flag follow. Every complete pair is served
+// in the same frame. No bar, no speed test, and the on-screen controls stay as
+// they are.
+#include "engine/core/Routine.hpp"
+#include "game/parking/MultiCarDriver.hpp"
+
+namespace quendrel {
+
+class FourCarsScript : public Cloneable<FourCarsScript, MultiCarDriver> {
+public:
+    void onFrame() override;
+    void onTriggerStay(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+
+private:
+    void setContact(const Collider& other, bool touching);
+
+    Routine CarParkedRoutineOneOn();
+    Routine CarParkedRoutineOneOf();
+    Routine CarParkedRoutineTwoOn();
+    Routine CarParkedRoutineTwoOf();
+    Routine CarParkedRoutineThreeOn();
+    Routine CarParkedRoutineThreeOf();
+    Routine FirstCarDelay();
+    Routine SecondCarDelay();
+    Routine ThirdCarDelay();
+    Routine FinalGUIDelay();
+
+    bool once = false;
+    bool twice = false;
+    bool thrice = false;
+    bool col01 = false;
+    bool col02 = false;
+    bool col03 = false;
+    bool col04 = false;
+    bool col05 = false;
+    bool col06 = false;
+    bool col07 = false;
+    bool col08 = false;
+};
+
+}  // namespace quendrel

@@ -1,0 +1,69 @@
+#include "game/parking/MultiCarDriver.hpp"
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/hud/General.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "game/vehicle/CarController.hpp"
+
+namespace quendrel {
+namespace {
+void show(SceneObject* o, bool shown) {
+    if (o) o->setActive(shown);
+}
+void silence(const Ref<AudioSource>& source) {
+    if (AudioSource* s = source.get()) s->setVolume(0.f);
+}
+}  // namespace
+
+// A registry entry the scene does not provide is skipped: the scene checks name
+// it before the level starts, and a half-built scene must not crash the game.
+void MultiCarDriver::freezeCar(int k) {
+    SceneObject* car = entry(GameManager::Instance()->playerCar, k);
+    if (!car) return;
+    if (RigidBody* body = car->get<RigidBody>()) {
+        body->setDrag(kParkedDrag);
+        body->setConstraints(RigidBody::FreezeAll);
+    }
+    if (CarController* controller = car->get<CarController>()) {
+        controller->setEnabled(false);
+        silence(controller->engineSound);
+        silence(controller->reverseBeep);
+    }
+}
+
+void MultiCarDriver::handOverTo(int k) {
+    GameManager* cars = GameManager::Instance();
+    show(entry(cars->Part, k - 1), false);
+    show(entry(cars->Part, k), true);
+    show(entry(cars->SmokeCar, k), true);
+    if (SceneObject* smoke = entry(cars->SmokeCar, k - 1))
+        for (SceneObject* puff : smoke->children()) puff->setActive(false);
+    SceneObject* car = entry(cars->playerCar, k);
+    if (car)
+        if (CarController* controller = car->get<CarController>()) controller->setEnabled(true);
+    if (General* hub = General::Instance(); hub && car) hub->activeCarController = car;
+    SceneObject* rig = cars->CameraController.get();
+    if (CameraController* camera = rig ? rig->get<CameraController>() : nullptr)
+        camera->target = entry(cars->CarPoint, k);
+}
+
+void MultiCarDriver::finishWith(int lastCar) {
+    General::levelComplete = true;
+    GameManager* cars = GameManager::Instance();
+    show(entry(cars->SmokeCar, lastCar - 1), false);
+    show(entry(cars->SmokeCar, lastCar), false);
+}
+
+void MultiCarDriver::showCarParkedBanner(bool shown) {
+    if (General* hub = General::Instance()) show(hub->carParkedImage.get(), shown);
+}
+
+void MultiCarDriver::showCarParkedBannerOnce(bool& guard) {
+    if (guard) return;
+    showCarParkedBanner(true);
+    guard = true;
+}
+
+}  // namespace quendrel

@@ -1,0 +1,24 @@
+#include "game/parking/ParkingTriggerRelay.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "game/hud/General.hpp"
+
+namespace quendrel {
+
+Component* ParkingTriggerRelay::receiver() const {
+    Component* target = driver.get();
+    // A switched-off driver hears nothing, as if the engine reported to it directly.
+    if (!target || target == this || !target->isActiveAndEnabled()) return nullptr;
+    if (const General* hub = General::Instance(); hub && hub->activeCarController.get() != &object()) return nullptr;
+    return target;
+}
+
+void ParkingTriggerRelay::onTriggerStay(Collider& other) {
+    if (Component* target = receiver()) target->onTriggerStay(other);
+}
+
+void ParkingTriggerRelay::onTriggerExit(Collider& other) {
+    if (Component* target = receiver()) target->onTriggerExit(other);
+}
+
+}  // namespace quendrel
