@@ -56,7 +56,8 @@ CarScript& buildPropCar(Runtime& rt, const std::string& name, SceneObject& route
     part(rt, "Windows", car, {0.f, 1.05f, -0.2f}, MeshKind::CarWindow, {1.55f, 0.38f, 2.05f},
          Colour{0.15f, 0.22f, 0.3f, 0.75f});
     for (float x : {-0.75f, 0.75f})
-        for (float z : {-1.25f, 1.25f}) part(rt, "Wheel", car, {x, 0.32f, z}, MeshKind::Wheel, {0.24f, 0.64f, 0.64f}, kTyre);
+        for (float z : {-1.25f, 1.25f})
+            part(rt, "Wheel", car, {x, 0.32f, z}, MeshKind::Wheel, {0.24f, 0.64f, 0.64f}, kTyre);
     for (float x : {-0.55f, 0.55f}) {
         SceneObject& lamp = part(rt, "HeadLamp", car, {x, 0.65f, 1.96f}, MeshKind::LightLens, {0.3f, 0.12f, 0.04f},
                                  Colour{1.f, 1.f, 0.85f, 1.f});
@@ -73,7 +74,8 @@ CarScript& buildPropCart(Runtime& rt, const std::string& name, SceneObject& rout
     part(rt, "Load", cart, {0.f, 0.65f, -0.1f}, MeshKind::Box, {0.7f, 0.5f, 0.9f}, Colour{0.45f, 0.3f, 0.15f, 1.f});
     part(rt, "Handle", cart, {0.f, 0.75f, -0.78f}, MeshKind::Cylinder, {0.06f, 0.8f, 0.06f}, paint);
     for (float x : {-0.38f, 0.38f})
-        for (float z : {-0.6f, 0.6f}) part(rt, "Wheel", cart, {x, 0.15f, z}, MeshKind::Wheel, {0.1f, 0.3f, 0.3f}, kTyre);
+        for (float z : {-0.6f, 0.6f})
+            part(rt, "Wheel", cart, {x, 0.15f, z}, MeshKind::Wheel, {0.1f, 0.3f, 0.3f}, kTyre);
     return script;
 }
 
