@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/CarBuilder.hpp"
+#include "content/SceneKit.hpp"
 #include "content/ServiceObjects.hpp"
 #include "content/UiKit.hpp"
 #include "engine/core/Runtime.hpp"
@@ -41,23 +43,15 @@ MeshVisual& mesh(Runtime& rt, const std::string& name, SceneObject* parent, Vec3
                  Colour colour) {
     SceneObject& o = rt.createObject(name, parent);
     o.setLocalPosition(at);
-    MeshVisual& v = o.add<MeshVisual>();
-    v.kind = kind;
-    v.size = size;
-    v.colour = colour;
-    return v;
+    return visual(o, kind, size, colour);
 }
 
 // A car for show: body, cabin, glass, wheels and lamps, without physics.
 void buildDisplayCar(Runtime& rt, SceneObject& turntable) {
-    constexpr float kWidth = 1.8f, kLength = 4.2f;
+    constexpr float kLength = kCarLength;
     SceneObject& car = rt.createObject("DisplayCar", &turntable);
     car.setLocalPosition({0.f, 0.65f, 0.f});
-    const Colour paint{0.85f, 0.12f, 0.1f, 1.f};
-    mesh(rt, "BodyMesh", &car, {0.f, 0.15f, 0.f}, MeshKind::CarBody, {kWidth, 0.6f, kLength}, paint);
-    mesh(rt, "CabinMesh", &car, {0.f, 0.65f, -0.2f}, MeshKind::CarCabin, {kWidth - 0.2f, 0.5f, 2.2f}, paint);
-    mesh(rt, "Windows", &car, {0.f, 0.65f, -0.2f}, MeshKind::CarWindow, {kWidth - 0.15f, 0.42f, 2.25f},
-         Colour{0.15f, 0.22f, 0.3f, 0.75f});
+    addCarShell(rt, car, {0.85f, 0.12f, 0.1f});
     for (float x : {-0.8f, 0.8f})
         for (float z : {-1.35f, 1.35f})
             mesh(rt, "WheelMesh", &car, {x, -0.2f, z}, MeshKind::Wheel, {0.26f, 0.7f, 0.7f},

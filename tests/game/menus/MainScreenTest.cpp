@@ -133,7 +133,9 @@ TEST_P(ControlModeTest, TheChosenModeShowsGreenAndCannotBePressedAgain) {
     Image& tiltImage = *menu.tiltController->get<Image>();
     const Colour sceneColour = buttonsImage.colour;
     ASSERT_TRUE(world.tap("SettingsButton"));
-    if (c.tap) ASSERT_TRUE(world.tap(c.tap));
+    if (c.tap) {
+        ASSERT_TRUE(world.tap(c.tap));
+    }
     world.frames(1);
     EXPECT_EQ(world.store().getInt("Controller"), c.expectedKey);
     EXPECT_EQ(world.store().hasKey("Controller"), c.expectedKey != 0);
