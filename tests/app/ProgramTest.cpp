@@ -66,8 +66,12 @@ TEST(CommandLine, OptionsAndTheirErrors) {
         testing::internal::GetCapturedStdout();
         testing::internal::GetCapturedStderr();
         EXPECT_EQ(exit.has_value(), c.exit.has_value()) << c.args.back();
-        if (exit && c.exit) EXPECT_EQ(*exit, *c.exit) << c.args.back();
-        if (!exit) EXPECT_EQ(options.level, c.level);
+        if (exit && c.exit) {
+            EXPECT_EQ(*exit, *c.exit) << c.args.back();
+        }
+        if (!exit) {
+            EXPECT_EQ(options.level, c.level);
+        }
     }
 }
 

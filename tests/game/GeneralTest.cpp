@@ -110,8 +110,11 @@ TEST(GeneralLevelComplete, CoinsUnlockAndAchievementOfAWonLevel) {
         fresh.frames(5);  // the games services answer on the frame loop
         EXPECT_EQ(h.scoreText->text, "+ " + std::to_string(c.coins));
         EXPECT_EQ(fresh.store().getInt("TotalCoins"), 500 + c.coins);
-        if (c.unlocked) EXPECT_EQ(fresh.store().getInt(c.unlocked), 1);
-        if (!c.unlocked) EXPECT_FALSE(fresh.store().hasKey("LEVEL11"));
+        if (c.unlocked) {
+            EXPECT_EQ(fresh.store().getInt(c.unlocked), 1);
+        } else {
+            EXPECT_FALSE(fresh.store().hasKey("LEVEL11"));
+        }
         const std::string id = "quendrel.level" + std::to_string(c.level) + ".clean";
         EXPECT_EQ(fresh.services().localGamesServices().achievement(id).has_value(), c.achievement);
         // The leaderboard got the new total.

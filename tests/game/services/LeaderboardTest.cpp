@@ -47,7 +47,9 @@ TEST_F(LeaderboardTest, SignInAtLaunchEndsByItsAnswer) {
         start(true, false, false);
         run(0.2);
         EXPECT_EQ(overlays().count(OverlayKind::SignInPrompt), c.prompt ? 1u : 0u);
-        if (c.answer) EXPECT_TRUE(overlays().press(OverlayKind::SignInPrompt, c.answer));
+        if (c.answer) {
+            EXPECT_TRUE(overlays().press(OverlayKind::SignInPrompt, c.answer));
+        }
         run(1.0);
         EXPECT_EQ(games().isAuthenticated(), c.signedIn);
         EXPECT_EQ(board().silentSignIn(), c.signedIn);
