@@ -1,0 +1,96 @@
+#pragma once
+// A level laid out for one of the multi-car drivers, as a scene builder would
+// lay it out: the level's cars (with their bay detectors switched off), a driver
+// object, a relay on every car, and tagged bay volumes or marker pairs on an
+// open ground. Cars are put where a test wants them by teleporting, since here
+// the drivers' rules are under test, not the driving.
+#include <string>
+
+#include "content/CarBuilder.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/parking/ParkingTriggerRelay.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "support/GameWorld.hpp"
+
+// Where the bays lie: bay k (car k's) at x = kBayX[k], z = kBayZ, heading 0.
+inline constexpr float kBayX[] = {-9.f, -3.f, 3.f, 9.f};
+inline constexpr float kBayZ = 8.f;
+
+// A bay of the three-car sequencer: one trigger volume the size of the bay.
+inline constexpr quendrel::Vec3 kSequencerBaySize{2.8f, 1.5f, 4.6f};
+// A marker of the bay checkers: a small trigger at each end of the bay, near face
+// 1.8 from its centre, so a 4.2-long car touches both only within 0.3 lengthwise.
+inline constexpr quendrel::Vec3 kMarkerSize{0.6f, 1.0f, 0.4f};
+inline constexpr float kMarkerOffset = 2.0f;
+
+class DriverWorld : public GameWorld {
+public:
+    // Level 1 has three cars, level 3 four. The ground is cleared of the level's
+    // bays and obstacles; the cars wait in a row at z = -14.
+    explicit DriverWorld(int level) {
+        using namespace quendrel;
+        Log::setEcho(false);  // the sequencer writes a debug line every frame
+        loadLevel(level, [](content::LevelLayout& layout) {
+            layout.bays.clear();
+            layout.obstacles.clear();
+            for (std::size_t k = 0; k < layout.cars.size(); ++k)
+                layout.cars[k].start = {-9.f + 6.f * static_cast<float>(k), -14.f, 0.f};
+        });
+        for (int k = 0; car(k); ++k) parking(k).setEnabled(false);
+    }
+
+    int carCount() { return static_cast<int>(quendrel::GameManager::Instance()->playerCar.size()); }
+
+    template <class Driver>
+    Driver& addDriver() {
+        Driver& driver = runtime->createObject("ParkingDriver").add<Driver>();
+        for (int k = 0; k < carCount(); ++k) car(k)->add<quendrel::ParkingTriggerRelay>().driver = &driver;
+        return driver;
+    }
+
+    // A static trigger volume with the given tag, standing on the ground.
+    quendrel::SceneObject& trigger(const std::string& tag, float x, float z, quendrel::Vec3 size) {
+        quendrel::SceneObject& o = runtime->createObject(tag + " volume");
+        o.setTag(tag);
+        o.setPosition({x, 0.f, z});
+        o.add<quendrel::BoxCollider>(size, quendrel::Vec3{0.f, size.y * 0.5f, 0.f}).setTrigger(true);
+        return o;
+    }
+    // Bays "col1" .. "col3" of the sequencer.
+    void sequencerBays() {
+        for (int n = 1; n <= 3; ++n) trigger("col" + std::to_string(n), kBayX[n - 1], kBayZ, kSequencerBaySize);
+    }
+    // Marker pairs "COL1"/"COL2" (bay 0) .. of the bay checkers, front then back.
+    void markerPairs(int bays) {
+        for (int k = 0; k < bays; ++k) {
+            trigger("COL" + std::to_string(2 * k + 1), kBayX[k], kBayZ + kMarkerOffset, kMarkerSize);
+            trigger("COL" + std::to_string(2 * k + 2), kBayX[k], kBayZ - kMarkerOffset, kMarkerSize);
+        }
+    }
+
+    // Moves car k at once, standing still (or at the given velocity).
+    void putCar(int k, float x, float z, quendrel::Vec3 velocity = quendrel::Vec3{0.f}) {
+        quendrel::SceneObject& c = *car(k);
+        c.setPosition({x, quendrel::content::kCarOriginHeight, z});
+        c.setRotation(quendrel::Quat{1.f, 0.f, 0.f, 0.f});
+        auto* body = c.get<quendrel::RigidBody>();
+        body->setVelocity(velocity);
+        body->setAngularVelocity(quendrel::Vec3{0.f});
+    }
+    void putCarInBay(int k, float dx = 0.f, float dz = 0.f) { putCar(k, kBayX[k] + dx, kBayZ + dz); }
+    void putCarAway(int k) { putCar(k, -9.f + 6.f * static_cast<float>(k), -14.f); }
+
+    double now() { return runtime->clock().gameTime(); }
+    quendrel::CameraController& camera() {
+        return *quendrel::GameManager::Instance()->CameraController->get<quendrel::CameraController>();
+    }
+    bool inPlay(int k) { return hub().activeCarController.get() == car(k); }
+    bool frozen(int k) {
+        auto* body = car(k)->get<quendrel::RigidBody>();
+        return body->constraints() == quendrel::RigidBody::FreezeAll && body->drag() == 10.f &&
+               !controller(k).enabled();
+    }
+    quendrel::SceneObject* part(int k) { return quendrel::entry(quendrel::GameManager::Instance()->Part, k); }
+    quendrel::SceneObject* smoke(int k) { return quendrel::entry(quendrel::GameManager::Instance()->SmokeCar, k); }
+    quendrel::SceneObject* carPoint(int k) { return quendrel::entry(quendrel::GameManager::Instance()->CarPoint, k); }
+};
