@@ -95,7 +95,9 @@ TEST_F(PathPropsTest, GoesRoundTheSquareAtItsSpeedFacingAlongThePath) {
         const Vec3 now = prop->object().position();
         ASSERT_NEAR(glm::length(now - last), 5.f * 0.02f, 2e-3f) << "frame " << f;
         // Faced the way it went on from the frame before (central difference).
-        if (f > 0) EXPECT_GT(glm::dot(facing, glm::normalize(now - lastButOne)), 0.995f) << "frame " << f;
+        if (f > 0) {
+            EXPECT_GT(glm::dot(facing, glm::normalize(now - lastButOne)), 0.995f) << "frame " << f;
+        }
         EXPECT_NEAR(prop->object().up().y, 1.f, 1e-4f) << "upright on a flat route";
         facing = prop->object().forward();
         lastButOne = last;
