@@ -8,22 +8,26 @@
 namespace quendrel {
 
 void FourCarsScript::onFrame() {
-    if (col01 && col02) {
+    if (pairReady(0, col01, col02)) {
+        served_[0] = true;
         freezeCar(0);
         startRoutine(CarParkedRoutineOneOn());
         col01 = col02 = false;
     }
-    if (col03 && col04) {
+    if (pairReady(1, col03, col04)) {
+        served_[1] = true;
         freezeCar(1);
         startRoutine(CarParkedRoutineTwoOn());
         col03 = col04 = false;
     }
-    if (col05 && col06) {
+    if (pairReady(2, col05, col06)) {
+        served_[2] = true;
         freezeCar(2);
         startRoutine(CarParkedRoutineThreeOn());
         col05 = col06 = false;
     }
-    if (col07 && col08) {
+    if (pairReady(3, col07, col08)) {
+        served_[3] = true;
         freezeCar(3);
         startRoutine(FinalGUIDelay());
         col07 = col08 = false;

@@ -3,8 +3,8 @@
 // pair are touched at once ("COL1"/"COL2" car 0 up to "COL7"/"COL8" car 3). The
 // car is frozen at once; the banner, the hand-over to the next car and, after
 // the fourth car, the level-complete flag follow. Every complete pair is served
-// in the same frame. No bar, no speed test, and the on-screen controls stay as
-// they are.
+// in the same frame, each car's pair once. No bar, no speed test, and the
+// on-screen controls stay as they are.
 #include "engine/core/Routine.hpp"
 #include "game/parking/MultiCarDriver.hpp"
 
@@ -18,6 +18,8 @@ public:
 
 private:
     void setContact(const Collider& other, bool touching);
+    // Car k's pair is complete and the car has not been taken as parked before.
+    bool pairReady(int k, bool first, bool second) const { return !served_[k] && first && second; }
 
     Routine CarParkedRoutineOneOn();
     Routine CarParkedRoutineOneOf();
@@ -41,6 +43,10 @@ private:
     bool col06 = false;
     bool col07 = false;
     bool col08 = false;
+    // A parked car stands frozen on its markers for the rest of the level and
+    // keeps touching them; its pair is served once, so a later chain of it cannot
+    // hide a later car's banner or hand control back to a car already parked.
+    bool served_[4] = {};
 };
 
 }  // namespace quendrel

@@ -3,8 +3,8 @@
 // trigger-stay and trigger-exit reports on to that driver, so one driver sees
 // every car's bays. Only the car in play (the hub's activeCarController) is
 // passed on: a parked car stands frozen in its bay for the rest of the level and
-// keeps touching it, and its reports would otherwise park it over and over and
-// hand control back to a car that has already had its turn.
+// keeps touching it, and its reports would otherwise register that bay again
+// while a later car is being parked.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 

@@ -8,15 +8,18 @@
 namespace quendrel {
 
 void ThreeCarsScript::onFrame() {
-    if (col01 && col02) {
+    if (pairReady(0, col01, col02)) {
+        served_[0] = true;
         freezeCar(0);
         startRoutine(CarParkedRoutineOneOn());
         col01 = col02 = false;
-    } else if (col03 && col04) {
+    } else if (pairReady(1, col03, col04)) {
+        served_[1] = true;
         freezeCar(1);
         startRoutine(CarParkedRoutineTwoOn());
         col03 = col04 = false;
-    } else if (col05 && col06) {
+    } else if (pairReady(2, col05, col06)) {
+        served_[2] = true;
         freezeCar(2);
         startRoutine(FinalGUIDelay());
         col05 = col06 = false;
