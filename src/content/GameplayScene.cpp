@@ -16,6 +16,7 @@
 #include "engine/view/Sky.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
+#include "game/props/PropBuilders.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 
@@ -40,6 +41,14 @@ void buildWorld(Runtime& rt) {
     asphalt.size = {2.f * kLotHalfSize, 0.f, 2.f * kLotHalfSize};
     asphalt.colour = Colour{0.22f, 0.23f, 0.25f, 1.f};
     asphalt.castsShadow = false;
+}
+
+// Traffic on the road round the lot: it takes no part in the game.
+void buildAmbientTraffic(Runtime& rt) {
+    const float x = 23.f, z = 25.f;
+    SceneObject& road = buildRoute(rt, "RingRoad", {{-x, 0.f, -z}, {x, 0.f, -z}, {x, 0.f, z}, {-x, 0.f, z}});
+    buildPropCar(rt, "PassingCar", road, Colour{0.2f, 0.45f, 0.8f, 1.f}, {5.f, 6.f, 0.f});
+    buildPropCar(rt, "PassingVan", road, Colour{0.9f, 0.9f, 0.85f, 1.f}, {5.f, 6.f, 2.f});
 }
 
 SceneObject& buildCamera(Runtime& rt) {
@@ -71,6 +80,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
     Runtime& rt = build.runtime();
     addServiceObjects(build);
     buildWorld(rt);
+    buildAmbientTraffic(rt);
     SceneObject& camera = buildCamera(rt);
     GameplayHud hud = buildGameplayHud(build);
 
