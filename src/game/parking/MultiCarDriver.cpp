@@ -35,18 +35,19 @@ void MultiCarDriver::freezeCar(int k) {
 
 void MultiCarDriver::handOverTo(int k) {
     GameManager* cars = GameManager::Instance();
+    SceneObject* car = entry(cars->playerCar, k);
+    if (!car) return;  // no car to take over: the one in play stays in play
     show(entry(cars->Part, k - 1), false);
     show(entry(cars->Part, k), true);
     show(entry(cars->SmokeCar, k), true);
     if (SceneObject* smoke = entry(cars->SmokeCar, k - 1))
         for (SceneObject* puff : smoke->children()) puff->setActive(false);
-    SceneObject* car = entry(cars->playerCar, k);
-    if (car)
-        if (CarController* controller = car->get<CarController>()) controller->setEnabled(true);
-    if (General* hub = General::Instance(); hub && car) hub->activeCarController = car;
+    if (CarController* controller = car->get<CarController>()) controller->setEnabled(true);
+    if (General* hub = General::Instance()) hub->activeCarController = car;
     SceneObject* rig = cars->CameraController.get();
-    if (CameraController* camera = rig ? rig->get<CameraController>() : nullptr)
-        camera->target = entry(cars->CarPoint, k);
+    SceneObject* point = entry(cars->CarPoint, k);
+    if (CameraController* camera = rig ? rig->get<CameraController>() : nullptr; camera && point)
+        camera->target = point;
 }
 
 void MultiCarDriver::finishWith(int lastCar) {

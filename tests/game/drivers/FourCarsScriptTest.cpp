@@ -113,3 +113,27 @@ TEST(FourCarsScriptTest, HandOversOfTheSameFrameRunInChainOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A four-car driver in a level with three cars (a scene error the scene checks
+// name): the missing fourth car is skipped, and nothing breaks.
+TEST(FourCarsScriptTest, AMissingCarIsSkipped) {
+    DriverWorld w(1);
+    ASSERT_EQ(w.carCount(), 3);
+    FourCarsScript& d = w.addDriver<FourCarsScript>();
+    w.frames(1);
+    float x = 100.f;
+    for (const char* tag : {"COL5", "COL6", "COL7", "COL8"})
+        d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
+    w.frames(1);
+    EXPECT_TRUE(w.frozen(2));
+    ASSERT_LT(w.framesUntil([] { return General::levelComplete; }, 100), 100);
+    w.frames(1);
+    EXPECT_TRUE(GameWorld::shown(w.hub().successImage));
+    w.frames(100);  // car 2's chain hands over to the car that is not there
+    EXPECT_TRUE(w.inPlay(0));
+    EXPECT_EQ(w.camera().target.get(), w.carPoint(0)) << "the camera keeps a target";
+}
+
+}  // namespace
