@@ -184,7 +184,9 @@ TEST(ThreeCarsSpeed, SpeedThresholdsOfStayAndExit) {
         EXPECT_EQ(d.Counter, r.leaves ? 11 : 1);
         const int frames = w.framesUntil([&] { return w.frozen(0); }, 250);
         EXPECT_EQ(frames < 250, !r.leaves);
-        if (!r.leaves) EXPECT_NEAR(w.car(0)->position().z, -10.f, 0.2f) << "frozen where it stands, out of the bay";
+        if (!r.leaves) {
+            EXPECT_NEAR(w.car(0)->position().z, -10.f, 0.2f) << "frozen where it stands, out of the bay";
+        }
     }
 }
 
