@@ -33,7 +33,7 @@ TEST(LevelLayoutTest, AGoodFileGivesItsCarsBaysAndObstacles) {
 }
 
 TEST(LevelLayoutTest, TheShippedLevelsLoad) {
-    for (int level : {1, 3}) {
+    for (int level = 1; level <= 10; ++level) {
         std::string error;
         EXPECT_TRUE(loadLevelLayout(levelFile(level), error)) << error;
     }

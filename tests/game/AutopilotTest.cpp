@@ -30,6 +30,6 @@ TEST_P(AutopilotTest, EveryCarIsDrivenIntoABayWithoutAHit) {
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Values(1, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Range(1, 11));
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     EXPECT_EQ(GameplayScript::Counter, 3) << "level 2 has three cars";
     SceneObject* group = GameplayScript::Instance()->layoutGroup(2);
     ASSERT_NE(group, nullptr);
-    EXPECT_TRUE(group->activeSelf()) << "level 2's layout group is switched on (still empty)";
+    EXPECT_TRUE(group->activeSelf()) << "level 2's layout group is switched on";
 
     // And from the level back to the menu through the loading screen.
     world.duringFrame([&] { world.hub().MainMenuButton(); });
