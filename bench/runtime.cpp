@@ -1,9 +1,10 @@
 // Frame-loop costs: components, timed routines and settings-store access.
+#include "engine/core/Runtime.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
 
