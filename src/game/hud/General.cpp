@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
 #include "game/menus/LevelsManager.hpp"
@@ -17,9 +18,6 @@ namespace {
 constexpr int kLoadingScene = 2;
 
 CarController* controllerOf(SceneObject* car) { return car ? car->get<CarController>() : nullptr; }
-void show(const Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* obj = o.get()) obj->setActive(shown);
-}
 }  // namespace
 
 General* General::Instance() { return findOnly(_instance); }

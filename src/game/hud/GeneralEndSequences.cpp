@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
 #include "game/hud/General.hpp"
@@ -14,12 +15,6 @@
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
-namespace {
-void show(const Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* obj = o.get()) obj->setActive(shown);
-}
-}  // namespace
-
 // The coins of a won level: the health left times 1000, never less than nothing
 // (further hits on an empty meter take the health below 0).
 int levelCoinGain(float health) {

@@ -3,15 +3,13 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
 namespace {
-void show(SceneObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 void silence(const Ref<AudioSource>& source) {
     if (AudioSource* s = source.get()) s->setVolume(0.f);
 }

@@ -6,6 +6,7 @@
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/CarController.hpp"
@@ -13,9 +14,6 @@
 namespace quendrel {
 namespace {
 bool isMarker(const std::string& tag) { return tag == "col1" || tag == "col2"; }
-void show(SceneObject* o, bool shown) {
-    if (o) o->setActive(shown);
-}
 }  // namespace
 
 void ParkingManager::onFirstFrame() { once = false; }

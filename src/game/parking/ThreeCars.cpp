@@ -4,16 +4,13 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
 namespace {
 constexpr const char* kBayTags[] = {"col1", "col2", "col3"};
-
-void show(const Ref<SceneObject>& o, bool shown) {
-    if (SceneObject* obj = o.get()) obj->setActive(shown);
-}
 
 void showBar(int n, bool shown) {
     if (General* hub = General::Instance())
