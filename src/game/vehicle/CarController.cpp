@@ -9,6 +9,7 @@
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "game/hud/General.hpp"
+#include "game/vehicle/DriverInput.hpp"
 
 namespace quendrel {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kReverseBeepSpeed = 5.f;
 constexpr float kBrakeLightSpeed = 5.f;
 constexpr float kSpeedFactor = 4.f;
 
-bool held(const char* name) { return ControlKit::current().button(name); }
+bool held(const char* name) { return controlHeld(name); }
 bool activeInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
@@ -41,18 +42,10 @@ bool CarController::frozenByScreens() const {
 }
 
 float CarController::steerTarget() const {
-    switch (thisController) {
-        case ControllerType::buttons:
-            if (held("Right")) return kButtonSteer;
-            if (held("Left")) return -kButtonSteer;
-            return 0.f;
-        case ControllerType::steering:
-            return kWheelAxisFactor * ControlKit::current().axis("SteeringWheel", "Horizontal");
-        default: {
-            Input* input = Input::current();
-            return kTiltFactor * (input ? input->accelerationX() : 0.f);
-        }
-    }
+    const SteerSource source = thisController == ControllerType::buttons    ? SteerSource::Buttons
+                               : thisController == ControllerType::steering ? SteerSource::SteeringWheel
+                                                                            : SteerSource::Tilt;
+    return steeringTarget(source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
 }
 
 void CarController::steer(float target, float stepPerSecond, bool readAgainForRight) {

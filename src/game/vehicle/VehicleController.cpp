@@ -10,11 +10,12 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "game/vehicle/CarController.hpp"
+#include "game/vehicle/DriverInput.hpp"
 
 namespace quendrel {
 namespace {
 
-bool held(const char* name) { return ControlKit::current().button(name); }
+bool held(const char* name) { return controlHeld(name); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
 }
@@ -24,18 +25,11 @@ void switchLight(const Ref<Light>& light, bool on) {
 void VehicleController::onFirstFrame() { CarController::reverse = false; }
 
 float VehicleController::steerTarget() const {
-    switch (thisController) {
-        case ControllerType::buttons:
-            if (held("Right")) return kButtonSteer;
-            if (held("Left")) return -kButtonSteer;
-            return 0.f;
-        case ControllerType::steering:
-            return kWheelAxisFactor * ControlKit::current().axis("SteeringWheel", "Horizontal");
-        default: {  // tilt, and any value the scene may have put here
-            Input* input = Input::current();
-            return kTiltFactor * (input ? input->accelerationX() : 0.f);
-        }
-    }
+    // Tilt also for any value the scene may have put here.
+    const SteerSource source = thisController == ControllerType::buttons    ? SteerSource::Buttons
+                               : thisController == ControllerType::steering ? SteerSource::SteeringWheel
+                                                                            : SteerSource::Tilt;
+    return steeringTarget(source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
 }
 
 void VehicleController::steer(float stepTime) {
