@@ -3,8 +3,6 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Singletons.hpp"
-#include "engine/input/ControlKit.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/Haptics.hpp"
