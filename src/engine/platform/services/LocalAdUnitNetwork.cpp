@@ -83,6 +83,18 @@ void raiseFailed(Core& core, const std::shared_ptr<Self>& self, std::string mess
         self->onAdFailedToLoad.raise(static_cast<const AdObject*>(self.get()), AdFailedToLoadEventArgs{message});
     });
 }
+// A load that ends this frame raises loaded or failed-to-load; true when it loaded.
+template <class Self>
+bool deliverLoad(Core& core, const std::shared_ptr<Self>& self, LoadState& load) {
+    auto failure = load.finish(core);
+    if (!failure) return false;
+    if (!failure->empty()) {
+        raiseFailed(core, self, *failure);
+        return false;
+    }
+    raise(core, self, &AdObject::onAdLoaded);
+    return true;
+}
 
 OverlayButton cornerButton(const char* id, const char* label, bool enabled = true) {
     return {id, label, {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}, enabled};
@@ -130,13 +142,7 @@ public:
         load_.phase = LoadState::Idle;  // a running load ends without events
     }
     void advance(float realSeconds) override {
-        if (auto failure = load_.finish(*core_)) {
-            if (failure->empty()) {
-                raise(*core_, shared_from_this(), &AdObject::onAdLoaded);
-            } else {
-                raiseFailed(*core_, shared_from_this(), *failure);
-            }
-        }
+        deliverLoad(*core_, shared_from_this(), load_);
         if (Overlay* card = cardId_ ? core_->overlays.find(cardId_) : nullptr) {
             countdown_ = std::max(0.f, countdown_ - realSeconds);
             card->countdown = countdown_;
@@ -193,14 +199,7 @@ public:
         remove();
     }
     void advance(float) override {
-        if (auto failure = load_.finish(*core_)) {
-            if (failure->empty()) {
-                raise(*core_, shared_from_this(), &AdObject::onAdLoaded);
-                place();
-            } else {
-                raiseFailed(*core_, shared_from_this(), *failure);
-            }
-        }
+        if (deliverLoad(*core_, shared_from_this(), load_)) place();
     }
 
 private:
@@ -297,13 +296,7 @@ public:
         core_->post([self] { self->onAdStarted.raise(static_cast<const AdObject*>(self.get()), AdEventArgs{}); });
     }
     void advance(float realSeconds) override {
-        if (auto failure = load_.finish(*core_)) {
-            if (failure->empty()) {
-                raise(*core_, shared_from_this(), &AdObject::onAdLoaded);
-            } else {
-                raiseFailed(*core_, shared_from_this(), *failure);
-            }
-        }
+        deliverLoad(*core_, shared_from_this(), load_);
         Overlay* video = videoId_ ? core_->overlays.find(videoId_) : nullptr;
         if (!video) return;
         elapsed_ = std::min(LocalAdUnitNetwork::kVideoSeconds, elapsed_ + realSeconds);
