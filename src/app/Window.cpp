@@ -1,8 +1,10 @@
 #include "app/Window.hpp"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace quendrel::app {
 
@@ -46,6 +48,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
     w->vsync_ = config.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (!config.vsync) SDL_GL_SetSwapInterval(0);
     return w;
@@ -63,7 +67,12 @@ glm::ivec2 Window::drawableSize() const {
     return {w, h};
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+    // The offscreen driver's swap never hands the frame to the GL driver, whose
+    // queued commands then pile up (about 1.5 MB a frame): finish it here.
+    if (offscreen_) glFinish();
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::toggleFullscreen() {
     fullscreen_ = !fullscreen_;

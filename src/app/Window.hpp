@@ -38,6 +38,7 @@ private:
     void* context_ = nullptr;
     bool vsync_ = false;
     bool fullscreen_ = false;
+    bool offscreen_ = false;
 };
 
 // True when the machine shows windows: a display variable is set, or SDL's

@@ -90,15 +90,19 @@ public:
     // First component of the type on an active object, in creation order.
     template <class T>
     T* findComponent() const {
+        // The cheap activity test first: most components of a scene sit in
+        // switched-off layout groups, and the cast is the costly part.
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) return t;
+            if (findable(*c))
+                if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> found;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && findable(*c)) found.push_back(t);
+            if (findable(*c))
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
     }
     std::size_t objectCount() const { return objects_.size(); }
