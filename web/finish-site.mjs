@@ -1,0 +1,69 @@
+#!/usr/bin/env node
+// Finishes the web build's folder: adds the page, its style and script, the manifest
+// and the icons beside quendrel.js/.wasm/.data, then writes the service worker with
+// the list of every file and a version that is the hash of them all.
+//   node web/finish-site.mjs build-web/site
+import { createHash } from 'node:crypto';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join, relative, sep } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { allIcons } from './icons.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const PAGE_FILES = ['index.html', 'style.css', 'page.js', 'manifest.webmanifest'];
+const GAME_FILES = ['quendrel.js', 'quendrel.wasm', 'quendrel.data'];
+const WORKER = 'sw.js';
+
+// Every file under `dir`, as forward-slash paths relative to it, in a fixed order.
+function listFiles(dir, base = dir) {
+  const out = [];
+  for (const entry of readdirSync(dir, { withFileTypes: true })) {
+    if (entry.name.startsWith('.')) continue;
+    const full = join(dir, entry.name);
+    if (entry.isDirectory()) out.push(...listFiles(full, base));
+    else if (entry.isFile()) out.push(relative(base, full).split(sep).join('/'));
+  }
+  return out.sort();
+}
+
+export function finishSite(site) {
+  if (!existsSync(site) || !statSync(site).isDirectory()) {
+    throw new Error(`The site folder "${site}" does not exist; build the game for the web first (scripts/build-web.sh).`);
+  }
+  for (const file of PAGE_FILES) copyFileSync(join(here, file), join(site, file));
+  mkdirSync(join(site, 'icons'), { recursive: true });
+  for (const [name, png] of Object.entries(allIcons())) writeFileSync(join(site, 'icons', name), png);
+
+  const files = listFiles(site).filter((f) => f !== WORKER);
+  const hash = createHash('sha256');
+  for (const file of files) {
+    hash.update(file + '\0');
+    hash.update(readFileSync(join(site, file)));
+  }
+  const template = readFileSync(join(here, 'sw.template.js'), 'utf8');
+  const version = hash.update(template).digest('hex').slice(0, 16);
+  const worker = template
+    .replace("'__QUENDREL_VERSION__'", JSON.stringify(version))
+    .replace('__QUENDREL_FILES__', JSON.stringify(files, null, 2));
+  writeFileSync(join(site, WORKER), worker);
+
+  const missing = GAME_FILES.filter((f) => !files.includes(f));
+  return { version, files: [...files, WORKER], missing };
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === process.argv[1]) {
+  const site = process.argv[2];
+  if (!site) {
+    console.error('usage: node web/finish-site.mjs SITE_FOLDER');
+    process.exit(2);
+  }
+  try {
+    const { version, files, missing } = finishSite(site);
+    console.log(`Web site in ${site}: ${files.length} files, version ${version}.`);
+    if (missing.length) console.warn(`Note: ${missing.join(', ')} not in ${site} yet; the page will say the game could not be loaded.`);
+  } catch (e) {
+    console.error(e.message);
+    process.exit(1);
+  }
+}

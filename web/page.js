@@ -1,0 +1,177 @@
+// The page around the game: it checks the browser can run it, hands the game its
+// canvas and switches, shows the loading indicator and every notice in words, keeps
+// the back gesture inside the game and sets up the offline copy.
+'use strict';
+
+(function () {
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const loadingText = document.getElementById('loading-text');
+
+  function showMessage(title, text) {
+    document.getElementById('message-title').textContent = title;
+    document.getElementById('message-text').textContent = text;
+    document.getElementById('message').hidden = false;
+    loading.classList.add('done');
+  }
+
+  // The URL's switches become the program's command line: ?demo=1, ?level=N, ?offline=1.
+  // Only these three are read, and a level must be a plain number; the game itself
+  // checks the number's range and says so when it is out of it.
+  function gameArguments(search) {
+    const params = new URLSearchParams(search);
+    const on = (name) => params.has(name) && !['0', 'false', 'no', 'off'].includes(params.get(name).toLowerCase());
+    const args = [];
+    if (on('demo')) args.push('--demo');
+    if (params.has('level')) {
+      const level = params.get('level');
+      if (/^[0-9]{1,3}$/.test(level)) args.push('--level', level);
+      else console.warn('The address asks for level "' + level + '", which is not a level number; starting normally.');
+    }
+    if (on('offline')) args.push('--offline');
+    return args;
+  }
+
+  function hasWebGL2() {
+    try {
+      // A throw-away canvas, so the game's own canvas gets the context the game asks for.
+      const gl = document.createElement('canvas').getContext('webgl2');
+      if (!gl) return false;
+      const lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return true;
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function callGame(name) {
+    const m = window.Module;
+    if (!m || !m.quendrelReady || typeof m.ccall !== 'function') return false;
+    try {
+      m.ccall(name, null, [], []);
+      return true;
+    } catch (e) {
+      console.warn('The game did not take "' + name + '": ' + e.message);
+      return false;
+    }
+  }
+
+  // The back gesture (or the browser's back button) never leaves the page: it is the
+  // game's back key. There is always one entry of ours on top of the history to go back from.
+  function keepBackInGame() {
+    history.replaceState({ quendrel: 'base' }, '');
+    history.pushState({ quendrel: 'game' }, '');
+    let pushedByTouch = false;
+    window.addEventListener('popstate', () => {
+      history.pushState({ quendrel: 'game' }, '');
+      pushedByTouch = false;
+      callGame('quendrel_back');
+    });
+    // Browsers may skip history entries made without a tap, so one is made again at the next tap.
+    window.addEventListener('pointerdown', () => {
+      if (pushedByTouch) return;
+      pushedByTouch = true;
+      history.pushState({ quendrel: 'game' }, '');
+    }, { capture: true });
+  }
+
+  // Tilt steering needs the motion sensors; some browsers ask the player first, and only from a tap.
+  function askForMotionOnFirstTap() {
+    const ask = () => {
+      window.removeEventListener('touchend', ask, true);
+      window.removeEventListener('click', ask, true);
+      for (const kind of [window.DeviceMotionEvent, window.DeviceOrientationEvent]) {
+        if (kind && typeof kind.requestPermission === 'function') {
+          kind.requestPermission().then((answer) => {
+            if (answer !== 'granted') console.warn('Motion sensors were not allowed: tilt steering will not respond.');
+          }, (e) => console.warn('Could not ask for the motion sensors: ' + e.message));
+        }
+      }
+    };
+    window.addEventListener('touchend', ask, true);
+    window.addEventListener('click', ask, true);
+  }
+
+  // Downloading progress comes from the loader as "Downloading data... (done/total)".
+  function setStatus(text) {
+    if (!text) return;
+    const m = /\(([0-9.]+)\/([0-9.]+)\)/.exec(text);
+    if (m && Number(m[2]) > 0) loadingText.textContent = 'Downloading… ' + Math.floor((100 * Number(m[1])) / Number(m[2])) + ' %';
+    else if (/^Running/.test(text)) loadingText.textContent = 'Starting…';
+    else loadingText.textContent = 'Loading…';
+  }
+
+  // The indicator stays until the game has drawn its first frame.
+  function hideLoadingAtFirstFrame() {
+    const started = performance.now();
+    const check = () => {
+      let frame = 0;
+      try {
+        frame = window.quendrelStatus().frame;
+      } catch (e) {
+        // Until main() has set up the game the status is not there yet.
+        if (performance.now() - started > 10000) {
+          console.warn('The game does not report its status (' + e.message + '); showing the canvas anyway.');
+          frame = 1;
+        }
+      }
+      if (frame >= 1) loading.classList.add('done');
+      else requestAnimationFrame(check);
+    };
+    requestAnimationFrame(check);
+  }
+
+  function registerOfflineCopy() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    const hadController = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      // A new build took over while the old one is running: offer to switch.
+      if (hadController) document.getElementById('update').hidden = false;
+    });
+    document.getElementById('update-reload').addEventListener('click', () => location.reload());
+    navigator.serviceWorker.register('sw.js').catch((e) => {
+      console.warn('The offline copy could not be set up (' + e.message + '); the game still plays online.');
+    });
+  }
+
+  function startGame() {
+    window.quendrelStatus = () => JSON.parse(window.Module.ccall('quendrel_status', 'string', [], []));
+    window.Module = {
+      canvas,
+      arguments: gameArguments(location.search),
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      setStatus,
+      quendrelFatal: (message) => showMessage('Quendrel had to stop', String(message)),
+      onAbort: (what) => showMessage('Quendrel had to stop', 'The game stopped unexpectedly (' + what + '). Reload the page to play again.'),
+      onRuntimeInitialized: () => {
+        window.Module.quendrelReady = true;
+        hideLoadingAtFirstFrame();
+      },
+    };
+    const script = document.createElement('script');
+    script.src = 'quendrel.js';
+    script.async = true;
+    script.onerror = () => showMessage('Quendrel could not be loaded',
+      'The game file quendrel.js did not arrive. Check the connection and reload the page.');
+    document.body.appendChild(script);
+  }
+
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  registerOfflineCopy();
+  if (typeof WebAssembly !== 'object') {
+    showMessage('This browser cannot run Quendrel',
+      'The game needs WebAssembly, which this browser does not offer. Open it in a current Chrome, Firefox, Safari or Edge.');
+    return;
+  }
+  if (!hasWebGL2()) {
+    showMessage('This browser cannot show Quendrel',
+      'Quendrel draws its car parks with WebGL 2, which this browser does not offer or has switched off. ' +
+      'Open the game in a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
+    return;
+  }
+  keepBackInGame();
+  askForMotionOnFirstTap();
+  startGame();
+})();
