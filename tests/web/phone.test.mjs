@@ -1,0 +1,258 @@
+// The web build on a phone: Debian's Chromium at a phone's size, held sideways,
+// with real touches. The cases share one browser profile and run in order, as a
+// player's visits would: first visit by touch, the demo, a reload, then offline.
+//   node --test tests/web/phone.test.mjs        (QUENDREL_SITE=DIR to test another build)
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { createSiteServer } from '../../scripts/serve-web.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const root = resolve(here, '..', '..');
+const site = resolve(process.env.QUENDREL_SITE || join(root, 'build-web', 'site'));
+const shots = join(root, 'build-web', 'test-screens');
+
+const PHONE = { width: 915, height: 412, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true, isLandscape: true };
+const UPRIGHT = { ...PHONE, width: 412, height: 915, isLandscape: false };
+const ANDROID_CHROME =
+  'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0 Mobile Safari/537.36';
+const MENU = 0, GAMEPLAY = 1, LOADING = 2;
+
+let server, origin, browser, profile, page, cdp;
+const problems = []; // console errors and uncaught exceptions of the game's pages
+
+function chromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  try {
+    return execFileSync('which', ['chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('Chromium is not installed: apt-get install chromium (the browser tests use the system browser).');
+  }
+}
+
+async function phonePage(context, viewport = PHONE) {
+  const p = await context.newPage();
+  await p.setUserAgent(ANDROID_CHROME);
+  await p.setViewport(viewport);
+  return p;
+}
+
+function watchForProblems(p) {
+  p.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console error on ${p.url()}: ${m.text()}`);
+  });
+  p.on('pageerror', (e) => problems.push(`uncaught on ${p.url()}: ${e.message}`));
+}
+
+const status = (p = page) => p.evaluate(() => (window.quendrelStatus ? window.quendrelStatus() : null)).catch(() => null);
+
+async function screenshot(name) {
+  mkdirSync(shots, { recursive: true });
+  await page.screenshot({ path: join(shots, name + '.png') }).catch(() => {});
+}
+
+// Waits until the game's status satisfies `ok`; on a timeout it says what was awaited and what was seen.
+async function waitForStatus(what, ok, seconds = 60, p = page) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await status(p);
+    if (last && ok(last)) return last;
+    await new Promise((r) => setTimeout(r, 150));
+  }
+  await screenshot('timeout-' + what.replace(/\W+/g, '-'));
+  assert.fail(`Waited ${seconds} s for ${what}; the game's last status was ${JSON.stringify(last)}.`);
+}
+
+async function waitFrames(count) {
+  const start = (await status()).frame;
+  await waitForStatus(`${count} more frames`, (s) => s.frame >= start + count, 30);
+}
+
+// A point of the game's layout in the page's CSS pixels: offsets are in screen
+// heights from an anchor of the canvas, y up, as the game's screen elements are placed.
+const ANCHORS = {
+  BottomLeft: [0, 0], Bottom: [0.5, 0], BottomRight: [1, 0], Left: [0, 0.5], Center: [0.5, 0.5],
+  Right: [1, 0.5], TopLeft: [0, 1], Top: [0.5, 1], TopRight: [1, 1],
+};
+async function at(anchor, ox, oy) {
+  const box = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
+  const [bx, by] = ANCHORS[anchor];
+  const x = box.x + bx * box.width + ox * box.height;
+  const yUp = by * box.height + oy * box.height;
+  return { x, y: box.y + box.height - yUp };
+}
+
+// Fingers through the DevTools protocol: each event lists every finger still down.
+async function fingers(type, points) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 6, radiusY: 6, force: 1 })),
+  });
+}
+
+// A tap that lasts a few frames, so the game sees the finger down and then up.
+async function tap(point) {
+  await fingers('touchStart', [{ ...point, id: 1 }]);
+  await waitFrames(3);
+  await fingers('touchEnd', []);
+  await waitFrames(3);
+}
+
+function heading(a, b) {
+  return (Math.atan2(b.x - a.x, b.z - a.z) * 180) / Math.PI; // degrees, positive turns right
+}
+
+before(async () => {
+  assert.ok(existsSync(join(site, 'quendrel.js')), `No web build in ${site}: run scripts/build-web.sh first.`);
+  server = createSiteServer(site);
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  profile = mkdtempSync(join(tmpdir(), 'quendrel-chromium-'));
+  const args = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--no-first-run', '--autoplay-policy=no-user-gesture-required',
+  ];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({ executablePath: chromium(), headless: true, userDataDir: profile, args });
+  page = await phonePage(browser.defaultBrowserContext());
+  watchForProblems(page);
+  cdp = await page.createCDPSession();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.closeAllConnections?.();
+  server?.close();
+  if (profile) rmSync(profile, { recursive: true, force: true });
+});
+
+test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, tutorial', async () => {
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  await waitForStatus('the menu', (s) => s.scene.index === MENU && s.frame >= 5);
+  assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none',
+    'the loading indicator is gone once the game draws');
+  assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'none',
+    'held sideways, no turn-your-phone notice');
+  // The games-services prompt opens over the main screen on a first visit.
+  await waitFrames(30);
+  await screenshot('1-sign-in-prompt');
+  await tap(await at('Center', -0.25, -0.18)); // "Sign in"
+  await waitFrames(30);
+  await screenshot('2-main-screen');
+  await tap(await at('Left', 0.42, 0.1)); // "Play"
+  await waitFrames(10);
+  await screenshot('3-level-selection');
+  assert.equal((await status()).scene.index, MENU, 'Play opens the level selection on the menu');
+  await tap(await at('Center', -0.27, -0.04)); // "Level 1"
+  await waitForStatus('the loading screen', (s) => s.scene.index === LOADING);
+  await screenshot('4-loading');
+  const inLevel = await waitForStatus('level 1', (s) => s.scene.index === GAMEPLAY && s.carInPlay, 90);
+  assert.equal(inLevel.level, 1);
+  await waitFrames(10);
+  await screenshot('5-tutorial');
+  await tap(await at('Center', 0, -0.22)); // "Got it"
+  await waitFrames(5);
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('a finger on the gas drives the car while a second finger steers right', async () => {
+  const gas = { ...(await at('BottomRight', -0.14, 0.22)), id: 1 };
+  const right = { ...(await at('BottomLeft', 0.4, 0.17)), id: 2 };
+  const start = (await status()).carInPlay;
+  await fingers('touchStart', [gas]);
+  await waitForStatus('the car to move on the gas', (s) => Math.hypot(s.carInPlay.x - start.x, s.carInPlay.z - start.z) > 0.5, 30);
+  const straight = (await status()).carInPlay;
+  await fingers('touchStart', [gas, right]);
+  await waitForStatus('the car to drive on', (s) => Math.hypot(s.carInPlay.x - straight.x, s.carInPlay.z - straight.z) > 1.5, 30);
+  const turning = (await status()).carInPlay;
+  await waitForStatus('the car to drive on', (s) => Math.hypot(s.carInPlay.x - turning.x, s.carInPlay.z - turning.z) > 1.5, 30);
+  const end = await status();
+  await screenshot('6-driving');
+  await fingers('touchEnd', []);
+  assert.ok(end.carInPlay.speed > 0.5, `the car is moving (speed ${end.carInPlay.speed})`);
+  const turned = heading(turning, end.carInPlay) - heading(start, straight);
+  assert.ok(turned > 5, `steering right turns the car right (${turned.toFixed(1)}° from ` +
+    `${JSON.stringify(start)} → ${JSON.stringify(straight)} → ${JSON.stringify(turning)} → ${JSON.stringify(end.carInPlay)})`);
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('?demo=1 plays level 1 to the level-complete panel', async () => {
+  await page.goto(origin + '/?demo=1', { waitUntil: 'load' });
+  const done = await waitForStatus('the level-complete panel', (s) => s.panel === 'complete', 280);
+  await screenshot('7-demo-complete');
+  assert.equal(done.level, 1);
+  assert.ok(done.unlocked.includes(2), `level 2 is unlocked (${JSON.stringify(done.unlocked)})`);
+  assert.ok(done.totalCoins > 0, `coins were earned (${done.totalCoins})`);
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('after a reload the unlock of level 2 and the coins are still there', async () => {
+  const before = await status();
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  const s = await waitForStatus('the menu after the reload', (st) => st.scene.index === MENU && st.frame >= 5);
+  assert.equal(s.storage, 'idb', 'progress is kept in the browser\'s IndexedDB');
+  assert.ok(s.unlocked.includes(2), `level 2 is still unlocked (${JSON.stringify(s.unlocked)})`);
+  assert.equal(s.totalCoins, before.totalCoins, 'the coins are still there');
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('held upright, the page asks to turn the phone; without WebGL 2 it says so in words', async () => {
+  // A new incognito profile each: no offline copy, no progress.
+  const context = await browser.createBrowserContext();
+  try {
+    const upright = await phonePage(context, UPRIGHT);
+    await upright.goto(origin + '/', { waitUntil: 'load' });
+    const turn = await upright.$eval('#turn', (e) => ({ shown: getComputedStyle(e).display !== 'none', text: e.innerText }));
+    assert.ok(turn.shown, 'the turn-your-phone notice is shown upright');
+    assert.match(turn.text, /Turn your phone sideways/);
+    await upright.setViewport(PHONE);
+    assert.equal(await upright.$eval('#turn', (e) => getComputedStyle(e).display), 'none', 'turned sideways, the notice goes');
+
+    const plain = await phonePage(context);
+    const asked = [];
+    plain.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await plain.evaluateOnNewDocument(() => {
+      const real = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+      };
+    });
+    await plain.goto(origin + '/', { waitUntil: 'load' });
+    const message = await plain.$eval('#message', (e) => ({ shown: !e.hidden && getComputedStyle(e).display !== 'none', text: e.innerText }));
+    assert.ok(message.shown, 'a message takes the place of the canvas');
+    assert.match(message.text, /WebGL 2/);
+    assert.equal(await plain.$eval('#loading', (e) => getComputedStyle(e).display), 'none', 'no endless loading indicator');
+    assert.ok(!asked.includes('/quendrel.js'), 'the game is not loaded at all');
+  } finally {
+    await context.close();
+  }
+});
+
+test('with the network off, a reload still starts the game from the offline copy', async () => {
+  const controlled = await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+    return !!navigator.serviceWorker.controller;
+  });
+  assert.ok(controlled, 'the service worker controls the page after the first visits');
+  await page.setOfflineMode(true);
+  // The server goes away too, so nothing can come from it.
+  server.closeAllConnections();
+  await new Promise((r) => server.close(r));
+  await page.reload({ waitUntil: 'load' });
+  const s = await waitForStatus('the menu with the network off', (st) => st.scene.index === MENU && st.frame >= 10);
+  assert.ok(s.unlocked.includes(2), 'the progress is there offline too');
+  await screenshot('8-offline-menu');
+  await page.setOfflineMode(false);
+  assert.deepEqual(problems, [], 'no console errors');
+});
