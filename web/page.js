@@ -116,7 +116,10 @@
           frame = 1;
         }
       }
-      if (frame >= 1) loading.classList.add('done');
+      if (frame >= 1) {
+        loading.classList.add('done');
+        performance.mark('quendrel-first-frame'); // for measuring the start-up
+      }
       else requestAnimationFrame(check);
     };
     requestAnimationFrame(check);
