@@ -54,10 +54,18 @@ function answer(res, status, text) {
   res.end(text + '\n');
 }
 
-function handler(root) {
+// Over HTTPS the server's own certificate is offered at this one address, so a
+// phone can install it as trusted (which the offline copy and installing need).
+export const CERTIFICATE_PATH = '/quendrel-certificate.crt';
+
+function handler(root, certificatePem) {
   return (req, res) => {
     if (req.method !== 'GET' && req.method !== 'HEAD') return answer(res, 405, 'Only GET and HEAD are served here.');
     const urlPath = new URL(req.url, 'http://site').pathname;
+    if (certificatePem && urlPath === CERTIFICATE_PATH) {
+      res.writeHead(200, { 'Content-Type': 'application/x-x509-ca-cert', 'Content-Length': certificatePem.length });
+      return res.end(req.method === 'HEAD' ? undefined : certificatePem);
+    }
     const file = fileForUrlPath(root, urlPath);
     if (!file) return answer(res, 404, `Nothing at ${urlPath} in the web build.`);
     const size = statSync(file).size;
@@ -78,7 +86,7 @@ export function createSiteServer(root, tls = null) {
   if (!existsSync(join(root, 'index.html'))) {
     throw new Error(`The web build in "${root}" has no index.html; build it with scripts/build-web.sh.`);
   }
-  return tls ? createHttpsServer(tls, handler(root)) : createHttpServer(handler(root));
+  return tls ? createHttpsServer(tls, handler(root, tls.cert)) : createHttpServer(handler(root));
 }
 
 export function lanAddresses() {
@@ -156,8 +164,9 @@ async function main() {
     for (const a of addresses) console.log(`On a phone on the same network, open  https://${a}:${port}/`);
     if (!addresses.length) console.log('This machine has no network address besides localhost; connect it to a network.');
     console.log(`On this computer: https://localhost:${port}/`);
-    console.log('The certificate is self-signed: the browser warns once; choose Advanced, then Proceed.');
-    console.log(`(The certificate: ${tls.certFile})`);
+    console.log('The certificate is self-signed: the phone warns about it; choose Advanced, then Proceed.');
+    console.log(`To install the game and play offline, trust it on the phone: open https://${addresses[0] || "localhost"}:${port}${CERTIFICATE_PATH}`);
+    console.log(`(The certificate is ${tls.certFile}; see the README, "On a phone".)`);
   } else {
     console.log(`Open  http://localhost:${port}/  in a browser (?demo=1 shows the autopilot, ?level=N opens a level).`);
   }
