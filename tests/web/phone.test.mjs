@@ -239,12 +239,16 @@ test('held upright, the page asks to turn the phone; without WebGL 2 it says so 
   }
 });
 
-test('with the network off, a reload still starts the game from the offline copy', async () => {
+test('the page installs as an app, and with the network off a reload still starts the game', async () => {
   const controlled = await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
     return !!navigator.serviceWorker.controller;
   });
   assert.ok(controlled, 'the service worker controls the page after the first visits');
+  const manifest = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, [], 'the web manifest reads without errors');
+  assert.deepEqual((await cdp.send('Page.getInstallabilityErrors')).installabilityErrors, [],
+    'Chromium finds nothing that stops installing it');
   await page.setOfflineMode(true);
   // The server goes away too, so nothing can come from it.
   server.closeAllConnections();
