@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/Autoplay.hpp"
 #include "app/GameSetup.hpp"
 #include "app/Program.hpp"
 #include "content/Scenes.hpp"
@@ -47,6 +48,21 @@ std::filesystem::path demoFolder() {
 
 }  // namespace
 
+void startAutoplay(Runtime& rt, int level) {
+    rt.settings().setInt("Tutorial", 1);
+    rt.settings().setInt("LevelNumber", level > 0 ? level : 1);
+    rt.loadScene(content::kGameplayScene);
+    rt.createObject("Autopilot").add<ParkingAutopilot>();
+}
+
+void answerServicePrompts(Runtime& rt) {
+    PlatformServices& services = PlatformServices::of(rt);
+    services.overlays().press(OverlayKind::SignInPrompt, "cancel");
+    services.overlays().press(OverlayKind::PlacementVideo, "skip");
+    services.overlays().press(OverlayKind::RewardedVideo, "skip");
+    services.overlays().press(OverlayKind::Interstitial, "close");
+}
+
 int runDemo(const AppOptions& given, std::ostream& out) {
     AppOptions options = given;
     options.headless = true;
@@ -59,11 +75,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
     {
         auto runtime = makeRuntime(options, SoundOutput::Silent);
         Runtime& rt = *runtime;
-        rt.settings().setInt("Tutorial", 1);
-        rt.settings().setInt("LevelNumber", options.level > 0 ? options.level : 1);
-        rt.loadScene(content::kGameplayScene);
-        rt.createObject("Autopilot").add<ParkingAutopilot>();
-        PlatformServices& services = PlatformServices::of(rt);
+        startAutoplay(rt, options.level);
 
         out << "Quendrel headless demo: level " << rt.settings().getInt("LevelNumber")
             << ", driven by the autopilot with fingers on the on-screen pedals and arrows.\n";
@@ -73,11 +85,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         float health = 1.f;
         bool finished = false;
         for (int f = 1; f <= limit && !rt.quitRequested() && !finished; ++f) {
-            // A player's answers to the services: no sign-in, and skip the ads.
-            services.overlays().press(OverlayKind::SignInPrompt, "cancel");
-            services.overlays().press(OverlayKind::PlacementVideo, "skip");
-            services.overlays().press(OverlayKind::RewardedVideo, "skip");
-            services.overlays().press(OverlayKind::Interstitial, "close");
+            answerServicePrompts(rt);
             rt.runFrame(Program::kFixedFrame);
 
             General* hub = General::Instance();

@@ -7,6 +7,7 @@
 #include "app/Window.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
+#include "engine/platform/BetweenFrames.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
@@ -135,10 +136,14 @@ bool Program::routeToOverlays(const SDL_Event& e) {
 }
 
 void Program::paceFrame(double frameStart) {
+#ifdef __EMSCRIPTEN__
+    (void)frameStart;  // the browser's animation frame paces the loop
+#else
     // Without vsync the loop waits out the rest of a 60 Hz frame itself.
     if (!window_ || window_->vsync() || fixedTime_) return;
     const double left = kFixedFrame - (now() - frameStart);
     if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+#endif
 }
 
 bool Program::frame() {
@@ -159,6 +164,8 @@ bool Program::frame() {
     runtime_->runFrame(dt);
     ++framesRun_;
     if (window_) window_->swap();
+    // Between frames: the work a browser gives no thread (the settings file, the services' callbacks).
+    BetweenFrames::runPending();
     paceFrame(start);
     return !runtime_->quitRequested();
 }
@@ -183,6 +190,9 @@ int Program::run() {
 int runMain(int argc, const char* const* argv) {
     AppOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(options);
+#endif
     if (options.demo) return runDemo(options, std::cout);
 
     const bool needsWindow = !options.headless && options.screenshot.empty();

@@ -2,7 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+// The browser's OpenAL (WebAudio) has no extensions, so no loopback device.
+#if __has_include(<AL/alext.h>)
 #include <AL/alext.h>
+#define QUENDREL_AL_LOOPBACK 1
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -102,6 +106,11 @@ std::unique_ptr<AudioSystem> AudioSystem::openDevice(Runtime& runtime) {
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::openLoopback(Runtime& runtime, int sampleRate) {
+#ifndef QUENDREL_AL_LOOPBACK
+    (void)sampleRate;
+    reportSilence("The loopback sound device is not available.");
+    return silent(runtime);
+#else
     auto device = std::make_unique<Device>();
     device->device = alcLoopbackOpenDeviceSOFT(nullptr);
     if (!device->device ||
@@ -126,6 +135,7 @@ std::unique_ptr<AudioSystem> AudioSystem::openLoopback(Runtime& runtime, int sam
         return silent(runtime);
     }
     return std::unique_ptr<AudioSystem>(new AudioSystem(runtime, Output::Loopback, std::move(device), sampleRate));
+#endif
 }
 
 std::unique_ptr<AudioSystem> AudioSystem::silent(Runtime& runtime) {
@@ -267,8 +277,10 @@ void AudioSystem::endFrame() { releaseFinishedVoices(); }
 std::vector<float> AudioSystem::renderStereo(std::size_t frames) {
     std::vector<float> mix(frames * 2, 0.f);
     if (output_ != Output::Loopback || frames == 0) return mix;
+#ifdef QUENDREL_AL_LOOPBACK
     device_->use();
     alcRenderSamplesSOFT(device_->device, mix.data(), static_cast<ALCsizei>(frames));
+#endif
     return mix;
 }
 

@@ -9,7 +9,7 @@
 // next frame. Game seconds stand still while the time scale is 0; real seconds
 // run on. A routine ends after its last step, or when its owner's object is
 // deactivated or destroyed.
-#include <coroutine>
+#include "engine/core/Coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
 #include <vector>

@@ -5,12 +5,20 @@
 #include <net/if.h>
 
 #include "engine/platform/Log.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.hpp"
+#endif
 
 namespace quendrel {
 
 AppServices::AppServices() : random_(std::random_device{}()) {
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    opener_ = [](const std::string& url) { return browser::openLink(url); };
+#else
     // SDL hands the link to the desktop's opener (xdg-open) as one argument, no shell.
     opener_ = [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; };
+#endif
 }
 
 bool AppServices::openLink(const std::string& url) {
@@ -23,6 +31,10 @@ bool AppServices::openLink(const std::string& url) {
 Reachability AppServices::internetReachability() const {
     if (offline_) return Reachability::NotReachable;
     if (reachabilityOverride_) return *reachabilityOverride_;
+#ifdef __EMSCRIPTEN__
+    // A page sees no network interfaces; the browser says whether it is online.
+    return browser::online() ? Reachability::ViaLocalArea : Reachability::NotReachable;
+#else
     // Reachable when any interface other than loopback is up with an address.
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return Reachability::NotReachable;
@@ -37,6 +49,7 @@ Reachability AppServices::internetReachability() const {
     }
     freeifaddrs(list);
     return result;
+#endif
 }
 
 void AppServices::setSleepTimeout(int timeout) {

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Runtime.hpp"
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/Browser.hpp"
+#endif
 
 namespace quendrel {
 
@@ -36,7 +39,12 @@ bool Haptics::openDevice() {
 
 void Haptics::lightImpact() {
     ++pulses_;
+#ifdef __EMSCRIPTEN__
+    // In the browser the phone's vibrator is navigator.vibrate (silently absent on most desktops).
+    browser::vibrate(kLightMilliseconds);
+#else
     if (device_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(device_), kLightStrength, kLightMilliseconds);
+#endif
 }
 
 }  // namespace quendrel

@@ -1,6 +1,6 @@
 #pragma once
 // Short vibration pulses. On a phone SDL's haptic device 0 rumbles; a desktop
-// has none, and a pulse is only counted.
+// has none, and a pulse is only counted; in the browser navigator.vibrate pulses.
 #include "engine/core/EngineSystem.hpp"
 
 namespace quendrel {

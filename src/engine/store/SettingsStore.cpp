@@ -13,7 +13,8 @@ constexpr const char* kFormatKey = "quendrel-settings";
 constexpr int kFormatVersion = 1;
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer)
+    : file_(std::move(file)), writerMode_(writer), self_(std::make_shared<SettingsStore*>(this)) {
     if (!file_.empty()) load();
 }
 
@@ -25,6 +26,7 @@ SettingsStore::~SettingsStore() {
     }
     wake_.notify_all();
     if (writer_.joinable()) writer_.join();
+    self_.reset();
 }
 
 std::int32_t SettingsStore::getInt(const std::string& key) const {
@@ -133,7 +135,20 @@ void SettingsStore::flush() {
         std::lock_guard lock(mutex_);
         pending_ = std::move(snapshot);
         ++requested_;
-        if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+        if (writerMode_ == WorkerMode::Thread && !writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    }
+    if (writerMode_ == WorkerMode::BetweenFrames) {
+        if (writeScheduled_) return;  // the queued task writes the newest snapshot
+        writeScheduled_ = true;
+        BetweenFrames::post([weak = std::weak_ptr<SettingsStore*>(self_)] {
+            auto self = weak.lock();
+            if (!self) return;
+            SettingsStore& store = **self;
+            store.writeScheduled_ = false;
+            std::unique_lock lock(store.mutex_);
+            store.writePending(lock);
+        });
+        return;
     }
     wake_.notify_one();
 }
@@ -146,6 +161,7 @@ void SettingsStore::flushIfDue(double realTimeNow) {
 void SettingsStore::flushAndWait() {
     flush();
     std::unique_lock lock(mutex_);
+    if (writerMode_ == WorkerMode::BetweenFrames) writePending(lock);  // nobody else would write it now
     done_.wait(lock, [this] { return completed_ == requested_; });
 }
 
@@ -154,27 +170,39 @@ std::uint64_t SettingsStore::completedWrites() const {
     return completed_;
 }
 
+void SettingsStore::setWriteListener(std::function<void(bool written)> listener) {
+    std::lock_guard lock(mutex_);
+    writeListener_ = std::move(listener);
+}
+
 void SettingsStore::writerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return pending_.has_value() || stopping_; });
         if (!pending_) return;
-        std::string snapshot = std::move(*pending_);
-        pending_.reset();
-        const std::uint64_t generation = requested_;
-        lock.unlock();
-        const std::optional<std::string> error = writeFileAtomically(file_, snapshot);
-        if (error) {
-            if (!failureLogged_) Log::error("Could not save the settings (" + *error + "); the old file is kept.");
-            failureLogged_ = true;
-            lastWriteFailed_ = true;
-        } else {
-            failureLogged_ = false;
-        }
-        lock.lock();
-        completed_ = generation;
-        done_.notify_all();
+        writePending(lock);
     }
+}
+
+void SettingsStore::writePending(std::unique_lock<std::mutex>& lock) {
+    if (!pending_) return;
+    std::string snapshot = std::move(*pending_);
+    pending_.reset();
+    const std::uint64_t generation = requested_;
+    const std::function<void(bool)> listener = writeListener_;
+    lock.unlock();
+    const std::optional<std::string> error = writeFileAtomically(file_, snapshot);
+    if (error) {
+        if (!failureLogged_) Log::error("Could not save the settings (" + *error + "); the old file is kept.");
+        failureLogged_ = true;
+        lastWriteFailed_ = true;
+    } else {
+        failureLogged_ = false;
+    }
+    if (listener) listener(!error);
+    lock.lock();
+    completed_ = generation;
+    done_.notify_all();
 }
 
 }  // namespace quendrel

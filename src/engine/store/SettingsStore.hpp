@@ -2,18 +2,22 @@
 // The settings store: 32-bit integers and strings under case-sensitive keys.
 // Reads and writes are in memory. The values reach the settings file when a
 // flush is asked for (scene loads, focus loss, quit) and otherwise at most every
-// two seconds of real time; the file is written by a worker thread, so a frame
-// never waits for the disk.
+// two seconds of real time; the file is written by a worker thread (in the
+// browser: between frames), so a frame never waits for the disk.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
 #include <variant>
+
+#include "engine/platform/BetweenFrames.hpp"
 
 namespace quendrel {
 
@@ -23,7 +27,7 @@ public:
     static constexpr double kFlushInterval = 2.0;
 
     // An empty path keeps the values in memory only.
-    explicit SettingsStore(std::filesystem::path file = {});
+    explicit SettingsStore(std::filesystem::path file = {}, WorkerMode writer = kHostWorkerMode);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -47,12 +51,18 @@ public:
     void flushAndWait();
     // The number of snapshots the writer has finished (written or failed).
     std::uint64_t completedWrites() const;
+    // Called after every finished write with whether the file now holds the
+    // snapshot (the web host then copies the folder to IndexedDB). On the
+    // desktop it is called on the writer thread.
+    void setWriteListener(std::function<void(bool written)> listener);
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
     void load();
     std::string serialize() const;
     void writerLoop();
+    // Writes the pending snapshot, if any; called with the lock held, returns with it held.
+    void writePending(std::unique_lock<std::mutex>& lock);
     void touch();
 
     std::filesystem::path file_;
@@ -71,6 +81,10 @@ private:
     bool stopping_ = false;
     std::atomic<bool> lastWriteFailed_{false};
     bool failureLogged_ = false;
+    std::function<void(bool)> writeListener_;
+    const WorkerMode writerMode_;
+    bool writeScheduled_ = false;  // between frames: a write task is queued
+    std::shared_ptr<SettingsStore*> self_;
     std::thread writer_;
 };
 

@@ -15,7 +15,11 @@ void LoadingScript::onFirstFrame() {
 
 void LoadingScript::onFrame() {
     Runtime& rt = runtime();
-    Timer.fetch_sub(rt.clock().deltaTime());
+    // fetch_sub as a compare-and-swap loop: the web build's standard library has no float fetch_sub.
+    const float dt = rt.clock().deltaTime();
+    float timer = Timer.load();
+    while (!Timer.compare_exchange_weak(timer, timer - dt)) {
+    }
     // Read again: a shortcut stored by the ad thread just now still counts.
     if (Timer.load() <= 0.f) rt.loadScene(LevelsManager::levelToLoad);
 }

@@ -1,6 +1,8 @@
 #include "game/services/AdsManager.hpp"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/Log.hpp"
@@ -13,8 +15,18 @@ namespace {
 // A double as its shortest round-trip text ("1", "10.5").
 std::string doubleText(double value) {
     char text[32];
+#if defined(__cpp_lib_to_chars)
     const auto end = std::to_chars(text, text + sizeof text, value).ptr;
     return std::string(text, end);
+#else
+    // Standard libraries without floating-point to_chars (the web build's): the
+    // fewest digits that read back as the same double.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+#endif
 }
 
 }  // namespace

@@ -132,6 +132,10 @@ void DesktopAndroid::startActivity(const StartedIntent& intent) {
     }
     const auto text = intent.extras.find(kExtraText);
     const std::string shared = text == intent.extras.end() ? std::string() : text->second;
+    if (sharer_) {
+        const auto subject = intent.extras.find(kExtraSubject);
+        if (sharer_(subject == intent.extras.end() ? std::string() : subject->second, shared)) return;
+    }
     if (clipboard_ && clipboard_(shared)) {
         overlays_.notice("Copied to the clipboard to share: " + shared);
     } else {

@@ -22,6 +22,10 @@ public:
     static constexpr int kLengthLong = 1;
     // Returns whether the text reached the clipboard.
     using ClipboardWriter = std::function<bool(const std::string&)>;
+    // The platform's own share sheet (the browser's navigator.share): takes the
+    // subject and text, returns whether it opened. Without one, or when it
+    // declines, the text goes to the clipboard.
+    using Sharer = std::function<bool(const std::string& subject, const std::string& text)>;
 
     struct StartedIntent {
         std::string action;
@@ -33,6 +37,7 @@ public:
     explicit DesktopAndroid(Overlays& overlays);
 
     void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
+    void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
     const std::vector<StartedIntent>& startedIntents() const { return started_; }
 
     JavaObject hostActivity() override;
@@ -48,6 +53,7 @@ public:
 private:
     Overlays& overlays_;
     ClipboardWriter clipboard_;
+    Sharer sharer_;
     std::vector<StartedIntent> started_;
     std::shared_ptr<JavaInstance> activity_;
 };

@@ -2,7 +2,9 @@
 
 namespace quendrel {
 
-EventDispatcher::EventDispatcher() : thread_([this] { run(); }) {}
+EventDispatcher::EventDispatcher(WorkerMode mode) : mode_(mode), self_(std::make_shared<EventDispatcher*>(this)) {
+    if (mode_ == WorkerMode::Thread) thread_ = std::thread([this] { run(); });
+}
 
 EventDispatcher::~EventDispatcher() {
     {
@@ -10,8 +12,9 @@ EventDispatcher::~EventDispatcher() {
         stopping_ = true;
         jobs_.clear();
     }
+    self_.reset();
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void EventDispatcher::post(std::function<void()> job) {
@@ -21,11 +24,28 @@ void EventDispatcher::post(std::function<void()> job) {
         jobs_.push_back(std::move(job));
         ++posted_;
     }
+    if (mode_ == WorkerMode::BetweenFrames) {
+        // One task per job keeps the order; a job already run by waitIdle leaves its task nothing to do.
+        BetweenFrames::post([weak = std::weak_ptr<EventDispatcher*>(self_)] {
+            if (auto self = weak.lock()) (*self)->runNextJob();
+        });
+        return;
+    }
     wake_.notify_one();
+}
+
+bool EventDispatcher::onWorkerThread() const {
+    if (mode_ == WorkerMode::BetweenFrames) return inJob_;
+    return std::this_thread::get_id() == thread_.get_id();
 }
 
 void EventDispatcher::waitIdle() {
     if (onWorkerThread()) return;  // a job waiting for itself would never return
+    if (mode_ == WorkerMode::BetweenFrames) {
+        const std::uint64_t target = posted_;
+        while (completed_ < target && !stopping_ && !jobs_.empty()) runNextJob();
+        return;
+    }
     std::unique_lock lock(mutex_);
     const std::uint64_t target = posted_;
     idle_.wait(lock, [&] { return completed_ >= target || stopping_; });
@@ -34,6 +54,21 @@ void EventDispatcher::waitIdle() {
 std::uint64_t EventDispatcher::completedJobs() const {
     std::lock_guard lock(mutex_);
     return completed_;
+}
+
+void EventDispatcher::runNextJob() {
+    std::function<void()> job;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_ || jobs_.empty()) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+    }
+    inJob_ = true;
+    job();
+    inJob_ = false;
+    std::lock_guard lock(mutex_);
+    ++completed_;
 }
 
 void EventDispatcher::run() {

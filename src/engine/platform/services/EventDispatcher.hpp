@@ -1,31 +1,42 @@
 #pragma once
-// A worker thread that runs posted jobs in order, as an online service's SDK
-// delivers its callbacks on its own thread.
+// Runs posted jobs in order, as an online service's SDK delivers its callbacks
+// on its own thread. On the desktop a worker thread runs them; in the browser,
+// which has no threads, they run between frames (BetweenFrames).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+#include "engine/platform/BetweenFrames.hpp"
 
 namespace quendrel {
 
 class EventDispatcher {
 public:
-    EventDispatcher();
-    // Stops the thread; jobs not yet started are dropped.
+    explicit EventDispatcher(WorkerMode mode = kHostWorkerMode);
+    // Stops the worker; jobs not yet started are dropped.
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
     void post(std::function<void()> job);
-    // Blocks until every job posted so far has run (tests, shutdown).
+    // Blocks until every job posted so far has run (tests, shutdown). Between
+    // frames it runs them itself, in order.
     void waitIdle();
-    bool onWorkerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    // True inside a job (on the worker thread, or while a between-frames job runs).
+    bool onWorkerThread() const;
     std::uint64_t completedJobs() const;
+    WorkerMode mode() const { return mode_; }
 
 private:
     void run();
+    // Between frames: runs the oldest queued job, if any.
+    void runNextJob();
+
+    const WorkerMode mode_;
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
@@ -33,6 +44,9 @@ private:
     std::uint64_t posted_ = 0;
     std::uint64_t completed_ = 0;
     bool stopping_ = false;
+    bool inJob_ = false;
+    // Between-frames tasks hold a weak copy: a task outliving the dispatcher does nothing.
+    std::shared_ptr<EventDispatcher*> self_;
     std::thread thread_;
 };
 

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds the browser version of Quendrel into build-web/site/.
+#
+# Installs what is missing (as root; otherwise prints the sudo line), builds
+# SDL2 and Bullet from Debian's own source packages as static WebAssembly
+# libraries (once: build-web/deps/ is kept), then the game itself. Running it
+# again rebuilds only what changed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/build-web"
+deps="$out/deps"
+jobs=4
+
+# emcc's JS optimizer needs Debian's acorn and friends, which the machine's
+# Node only finds through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs
+
+packages=(emscripten dpkg-dev cmake ninja-build fonts-dejavu-core
+          libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing missing packages: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  else
+    echo "The web build needs these Debian packages. Run this once, then try again:"
+    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
+    exit 1
+  fi
+fi
+
+mkdir -p "$deps/src"
+
+# Debian's source packages, fetched through a throw-away deb-src list made
+# from the machine's own apt sources; the system's apt setup is not touched.
+fetch_sources() {
+  local name="$1"
+  if compgen -G "$deps/src/$name-*/CMakeLists.txt" >/dev/null; then return; fi
+  local apt="$deps/apt"
+  if [ ! -f "$apt/sources.list" ]; then
+    mkdir -p "$apt/lists/partial"
+    : >"$apt/sources.list.tmp"
+    local f
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] || continue
+      # Each stanza's URIs/Suites/Components become one deb-src line per suite.
+      awk '
+        function flush() {
+          if (uri != "" && suites != "") {
+            n = split(suites, s, " ")
+            for (i = 1; i <= n; i++) print "deb-src " uri " " s[i] " " comps
+          }
+          uri = ""; suites = ""; comps = ""
+        }
+        /^[[:space:]]*$/ { flush(); next }
+        /^URIs:/       { sub(/^URIs:[[:space:]]*/, ""); split($0, u, " "); uri = u[1] }
+        /^Suites:/     { sub(/^Suites:[[:space:]]*/, ""); suites = $0 }
+        /^Components:/ { sub(/^Components:[[:space:]]*/, ""); comps = $0 }
+        END { flush() }
+      ' "$f" >>"$apt/sources.list.tmp"
+    done
+    if [ ! -s "$apt/sources.list.tmp" ]; then
+      echo "No apt sources found in /etc/apt/sources.list.d/*.sources to fetch Debian's source packages from." >&2
+      exit 1
+    fi
+    mv "$apt/sources.list.tmp" "$apt/sources.list"
+  fi
+  local opts=(-o "Dir::Etc::SourceList=$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+              -o "Dir::State::Lists=$apt/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=)
+  if [ ! -f "$apt/updated" ]; then
+    apt-get "${opts[@]}" update -qq
+    touch "$apt/updated"
+  fi
+  (cd "$deps/src" && apt-get "${opts[@]}" source -qq "$name" >/dev/null 2>&1) || {
+    echo "Could not fetch Debian's source package '$name' (apt-get source $name)." >&2
+    exit 1
+  }
+}
+
+build_sdl() {
+  if [ -f "$deps/prefix/lib/libSDL2.a" ]; then return; fi
+  fetch_sources libsdl2
+  local src; src="$(ls -d "$deps"/src/libsdl2-*/ | head -1)"
+  echo "Building SDL2 for the web from $src"
+  emcmake cmake -S "$src" -B "$deps/build-sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+  cmake --build "$deps/build-sdl" -j$jobs >/dev/null
+  cmake --install "$deps/build-sdl" >/dev/null
+}
+
+build_bullet() {
+  if [ -f "$deps/prefix/lib/libBulletDynamics.a" ]; then return; fi
+  fetch_sources bullet
+  local src; src="$(ls -d "$deps"/src/bullet-*/ | head -1)"
+  echo "Building Bullet for the web from $src"
+  emcmake cmake -S "$src" -B "$deps/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
+    -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
+    -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON >/dev/null
+  cmake --build "$deps/build-bullet" -j$jobs --target BulletDynamics BulletCollision LinearMath >/dev/null
+  mkdir -p "$deps/prefix/lib" "$deps/prefix/include/bullet"
+  local lib
+  for lib in BulletDynamics BulletCollision LinearMath; do
+    cp "$(find "$deps/build-bullet" -name "lib$lib.a" | head -1)" "$deps/prefix/lib/"
+  done
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$deps/prefix/include/bullet/" \;)
+}
+
+build_sdl
+build_bullet
+[ "${1:-}" = "--deps-only" ] && exit 0
+
+# The game: the same CMake project, configured for emscripten.
+emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DQUENDREL_WEB_DEPS="$deps/prefix" -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$out/game" -j$jobs --target quendrel
+
+site="$out/site"
+mkdir -p "$site"
+for f in quendrel.js quendrel.wasm quendrel.data; do
+  cp "$out/game/$f" "$site/$f"
+done
+if [ -f "$root/web/finish-site.mjs" ]; then
+  node "$root/web/finish-site.mjs" "$site"
+fi
+
+# The site's size as a phone downloads it: raw, and gzipped file by file.
+raw=0
+gz=0
+while IFS= read -r -d '' f; do
+  raw=$((raw + $(stat -c %s "$f")))
+  gz=$((gz + $(gzip -9c "$f" | wc -c)))
+done < <(find "$site" -type f -print0)
+echo "Web build ready in $site: $((raw / 1024)) KiB, $((gz / 1024)) KiB gzipped."

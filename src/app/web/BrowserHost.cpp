@@ -1,0 +1,268 @@
+// The program in a browser page: the same Program as on the desktop, driven
+// one animation frame at a time. Before the first frame the data folder /data
+// is loaded from IndexedDB (IDBFS); every finished settings write, and the
+// page going out of sight, copies it back. The page talks to the game through
+// quendrel_status() and quendrel_back(); the game's fatal errors reach the
+// page's Module.quendrelFatal(message).
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "app/Autoplay.hpp"
+#include "app/CanvasSize.hpp"
+#include "app/Program.hpp"
+#include "app/StatusReport.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/web/WebTilt.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/web/Browser.hpp"
+#include "engine/store/SettingsStore.hpp"
+
+// clang-format off
+// Mounts IndexedDB at `folder` and loads it; answers quendrel_storage_opened(1),
+// or (0) when the browser refuses IndexedDB (private mode) or does not answer.
+EM_JS(void, quendrel_js_open_storage, (const char* folderName), {
+    var folder = UTF8ToString(folderName);
+    var answered = false;
+    function answer(ok) {
+        if (answered) return;
+        answered = true;
+        _quendrel_storage_opened(ok ? 1 : 0);
+    }
+    try { FS.mkdir(folder); } catch (e) {}
+    if (typeof indexedDB === 'undefined') { answer(false); return; }
+    try {
+        FS.mount(IDBFS, {}, folder);
+    } catch (e) {
+        console.warn('IndexedDB could not be mounted at ' + folder + ': ' + e);
+        answer(false);
+        return;
+    }
+    setTimeout(function () { if (!answered) console.warn('IndexedDB did not answer in time.'); answer(false); }, 8000);
+    FS.syncfs(true, function (err) {
+        if (err) console.warn('IndexedDB refused to load ' + folder + ': ' + err);
+        answer(!err);
+    });
+});
+
+// Copies the mounted folders to IndexedDB; one copy at a time, the last request always honoured.
+EM_JS(void, quendrel_js_sync_out, (), {
+    var q = Module.quendrelStorageSync || (Module.quendrelStorageSync = { busy: false, again: false, failed: false });
+    function run() {
+        q.busy = true;
+        FS.syncfs(false, function (err) {
+            q.busy = false;
+            if (err && !q.failed) console.warn('Progress could not be copied to IndexedDB: ' + err);
+            q.failed = !!err;
+            if (q.again) { q.again = false; run(); }
+        });
+    }
+    if (q.busy) q.again = true; else run();
+});
+
+EM_JS(void, quendrel_js_fatal, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error(text);
+    if (typeof Module.quendrelFatal === 'function') Module.quendrelFatal(text);
+});
+
+EM_JS(void, quendrel_js_quit, (), {
+    if (typeof Module.quendrelQuit === 'function') Module.quendrelQuit();
+});
+
+// The page's size in CSS pixels and its pixel ratio.
+EM_JS(double, quendrel_js_view_width, (), { return window.innerWidth || 1; });
+EM_JS(double, quendrel_js_view_height, (), { return window.innerHeight || 1; });
+
+// WebAudio starts suspended until the player touches the page (and is
+// suspended while the page is hidden): resume it on the first gesture, and on
+// demand.
+EM_JS(void, quendrel_js_audio, (int running), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var ctx = AL.contexts[id];
+        if (!ctx || !ctx.audioCtx) continue;
+        try {
+            if (running && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume();
+            if (!running && ctx.audioCtx.state === 'running') ctx.audioCtx.suspend();
+        } catch (e) {}
+    }
+});
+
+EM_JS(void, quendrel_js_listen_page, (), {
+    function resume() { if (document.visibilityState !== 'hidden') _quendrel_audio_gesture(); }
+    ['pointerup', 'touchend', 'keydown', 'click'].forEach(function (type) {
+        window.addEventListener(type, resume, { capture: true, passive: true });
+    });
+    window.addEventListener('pagehide', function () { _quendrel_page_hidden(); });
+});
+// clang-format on
+
+namespace quendrel::app {
+namespace {
+
+constexpr const char* kDataFolder = "/data";
+// A demo never touches the player's progress: its folder lives in memory only.
+constexpr const char* kDemoFolder = "/demo-data";
+constexpr float kNoStorageNoticeSeconds = 8.f;
+
+struct BrowserHost {
+    AppOptions options;
+    std::unique_ptr<Program> program;
+    std::unique_ptr<WebTilt> tilt;
+    std::string storage = "pending";
+    bool syncing = false;  // IndexedDB is mounted and loaded
+    bool hidden = false;
+    bool stopped = false;
+};
+
+BrowserHost& host() {
+    static BrowserHost h;
+    return h;
+}
+
+void fitCanvas() {
+    const glm::dvec2 css{quendrel_js_view_width(), quendrel_js_view_height()};
+    const glm::ivec2 pixels = canvasPixels(css, emscripten_get_device_pixel_ratio());
+    int w = 0, h = 0;
+    emscripten_get_canvas_element_size("#canvas", &w, &h);
+    if (w != pixels.x || h != pixels.y) emscripten_set_canvas_element_size("#canvas", pixels.x, pixels.y);
+    double cssW = 0, cssH = 0;
+    emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+    if (cssW != css.x || cssH != css.y) emscripten_set_element_css_size("#canvas", css.x, css.y);
+}
+
+// Focus lost (tab hidden, page left): the game pauses as on a phone, the
+// settings reach the file, the file reaches IndexedDB, the sound stops.
+void pageHidden() {
+    BrowserHost& h = host();
+    if (!h.program) return;
+    Runtime& rt = h.program->runtime();
+    Input::of(rt).releaseAll();
+    rt.setFocus(false);
+    rt.settings().flushAndWait();
+    if (h.syncing) quendrel_js_sync_out();
+    quendrel_js_audio(0);
+}
+
+void pageShown() {
+    BrowserHost& h = host();
+    if (!h.program) return;
+    h.program->runtime().setFocus(true);
+    quendrel_js_audio(1);
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+    host().hidden = e->hidden;
+    if (e->hidden) {
+        pageHidden();
+    } else {
+        pageShown();
+    }
+    return EM_FALSE;
+}
+
+void step() {
+    BrowserHost& h = host();
+    if (!h.program || h.stopped) return;
+    fitCanvas();
+    if (h.options.demo) answerServicePrompts(h.program->runtime());
+    if (!h.program->frame()) {
+        // The game asked to quit: a page cannot close itself, so it stops and tells the page.
+        h.stopped = true;
+        h.program->runtime().settings().flushAndWait();
+        if (h.syncing) quendrel_js_sync_out();
+        emscripten_cancel_main_loop();
+        quendrel_js_quit();
+    }
+}
+
+void startGame(bool storageLoaded) {
+    BrowserHost& h = host();
+    AppOptions options = h.options;
+    options.headless = false;
+    options.screenshot.clear();
+    options.dataDir = options.demo ? kDemoFolder : kDataFolder;
+    h.syncing = storageLoaded && !options.demo;
+    h.storage = h.syncing ? "idb" : "memory";
+
+    h.program = std::make_unique<Program>(options);
+    std::string error;
+    if (!h.program->start(error)) {
+        h.program.reset();
+        quendrel_js_fatal(("The game could not start in this browser: " + error).c_str());
+        return;
+    }
+    Runtime& rt = h.program->runtime();
+    if (options.demo) startAutoplay(rt, options.level);
+    if (h.syncing) {
+        rt.settings().setWriteListener([](bool written) {
+            if (written) quendrel_js_sync_out();
+        });
+    } else if (!options.demo) {
+        PlatformServices::of(rt).overlays().notice(
+            "This browser does not let the game keep data here (private browsing?): progress will not be kept.",
+            kNoStorageNoticeSeconds);
+    }
+    DesktopAndroid& android = PlatformServices::of(rt).desktopAndroid();
+    android.setSharer([](const std::string& subject, const std::string& text) { return browser::share(subject, text); });
+    android.setClipboardWriter([](const std::string& text) { return browser::copyToClipboard(text); });
+    h.tilt = std::make_unique<WebTilt>(Input::of(rt));
+
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+    quendrel_js_listen_page();
+    emscripten_set_main_loop(step, 0, EM_FALSE);
+}
+
+}  // namespace
+
+int runInBrowser(const AppOptions& options) {
+    host().options = options;
+    fitCanvas();
+    if (options.demo) {
+        startGame(false);
+    } else {
+        quendrel_js_open_storage(kDataFolder);  // the game starts when the folder is loaded
+    }
+    return 0;
+}
+
+}  // namespace quendrel::app
+
+using quendrel::app::host;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void quendrel_storage_opened(int loaded) { quendrel::app::startGame(loaded != 0); }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_page_hidden() { quendrel::app::pageHidden(); }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_audio_gesture() { quendrel_js_audio(1); }
+
+// The game's state as JSON, for the page and its tests.
+EMSCRIPTEN_KEEPALIVE const char* quendrel_status() {
+    static std::string text;
+    auto& h = host();
+    if (h.program) {
+        text = quendrel::app::statusJson(h.program->runtime(), h.storage);
+    } else {
+        text = R"({"scene":null,"frame":0,"level":0,"carInPlay":null,"panel":null,"totalCoins":0,"unlocked":[],"storage":")" +
+               h.storage + "\"}";
+    }
+    return text.c_str();
+}
+
+// The page's back gesture (popstate) and any back button of its own: the game's back key.
+EMSCRIPTEN_KEEPALIVE void quendrel_back() {
+    auto& h = host();
+    if (!h.program) return;
+    quendrel::Input& input = quendrel::Input::of(h.program->runtime());
+    input.keyDown(quendrel::Key::Back);
+    input.keyUp(quendrel::Key::Back);
+}
+
+}  // extern "C"

@@ -1,0 +1,51 @@
+#include "engine/input/web/WebTilt.hpp"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+#include "engine/input/Input.hpp"
+#include "engine/input/SdlInputAdapter.hpp"
+
+// clang-format off
+EM_JS(int, quendrel_js_screen_angle, (), {
+    if (typeof screen !== 'undefined' && screen.orientation && typeof screen.orientation.angle === 'number')
+        return screen.orientation.angle;
+    if (typeof window !== 'undefined' && typeof window.orientation === 'number') return window.orientation;
+    return 0;
+});
+// clang-format on
+
+namespace quendrel {
+namespace {
+// A real accelerometer always feels gravity; a desktop browser's empty events read zero.
+constexpr float kLeastGravity = 1.f;
+
+EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
+    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
+    const float axes[3] = {static_cast<float>(e->accelerationIncludingGravityX),
+                           static_cast<float>(e->accelerationIncludingGravityY),
+                           static_cast<float>(e->accelerationIncludingGravityZ)};
+    static_cast<WebTilt*>(user)->reading(axes);
+    return EM_FALSE;
+}
+}  // namespace
+
+WebTilt::WebTilt(Input& input) : input_(input) {
+    emscripten_set_devicemotion_callback(this, EM_FALSE, onMotion);
+}
+
+WebTilt::~WebTilt() { emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr); }
+
+void WebTilt::reading(const float portraitAxes[3]) {
+    const float g = std::sqrt(portraitAxes[0] * portraitAxes[0] + portraitAxes[1] * portraitAxes[1] +
+                              portraitAxes[2] * portraitAxes[2]);
+    if (!(g >= kLeastGravity)) return;
+    // The screen turned 90° (right side up) or 270° (the other landscape).
+    const int angle = quendrel_js_screen_angle();
+    const bool flipped = angle == 270 || angle == -90;
+    input_.sensorAccelerationX(landscapeTiltX(portraitAxes, flipped));
+}
+
+}  // namespace quendrel
