@@ -139,7 +139,7 @@ after(async () => {
 
 test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, tutorial', async () => {
   await page.goto(origin + '/', { waitUntil: 'load' });
-  await waitForStatus('the menu', (s) => s.scene.index === MENU && s.frame >= 5);
+  await waitForStatus('the menu', (s) => s.scene?.index === MENU && s.frame >= 5);
   assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none',
     'the loading indicator is gone once the game draws');
   assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'none',
@@ -155,9 +155,13 @@ test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, 
   await screenshot('3-level-selection');
   assert.equal((await status()).scene.index, MENU, 'Play opens the level selection on the menu');
   await tap(await at('Center', -0.27, -0.04)); // "Level 1"
-  await waitForStatus('the loading screen', (s) => s.scene.index === LOADING);
-  await screenshot('4-loading');
-  const inLevel = await waitForStatus('level 1', (s) => s.scene.index === GAMEPLAY && s.carInPlay, 90);
+  await waitForStatus('the loading screen', (s) => s.scene?.index === LOADING);
+  // The loading screen's interstitial can be closed after its 5 s countdown, which
+  // opens the level a second later.
+  await new Promise((r) => setTimeout(r, 6000));
+  await screenshot('4-loading-interstitial');
+  await tap(await at('TopRight', -0.15, -0.08)); // the interstitial's "Close"
+  const inLevel = await waitForStatus('level 1', (s) => s.scene?.index === GAMEPLAY && s.carInPlay, 90);
   assert.equal(inLevel.level, 1);
   await waitFrames(10);
   await screenshot('5-tutorial');
@@ -171,12 +175,12 @@ test('a finger on the gas drives the car while a second finger steers right', as
   const right = { ...(await at('BottomLeft', 0.4, 0.17)), id: 2 };
   const start = (await status()).carInPlay;
   await fingers('touchStart', [gas]);
-  await waitForStatus('the car to move on the gas', (s) => Math.hypot(s.carInPlay.x - start.x, s.carInPlay.z - start.z) > 0.5, 30);
+  await waitForStatus('the car to move on the gas', (s) => s.carInPlay && Math.hypot(s.carInPlay.x - start.x, s.carInPlay.z - start.z) > 0.5, 30);
   const straight = (await status()).carInPlay;
   await fingers('touchStart', [gas, right]);
-  await waitForStatus('the car to drive on', (s) => Math.hypot(s.carInPlay.x - straight.x, s.carInPlay.z - straight.z) > 1.5, 30);
+  await waitForStatus('the car to drive on', (s) => s.carInPlay && Math.hypot(s.carInPlay.x - straight.x, s.carInPlay.z - straight.z) > 1.5, 30);
   const turning = (await status()).carInPlay;
-  await waitForStatus('the car to drive on', (s) => Math.hypot(s.carInPlay.x - turning.x, s.carInPlay.z - turning.z) > 1.5, 30);
+  await waitForStatus('the car to drive on', (s) => s.carInPlay && Math.hypot(s.carInPlay.x - turning.x, s.carInPlay.z - turning.z) > 1.5, 30);
   const end = await status();
   await screenshot('6-driving');
   await fingers('touchEnd', []);
@@ -187,6 +191,18 @@ test('a finger on the gas drives the car while a second finger steers right', as
   assert.deepEqual(problems, [], 'no console errors');
 });
 
+test('after a reload the stored progress is still there', async () => {
+  // --level stores the level to play, as choosing it does; the page then starts afresh.
+  await page.goto(origin + '/?level=3', { waitUntil: 'load' });
+  const playing = await waitForStatus('level 3', (s) => s.scene?.index === GAMEPLAY && s.level === 3 && s.frame >= 5, 90);
+  assert.equal(playing.storage, 'idb', 'progress is kept in the browser\'s IndexedDB');
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  const s = await waitForStatus('the menu after the reload', (st) => st.scene?.index === MENU && st.frame >= 5);
+  assert.equal(s.storage, 'idb');
+  assert.equal(s.level, 3, 'the stored level number came back from IndexedDB');
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
 test('?demo=1 plays level 1 to the level-complete panel', async () => {
   await page.goto(origin + '/?demo=1', { waitUntil: 'load' });
   const done = await waitForStatus('the level-complete panel', (s) => s.panel === 'complete', 280);
@@ -194,16 +210,7 @@ test('?demo=1 plays level 1 to the level-complete panel', async () => {
   assert.equal(done.level, 1);
   assert.ok(done.unlocked.includes(2), `level 2 is unlocked (${JSON.stringify(done.unlocked)})`);
   assert.ok(done.totalCoins > 0, `coins were earned (${done.totalCoins})`);
-  assert.deepEqual(problems, [], 'no console errors');
-});
-
-test('after a reload the unlock of level 2 and the coins are still there', async () => {
-  const before = await status();
-  await page.goto(origin + '/', { waitUntil: 'load' });
-  const s = await waitForStatus('the menu after the reload', (st) => st.scene.index === MENU && st.frame >= 5);
-  assert.equal(s.storage, 'idb', 'progress is kept in the browser\'s IndexedDB');
-  assert.ok(s.unlocked.includes(2), `level 2 is still unlocked (${JSON.stringify(s.unlocked)})`);
-  assert.equal(s.totalCoins, before.totalCoins, 'the coins are still there');
+  assert.equal(done.storage, 'memory', 'a demo keeps its progress apart from the player\'s');
   assert.deepEqual(problems, [], 'no console errors');
 });
 
@@ -253,9 +260,9 @@ test('the page installs as an app, and with the network off a reload still start
   // The server goes away too, so nothing can come from it.
   server.closeAllConnections();
   await new Promise((r) => server.close(r));
-  await page.reload({ waitUntil: 'load' });
-  const s = await waitForStatus('the menu with the network off', (st) => st.scene.index === MENU && st.frame >= 10);
-  assert.ok(s.unlocked.includes(2), 'the progress is there offline too');
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  const s = await waitForStatus('the menu with the network off', (st) => st.scene?.index === MENU && st.frame >= 10);
+  assert.equal(s.level, 3, 'the progress is there offline too');
   await screenshot('8-offline-menu');
   await page.setOfflineMode(false);
   assert.deepEqual(problems, [], 'no console errors');
