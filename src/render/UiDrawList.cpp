@@ -140,7 +140,9 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
             drawLines(o->title, {1.f, 1.f, 1.f, 1.f}, h * 0.8f, TextAlign::Center, titleRect, *font, writer);
             y = titleRect.y;
         }
-        const float lineH = std::min(0.045f * unit, card.height * 0.12f);
+        // A notice's one line fills its slim bar; a card's lines are body text.
+        const float lineH = slim ? card.height * 0.45f : std::min(0.045f * unit, card.height * 0.12f);
+        if (slim && o->title.empty() && o->lines.size() == 1) y = card.y + (card.height + lineH * 1.25f) * 0.5f;
         for (const std::string& line : o->lines) {
             if (!text) break;
             y -= lineH * 1.25f;

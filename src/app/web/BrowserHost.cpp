@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/Autoplay.hpp"
 #include "app/CanvasSize.hpp"
@@ -118,6 +119,8 @@ struct BrowserHost {
     bool syncing = false;  // IndexedDB is mounted and loaded
     bool hidden = false;
     bool stopped = false;
+    // Said once, as soon as no sign-in prompt or ad covers the screen.
+    std::string pendingNotice;
 };
 
 BrowserHost& host() {
@@ -171,6 +174,10 @@ void step() {
     if (!h.program || h.stopped) return;
     fitCanvas();
     if (h.options.demo) answerServicePrompts(h.program->runtime());
+    if (!h.pendingNotice.empty()) {
+        Overlays& overlays = PlatformServices::of(h.program->runtime()).overlays();
+        if (!overlays.anyModal()) overlays.notice(std::exchange(h.pendingNotice, {}), kNoStorageNoticeSeconds);
+    }
     if (!h.program->frame()) {
         // The game asked to quit: a page cannot close itself, so it stops and tells the page.
         h.stopped = true;
@@ -204,9 +211,8 @@ void startGame(bool storageLoaded) {
             if (written) quendrel_js_sync_out();
         });
     } else if (!options.demo) {
-        PlatformServices::of(rt).overlays().notice(
-            "This browser does not let the game keep data here (private browsing?): progress will not be kept.",
-            kNoStorageNoticeSeconds);
+        // Short: a notice is one line across the screen.
+        h.pendingNotice = "Progress will not be kept in this browser.";
     }
     DesktopAndroid& android = PlatformServices::of(rt).desktopAndroid();
     android.setSharer([](const std::string& subject, const std::string& text) { return browser::share(subject, text); });
