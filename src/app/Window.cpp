@@ -53,7 +53,11 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
     SDL_SetWindowMinimumSize(w->window_, 480, 270);
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
+#ifdef __EMSCRIPTEN__
+        error = std::string("the browser gave the page no WebGL 2 context (") + SDL_GetError() + ")";
+#else
         error = std::string("No OpenGL ES 3.0 context could be made: ") + SDL_GetError();
+#endif
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);

@@ -71,8 +71,10 @@ EM_JS(void, quendrel_js_fatal, (const char* message), {
     if (typeof Module.quendrelFatal === 'function') Module.quendrelFatal(text);
 });
 
+// The player chose Quit: the page decides what that means; an installed app's window closes.
 EM_JS(void, quendrel_js_quit, (), {
     if (typeof Module.quendrelQuit === 'function') Module.quendrelQuit();
+    else try { window.close(); } catch (e) {}
 });
 
 // The page's size in CSS pixels and its pixel ratio.

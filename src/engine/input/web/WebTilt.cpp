@@ -22,8 +22,9 @@ namespace {
 // A real accelerometer always feels gravity; a desktop browser's empty events read zero.
 constexpr float kLeastGravity = 1.f;
 
+// emscripten 3.1.6 never fills supportedFields: a missing reading arrives as NaN
+// (or zero), which reading() turns away.
 EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
-    if (!(e->supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return EM_FALSE;
     const float axes[3] = {static_cast<float>(e->accelerationIncludingGravityX),
                            static_cast<float>(e->accelerationIncludingGravityY),
                            static_cast<float>(e->accelerationIncludingGravityZ)};
