@@ -15,6 +15,7 @@
 #include "app/CanvasSize.hpp"
 #include "app/Program.hpp"
 #include "app/StatusReport.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/web/WebTilt.hpp"
@@ -90,8 +91,9 @@ EM_JS(void, quendrel_js_audio, (int running), {
         var ctx = AL.contexts[id];
         if (!ctx || !ctx.audioCtx) continue;
         try {
-            if (running && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume();
-            if (!running && ctx.audioCtx.state === 'running') ctx.audioCtx.suspend();
+            // Before the first gesture the browser may keep it waiting; that is no error.
+            if (running && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume().catch(function () {});
+            if (!running && ctx.audioCtx.state === 'running') ctx.audioCtx.suspend().catch(function () {});
         } catch (e) {}
     }
 });
@@ -123,6 +125,7 @@ struct BrowserHost {
     bool stopped = false;
     // Said once, as soon as no sign-in prompt or ad covers the screen.
     std::string pendingNotice;
+    bool soundOn = true;  // the game's sound setting, as the mix last showed it
 };
 
 BrowserHost& host() {
@@ -158,7 +161,16 @@ void pageShown() {
     BrowserHost& h = host();
     if (!h.program) return;
     h.program->runtime().setFocus(true);
-    quendrel_js_audio(1);
+    if (h.soundOn) quendrel_js_audio(1);
+}
+
+// With the game's sound off the WebAudio context sleeps too; it wakes when the player turns it on.
+void followSoundSetting() {
+    BrowserHost& h = host();
+    const bool on = !AudioSystem::of(h.program->runtime()).paused();
+    if (on == h.soundOn) return;
+    h.soundOn = on;
+    if (!h.hidden) quendrel_js_audio(on ? 1 : 0);
 }
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
@@ -180,7 +192,9 @@ void step() {
         Overlays& overlays = PlatformServices::of(h.program->runtime()).overlays();
         if (!overlays.anyModal()) overlays.notice(std::exchange(h.pendingNotice, {}), kNoStorageNoticeSeconds);
     }
-    if (!h.program->frame()) {
+    const bool running = h.program->frame();
+    followSoundSetting();
+    if (!running) {
         // The game asked to quit: a page cannot close itself, so it stops and tells the page.
         h.stopped = true;
         h.program->runtime().settings().flushAndWait();
@@ -249,7 +263,9 @@ EMSCRIPTEN_KEEPALIVE void quendrel_storage_opened(int loaded) { quendrel::app::s
 
 EMSCRIPTEN_KEEPALIVE void quendrel_page_hidden() { quendrel::app::pageHidden(); }
 
-EMSCRIPTEN_KEEPALIVE void quendrel_audio_gesture() { quendrel_js_audio(1); }
+EMSCRIPTEN_KEEPALIVE void quendrel_audio_gesture() {
+    if (host().soundOn) quendrel_js_audio(1);
+}
 
 // The game's state as JSON, for the page and its tests.
 EMSCRIPTEN_KEEPALIVE const char* quendrel_status() {
