@@ -188,11 +188,11 @@ int Program::run() {
 }
 
 int runMain(int argc, const char* const* argv) {
+#ifdef __EMSCRIPTEN__
+    return runInBrowser(argc, argv);
+#endif
     AppOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
-#ifdef __EMSCRIPTEN__
-    return runInBrowser(options);
-#endif
     if (options.demo) return runDemo(options, std::cout);
 
     const bool needsWindow = !options.headless && options.screenshot.empty();

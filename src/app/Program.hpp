@@ -76,9 +76,10 @@ private:
 // happens (scene, objects, the car in play, texts on screen).
 int runDemo(const AppOptions& options, std::ostream& out);
 
-// The web build's main(): opens the browser's storage, then runs the program
-// one animation frame at a time. Returns at once; the page keeps running.
-int runInBrowser(const AppOptions& options);
+// The web build's main(): reads the page's arguments, opens the browser's
+// storage, then runs the program one animation frame at a time. Returns at
+// once; the page keeps running.
+int runInBrowser(int argc, const char* const* argv);
 
 // main(): parses the command line and runs the program in the mode it asks for.
 int runMain(int argc, const char* const* argv);

@@ -242,7 +242,17 @@ void startGame(bool storageLoaded) {
 
 }  // namespace
 
-int runInBrowser(const AppOptions& options) {
+int runInBrowser(int argc, const char* const* argv) {
+    AppOptions options;
+    if (auto code = parseCommandLine(argc, argv, options)) {
+        // --help, or a switch the game does not know: the page shows why nothing starts.
+        std::string given;
+        for (int i = 1; i < argc; ++i) given += std::string(i > 1 ? " " : "") + argv[i];
+        quendrel_js_fatal(("The game was started with options it cannot use (" + given +
+                           "); the browser console shows which.")
+                              .c_str());
+        return *code;
+    }
     host().options = options;
     fitCanvas();
     if (options.demo) {
