@@ -23,7 +23,12 @@ EM_JS(int, quendrel_js_share, (const char* subject, const char* text), {
     if (typeof navigator === 'undefined' || typeof navigator.share !== 'function') return 0;
     var data = { title: UTF8ToString(subject), text: UTF8ToString(text) };
     if (typeof navigator.canShare === 'function' && !navigator.canShare(data)) return 0;
-    navigator.share(data).catch(function (e) { console.log('Sharing did not finish: ' + e); });
+    navigator.share(data).catch(function (e) {
+        // The player closing the sheet is an answer; a refusal (no gesture, no permission) leaves the text on the clipboard.
+        if (e && e.name === 'AbortError') return;
+        console.log('Sharing did not open (' + e + '); the text goes to the clipboard.');
+        if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(data.text).catch(function () {});
+    });
     return 1;
 });
 
