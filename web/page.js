@@ -147,6 +147,19 @@
       printErr: (text) => console.warn(text),
       setStatus,
       quendrelFatal: (message) => showMessage('Quendrel had to stop', String(message)),
+      // The player chose Quit. An installed app's window closes; a browser tab cannot close itself,
+      // so the page says the game has ended and offers to start it again.
+      quendrelQuit: () => {
+        try {
+          window.close();
+        } catch (e) {
+          // a tab the player opened stays open
+        }
+        showMessage('See you soon', 'You have left the game.');
+        const again = document.getElementById('message-again');
+        again.hidden = false;
+        again.onclick = () => location.reload();
+      },
       onAbort: (what) => showMessage('Quendrel had to stop', 'The game stopped unexpectedly (' + what + '). Reload the page to play again.'),
       onRuntimeInitialized: () => {
         window.Module.quendrelReady = true;

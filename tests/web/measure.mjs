@@ -35,6 +35,7 @@ function sizes(dir) {
 }
 
 async function firstFrame(page, url) {
+  await page.goto('about:blank'); // the previous game's page is gone before the clock starts
   await page.goto(url, { waitUntil: 'load' });
   await page.waitForFunction(() => performance.getEntriesByName('quendrel-first-frame').length > 0, { timeout: 120000 });
   return page.evaluate(() => performance.getEntriesByName('quendrel-first-frame')[0].startTime);

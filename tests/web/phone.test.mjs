@@ -101,12 +101,13 @@ async function fingers(type, points) {
   });
 }
 
-// A tap that lasts a few frames, so the game sees the finger down and then up.
-async function tap(point) {
+// A tap that lasts a few frames, so the game sees the finger down and then up
+// (and, unless the tap ends the game, a few frames after).
+async function tap(point, { framesAfter = 3 } = {}) {
   await fingers('touchStart', [{ ...point, id: 1 }]);
   await waitFrames(3);
   await fingers('touchEnd', []);
-  await waitFrames(3);
+  if (framesAfter) await waitFrames(framesAfter);
 }
 
 function heading(a, b) {
@@ -265,5 +266,24 @@ test('the page installs as an app, and with the network off a reload still start
   assert.equal(s.level, 3, 'the progress is there offline too');
   await screenshot('8-offline-menu');
   await page.setOfflineMode(false);
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('the back gesture stays in the game: it opens the quit dialog, and Quit ends the game in words', async () => {
+  await page.goto(origin + '/', { waitUntil: 'load' });
+  await waitForStatus('the menu', (s) => s.scene?.index === MENU && s.frame >= 10);
+  // Offline the games services ask again; "Not now" (where the main screen has nothing to tap).
+  await waitFrames(30);
+  await tap(await at('Center', 0.25, -0.18));
+  const address = page.url();
+  await page.evaluate(() => history.back()); // what the phone's back gesture does
+  await waitFrames(10);
+  assert.equal(page.url(), address, 'the page did not go back to where it came from');
+  await screenshot('9-quit-dialog');
+  await tap(await at('Center', -0.24, -0.19), { framesAfter: 0 }); // "Quit"
+  await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+  const text = await page.$eval('#message', (e) => e.innerText);
+  assert.match(text, /left the game/);
+  assert.match(text, /Play again/);
   assert.deepEqual(problems, [], 'no console errors');
 });
