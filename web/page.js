@@ -175,7 +175,6 @@
   }
 
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  registerOfflineCopy();
   if (typeof WebAssembly !== 'object') {
     showMessage('This browser cannot run Quendrel',
       'The game needs WebAssembly, which this browser does not offer. Open it in a current Chrome, Firefox, Safari or Edge.');
@@ -187,6 +186,7 @@
       'Open the game in a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
     return;
   }
+  registerOfflineCopy();
   keepBackInGame();
   askForMotionOnFirstTap();
   startGame();
