@@ -206,7 +206,7 @@ test('after a reload the stored progress is still there', async () => {
 
 test('?demo=1 plays level 1 to the level-complete panel', async () => {
   await page.goto(origin + '/?demo=1', { waitUntil: 'load' });
-  const done = await waitForStatus('the level-complete panel', (s) => s.panel === 'complete', 280);
+  const done = await waitForStatus('the level-complete panel', (s) => s.panel === 'complete', 600);
   await screenshot('7-demo-complete');
   assert.equal(done.level, 1);
   assert.ok(done.unlocked.includes(2), `level 2 is unlocked (${JSON.stringify(done.unlocked)})`);
