@@ -69,6 +69,7 @@ bool Program::start(std::string& error) {
         input_->openSensors();
         Haptics::of(*runtime_).openDevice();
         runtime_->setDrawHook([this] {
+            if (!drawing_) return;
             renderer_->draw(*runtime_, size_.x, size_.y);
             if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
         });
@@ -146,12 +147,21 @@ void Program::paceFrame(double frameStart) {
 #endif
 }
 
-bool Program::frame() {
+bool Program::frame(int catchUpSteps) {
     const double start = now();
     pumpEvents();
     if (closed_) return false;
     if (window_) size_ = window_->drawableSize();
     runtime_->setScreenSize({static_cast<float>(size_.x), static_cast<float>(size_.y)});
+    drawing_ = false;
+    for (int i = 0; i < catchUpSteps && !runtime_->quitRequested(); ++i) {
+        if (beforeEachFrame_) beforeEachFrame_();
+        runtime_->runFrame(kFixedFrame);
+        ++framesRun_;
+        BetweenFrames::runPending();
+    }
+    drawing_ = true;
+    if (beforeEachFrame_) beforeEachFrame_();
 
     double dt = kFixedFrame;
     if (!fixedTime_) {

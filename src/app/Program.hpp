@@ -3,6 +3,7 @@
 // renderer through the runtime's draw hook, the swap. Tests drive it frame by
 // frame through the same calls main() uses.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <set>
@@ -36,7 +37,13 @@ public:
     // the game, and loads the first scene. Returns false with a reason.
     bool start(std::string& error);
     // One pass of the loop; false once the game asked to quit or the window closed.
-    bool frame();
+    // catchUpSteps extra game frames of 1/60 s run first, undrawn (a slow
+    // browser keeping the autopilot's demo in step with real time).
+    bool frame(int catchUpSteps = 0);
+    // Every game frame from now on is 1/60 s, whatever the real time (the headless modes, the demo).
+    void useFixedFrameTime() { fixedTime_ = true; }
+    // Runs before every game frame, caught-up ones too (the demo's answers to the services' prompts).
+    void setBeforeEachFrame(std::function<void()> hook) { beforeEachFrame_ = std::move(hook); }
     // Runs until quit or --frames, then writes --screenshot. Returns the exit code.
     int run();
 
@@ -65,6 +72,8 @@ private:
     glm::ivec2 size_{1280, 720};
     bool fixedTime_ = false;
     bool captureEveryFrame_ = false;
+    bool drawing_ = true;  // false while catch-up frames run
+    std::function<void()> beforeEachFrame_;
     bool closed_ = false;
     std::set<std::int64_t> overlayFingers_;
     bool sdlStarted_ = false;

@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -114,6 +115,8 @@ constexpr const char* kDataFolder = "/data";
 // A demo never touches the player's progress: its folder lives in memory only.
 constexpr const char* kDemoFolder = "/demo-data";
 constexpr float kNoStorageNoticeSeconds = 8.f;
+// Game frames one drawn demo frame may run: 0.1 s of game a frame at most.
+constexpr int kMostDemoSteps = 6;
 
 struct BrowserHost {
     AppOptions options;
@@ -126,6 +129,10 @@ struct BrowserHost {
     // Said once, as soon as no sign-in prompt or ad covers the screen.
     std::string pendingNotice;
     bool soundOn = true;  // the game's sound setting, as the mix last showed it
+    // The demo plays in 1/60 s game frames, as the headless demo does, however
+    // slowly the browser draws: the time it owes is caught up undrawn.
+    double demoOwed = 0.0;
+    double demoLast = -1.0;
 };
 
 BrowserHost& host() {
@@ -187,12 +194,21 @@ void step() {
     BrowserHost& h = host();
     if (!h.program || h.stopped) return;
     fitCanvas();
-    if (h.options.demo) answerServicePrompts(h.program->runtime());
+    int catchUp = 0;
+    if (h.options.demo) {
+        const double now = emscripten_get_now() / 1000.0;
+        if (h.demoLast >= 0.0) h.demoOwed += now - h.demoLast;
+        h.demoLast = now;
+        const int steps = std::clamp(static_cast<int>(h.demoOwed / Program::kFixedFrame), 1, kMostDemoSteps);
+        // Further behind than a frame can make up: the demo slows down instead.
+        h.demoOwed = std::clamp(h.demoOwed - steps * Program::kFixedFrame, 0.0, Program::kFixedFrame);
+        catchUp = steps - 1;
+    }
     if (!h.pendingNotice.empty()) {
         Overlays& overlays = PlatformServices::of(h.program->runtime()).overlays();
         if (!overlays.anyModal()) overlays.notice(std::exchange(h.pendingNotice, {}), kNoStorageNoticeSeconds);
     }
-    const bool running = h.program->frame();
+    const bool running = h.program->frame(catchUp);
     followSoundSetting();
     if (!running) {
         // The game asked to quit: a page cannot close itself, so it stops and tells the page.
@@ -221,7 +237,11 @@ void startGame(bool storageLoaded) {
         return;
     }
     Runtime& rt = h.program->runtime();
-    if (options.demo) startAutoplay(rt, options.level);
+    if (options.demo) {
+        startAutoplay(rt, options.level);
+        h.program->useFixedFrameTime();
+        h.program->setBeforeEachFrame([&rt] { answerServicePrompts(rt); });
+    }
     if (h.syncing) {
         rt.settings().setWriteListener([](bool written) {
             if (written) quendrel_js_sync_out();
