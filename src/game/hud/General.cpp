@@ -61,30 +61,41 @@ void General::onFrame() {
         if (CarController* car = controllerOf(activeCarController.get())) car->setEnabled(false);
     }
 
-    if (beforeGameOver && levelComplete) {
-        beforeGameOver = false;
-        if (!_once) {
-            startRoutine(LevelCompleteScreen());
-            _once = true;
-        }
-        levelComplete = false;
-    } else if (beforeGameOver) {
-        if (!_once) {
-            startRoutine(BeforeGameOverScreen());
-            _once = true;
-        }
-    } else if (levelComplete) {
-        if (!_once) {
-            startRoutine(LevelCompleteScreen());
-            _once = true;
-        }
-        levelComplete = false;
-    }
+    decideEndSequence();
 
     if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
         continueRefill();
         ads->rewardedAdComplete = false;
     }
+}
+
+// At most one end sequence starts a frame, and only while the latch is free.
+void General::decideEndSequence() {
+    if (levelComplete) {
+        // A multi-car driver's report is taken up in this frame whatever follows;
+        // with the meter empty in the same frame, the win comes first.
+        beforeGameOver = false;
+        levelComplete = false;
+        finishLevel();
+    } else if (winHeld_ && !_once) {
+        beforeGameOver = false;
+        finishLevel();
+    } else if (beforeGameOver && !_once) {
+        startRoutine(BeforeGameOverScreen());
+        _once = true;
+    }
+}
+
+void General::finishLevel() {
+    if (levelWon_) return;
+    if (_once) {
+        winHeld_ = true;
+        return;
+    }
+    winHeld_ = false;
+    levelWon_ = true;
+    _once = true;
+    startRoutine(LevelCompleteScreen());
 }
 
 // ------------------------------------------------------------------ buttons
