@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
@@ -160,7 +161,7 @@ void General::RestartButton() {
 void General::NextLevelButton() {
     SettingsStore& store = runtime().settings();
     if (store.getInt(keys::unlockKey(10)) < 1) {
-        store.setInt(keys::LevelNumber, store.getInt(keys::LevelNumber) + 1);
+        store.setInt(keys::LevelNumber, saturatingAdd(store.getInt(keys::LevelNumber), 1));
     } else {
         store.setInt(keys::LevelNumber, runtime().app().randomRange(1, 10));
     }
