@@ -133,7 +133,8 @@ TEST_F(GeneralTest, StoredCoinsAndLevelNumberStopAtTheIntegerLimit) {
     struct Row {
         int stored, after;
     };
-    const Row coins[] = {  // a level won at full health: + 1000
+    const Row coins[] = {
+        // a level won at full health: + 1000
         {0, 1000}, {kMax - 1000, kMax}, {kMax - 999, kMax}, {kMax, kMax}, {kMin, kMin + 1000}, {-400, 600},
     };
     for (const Row& r : coins) {
