@@ -1,5 +1,6 @@
 #include "content/LevelNotice.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/UiKit.hpp"
@@ -44,10 +45,11 @@ void buildLevelNotice(Runtime& rt, SceneObject& group, int level, const std::str
     SceneObject& notice = ui.group("LevelNotice", &group);
     notice.add<LevelNotice>().message = titleOf(level) + ": " + reason;
     const std::vector<std::string> lines = wrapWords(reason, kLineWidth);
-    const float height = 0.42f + kLineHeight * 1.3f * static_cast<float>(lines.size());
+    // Tall enough to cover the tutorial panel, which may open with the level.
+    const float height = std::max(0.8f, 0.42f + kLineHeight * 1.3f * static_cast<float>(lines.size()));
     const float top = height * 0.5f;
     ui.image("LevelNoticeBackground", &notice, {Anchor::Center, {0.f, 0.f}, {1.6f, height}}, sprites::kPanel,
-             kPanelColour, 30);
+             Colour{kPanelColour.x, kPanelColour.y, kPanelColour.z, 1.f}, 30);
     ui.text("LevelNoticeTitle", &notice, {Anchor::Center, {0.f, top - 0.09f}, {1.5f, 0.08f}}, titleOf(level) + ":",
             0.07f, kGold, 31);
     for (std::size_t i = 0; i < lines.size(); ++i) {

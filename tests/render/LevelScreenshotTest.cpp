@@ -9,6 +9,8 @@
 
 #include "app/Program.hpp"
 #include "content/LevelLayout.hpp"
+#include "content/LevelNotice.hpp"
+#include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameplayScript.hpp"
@@ -51,6 +53,14 @@ public:
         program_->frame();
     }
     bool started() const { return started_; }
+    int width() const { return program_->width(); }
+    int height() const { return program_->height(); }
+    // A pixel given in screen heights from the centre of the screen (y up).
+    Rgb fromCentre(glm::vec2 heights) const {
+        const float h = static_cast<float>(program_->height());
+        return pixel({static_cast<int>(program_->width() * 0.5f + heights.x * h),
+                      static_cast<int>(h * 0.5f - heights.y * h)});
+    }
     Runtime& runtime() { return program_->runtime(); }
 
     // Takes the camera off the car and points it at a spot from `from`.
@@ -93,6 +103,7 @@ private:
         return {static_cast<int>((ndc.x * 0.5f + 0.5f) * program_->width()),
                 static_cast<int>((0.5f - ndc.y * 0.5f) * program_->height())};
     }
+public:
     Rgb pixel(glm::ivec2 p) const {
         const int x = std::clamp(p.x, 0, program_->width() - 1);
         const int y = std::clamp(p.y, 0, program_->height() - 1);
@@ -100,6 +111,7 @@ private:
         return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
     }
 
+private:
     TempDir dir_;
     std::unique_ptr<app::Program> program_;
     std::vector<std::uint8_t> pixels_;
@@ -148,6 +160,38 @@ TEST(LevelScreenshotTest, EveryBarrierOfALevelIsDrawnWhereItStands) {
         }
         EXPECT_GT(barriers, 0) << "level " << level;
     }
+}
+
+// A level whose file is wrong: the panel that says so covers the middle of the
+// screen, its Main Menu button below the reason.
+TEST(LevelScreenshotTest, ALevelThatCannotBeLoadedShowsItsReasonInAPanel) {
+    const std::filesystem::path saved = assetRoot();
+    TempDir dir;
+    std::filesystem::copy(saved, dir.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir.path() / "levels" / "level03.json");
+    setAssetRoot(dir.path());
+    {
+        LevelScreenshot game(3);
+        ASSERT_TRUE(game.started());
+        game.shot("level_notice");
+        const auto notice = content::shownLevelNotice(game.runtime());
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("level03.json' does not exist."), std::string::npos) << *notice;
+        // The panel's dark blue between the lines of text, and the blue button at its foot.
+        const Rgb panel = game.fromCentre({0.7f, 0.f});
+        EXPECT_LT(panel.r, 40);
+        EXPECT_GT(panel.b, panel.r + 15);
+        const Rgb button = game.fromCentre({0.2f, -0.3f});
+        EXPECT_GT(button.b, button.r + 60);
+        // The title's gold letters somewhere along its line.
+        int gold = 0;
+        for (int x = game.width() / 4; x < game.width() * 3 / 4; ++x) {
+            const Rgb p = game.pixel({x, static_cast<int>(game.height() * (0.5f - 0.31f))});
+            gold += p.r > 180 && p.g > 130 && p.b < 100;
+        }
+        EXPECT_GT(gold, 20);
+    }
+    setAssetRoot(saved);
 }
 
 }  // namespace
