@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppServices.hpp"
+#include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
@@ -16,6 +17,9 @@
 namespace quendrel::app {
 
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound) {
+    // The command line's folder wins; otherwise the root set at start-up (the
+    // web build's) or the one found next to the program.
+    if (!options.assetDir.empty()) setAssetRoot(options.assetDir);
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDirectory = resolveDataDirectory(options.dataDir);
     runtimeOptions.offline = options.offline;
