@@ -10,6 +10,7 @@
 
 #include "app/GameSetup.hpp"
 #include "app/Program.hpp"
+#include "app/QuitSignals.hpp"
 #include "content/Scenes.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/platform/Log.hpp"
@@ -56,6 +57,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
     const int limit = options.frames > 0 ? options.frames : 60 * 180;
 
     Log::setEcho(false);  // the demo tells the story; the log stays in memory
+    const QuitSignals quitSignals;  // a closed terminal ends the demo with its final save
     {
         auto runtime = makeRuntime(options, SoundOutput::Silent);
         Runtime& rt = *runtime;
@@ -72,7 +74,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         int parked = 0;
         float health = 1.f;
         bool finished = false;
-        for (int f = 1; f <= limit && !rt.quitRequested() && !finished; ++f) {
+        for (int f = 1; f <= limit && !rt.quitRequested() && !QuitSignals::requested() && !finished; ++f) {
             // A player's answers to the services: no sign-in, and skip the ads.
             services.overlays().press(OverlayKind::SignInPrompt, "cancel");
             services.overlays().press(OverlayKind::PlacementVideo, "skip");

@@ -15,6 +15,10 @@ namespace {
 constexpr std::chrono::minutes kStaleTemporaryAge{10};
 // Log lines name this many keys and count the rest.
 constexpr std::size_t kKeysNamed = 5;
+// What the player reads on screen when this run does not save.
+constexpr const char* kCouldNotRead = "Progress will not be saved this time: the settings file could not be read.";
+constexpr const char* kCouldNotSetAside =
+    "Progress will not be saved this time: the damaged settings file could not be moved aside.";
 
 std::string listed(const std::vector<std::string>& items) {
     std::string text;
@@ -31,7 +35,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
     } catch (const std::exception& e) {
         // Only running out of memory gets here; the file is left as it is.
         values_.clear();
-        stopSaving(std::string("reading it failed: ") + e.what());
+        stopSaving(std::string("reading it failed: ") + e.what(), kCouldNotRead);
     }
     if (saving()) writer_ = std::make_unique<SettingsWriter>(file_);
 }
@@ -91,7 +95,7 @@ void SettingsStore::load() {
                              " were replaced with U+FFFD; the rest of each text is kept.");
             return;
         case SettingsFileOutcome::Unreadable:
-            stopSaving(contents.reason);
+            stopSaving(contents.reason, kCouldNotRead);
             return;
         case SettingsFileOutcome::Damaged:
             break;
@@ -103,15 +107,15 @@ void SettingsStore::load() {
     } else {
         Log::error(name + " is damaged (" + contents.reason +
                    ") and could not be set aside; started with empty settings.");
-        stopSaving("it is damaged and could not be set aside");
+        stopSaving("it is damaged and could not be set aside", kCouldNotSetAside);
     }
 }
 
-void SettingsStore::stopSaving(const std::string& why) {
+void SettingsStore::stopSaving(const std::string& why, const char* forThePlayer) {
     // Writing now would replace a file that may hold the player's progress.
     Log::error("Settings file '" + file_.string() + "' is not used: " + why +
                ". The game runs without saving this time; the file is left as it is.");
-    problem_ = "Progress will not be saved this time: the settings file could not be read.";
+    problem_ = forThePlayer;
 }
 
 std::string SettingsStore::serialize() const {

@@ -57,7 +57,7 @@ public:
 
 private:
     void load();
-    void stopSaving(const std::string& why);
+    void stopSaving(const std::string& why, const char* forThePlayer);
     std::string serialize() const;
 
     std::filesystem::path file_;
