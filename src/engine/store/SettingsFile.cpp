@@ -64,6 +64,15 @@ std::optional<std::string> repairedUtf8(std::string_view text) {
     return out;
 }
 
+// A key as a log line shows it: quoted, escaped, and cut short when long.
+std::string quotedKey(std::string_view key) {
+    constexpr std::size_t kShown = 48;
+    std::string shown(key.substr(0, kShown));
+    std::string quoted = Json(shown).dump(-1, ' ', true, Json::error_handler_t::replace);
+    if (key.size() > kShown) quoted += "...";
+    return quoted;
+}
+
 // Builds the values straight from the parser's events: no document tree, no
 // conversions that could throw or overflow, and anything nested deeper than a
 // value is skipped, however deep it goes.
@@ -208,14 +217,6 @@ private:
 std::string systemError(const std::string& what) { return what + " (" + std::strerror(errno) + ")"; }
 
 }  // namespace
-
-std::string quotedKey(std::string_view key) {
-    constexpr std::size_t kShown = 48;
-    std::string shown(key.substr(0, kShown));
-    std::string quoted = Json(shown).dump(-1, ' ', true, Json::error_handler_t::replace);
-    if (key.size() > kShown) quoted += "...";
-    return quoted;
-}
 
 SettingsFileContents parseSettingsText(std::string_view text) {
     SettingsFileContents out;

@@ -44,7 +44,4 @@ SettingsFileContents parseSettingsText(std::string_view text);
 SettingsFileContents readSettingsFile(const std::filesystem::path& file,
                                       std::size_t maxBytes = kMaxSettingsFileBytes);
 
-// A key as a log line shows it: quoted, escaped, and cut short when long.
-std::string quotedKey(std::string_view key);
-
 }  // namespace quendrel
