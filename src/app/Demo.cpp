@@ -11,6 +11,7 @@
 
 #include "app/GameSetup.hpp"
 #include "app/Program.hpp"
+#include "app/QuitSignals.hpp"
 #include "content/LevelNotice.hpp"
 #include "content/Scenes.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -88,6 +89,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
     int exitCode = 0;
     ErrorLines errors;
     errors.fresh();  // what earlier runs in this process logged is not this demo's
+    const QuitSignals quitSignals;  // a closed terminal ends the demo with its final save
     {
         auto runtime = makeRuntime(options, SoundOutput::Silent);
         Runtime& rt = *runtime;
@@ -107,7 +109,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         int parked = 0;
         float health = 1.f;
         bool finished = false;
-        for (int f = 1; f <= limit && !rt.quitRequested() && !finished; ++f) {
+        for (int f = 1; f <= limit && !rt.quitRequested() && !QuitSignals::requested() && !finished; ++f) {
             // A player's answers to the services: no sign-in, and skip the ads.
             services.overlays().press(OverlayKind::SignInPrompt, "cancel");
             services.overlays().press(OverlayKind::PlacementVideo, "skip");
