@@ -159,7 +159,9 @@ TEST(Program, TheDemoTellsTheSettingsCouldNotBeSaved) {
     TempDir dir;
     std::ofstream(dir.path() / "file") << "not a folder";
     const ChildRun r = run(kNoDisplay, "--demo --frames 120 --data-dir " + (dir.path() / "file" / "data").string());
-    EXPECT_NE(r.output.find("error: Could not save the settings (cannot create '"), std::string::npos) << r.output;
+    // The data folder cannot exist, so the store runs without saving and the demo says why.
+    EXPECT_NE(r.output.find("error: Settings file '"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("The game runs without saving this time"), std::string::npos) << r.output;
 }
 
 // A copy of the level files the test may break, outside the source and build folders.
