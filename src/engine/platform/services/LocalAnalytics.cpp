@@ -31,12 +31,13 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
             Log::warning("Analytics events cannot be written to '" + file_.string() + "'; they are kept in memory.");
         }
     }
-    events_.push_back(std::move(event));
+    ++counts_[name];
+    events_.add(std::move(event));
 }
 
 std::size_t LocalAnalytics::count(const std::string& name) const {
-    return static_cast<std::size_t>(
-        std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == name; }));
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace quendrel
