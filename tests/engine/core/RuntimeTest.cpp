@@ -293,16 +293,17 @@ TEST(CurrentRuntimeTest, DestroyingInAnyOrderLeavesTheNewestLiveRuntimeCurrent) 
     }
 }
 
-TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhenTheOldOneGoesAfterIt) {
+TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhileAndAfterTheOldOneGoes) {
     auto old = std::make_unique<Runtime>();
-    old->createObject("old hub").add<Hub>();
+    Hub& oldHub = old->createObject("old hub").add<Hub>();
+    ASSERT_EQ(Hub::Instance(), &oldHub);  // cached
     auto fresh = std::make_unique<Runtime>();
+    EXPECT_EQ(Hub::Instance(), nullptr) << "the new game has no hub yet; the old game's does not count";
     Hub& hub = fresh->createObject("new hub").add<Hub>();
-    Hub::instance = nullptr;
+    EXPECT_EQ(Hub::Instance(), &hub);
     old.reset();
     EXPECT_EQ(Hub::Instance(), &hub);
     fresh.reset();
-    Hub::instance = nullptr;
     EXPECT_EQ(Hub::Instance(), nullptr) << "no runtime: nothing to find in";
 }
 
