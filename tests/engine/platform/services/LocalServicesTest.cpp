@@ -305,6 +305,12 @@ TEST_F(LocalServicesTest, RecordsOfLoadsShowsAndEventsStayBoundedAndTheTotalsCou
     }
     EXPECT_EQ(placements.showCount(), shows);
     EXPECT_EQ(placements.shown().size(), LocalPlacementAds::kKeptShows);
+
+    DesktopAndroid& android = services->desktopAndroid();
+    android.setClipboardWriter([](const std::string&) { return true; });
+    for (std::size_t i = 0; i < DesktopAndroid::kKeptIntents * 4; ++i)
+        android.startActivity({"android.intent.action.SEND", "text/plain", {}});
+    EXPECT_EQ(android.startedIntents().size(), DesktopAndroid::kKeptIntents);
 }
 
 TEST(UsageSessionTrackerTest, SessionsFollowForegroundTimeoutAndMinimum) {
