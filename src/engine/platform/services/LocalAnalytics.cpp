@@ -19,8 +19,10 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
         line["time"] = event.time;
         line["event"] = name;
         line["parameters"] = nlohmann::json::object();
-        for (const auto& [key, value] : parameters)
-            std::visit([&line, &key](const auto& v) { line["parameters"][key] = v; }, value);
+        for (const auto& parameter : parameters) {
+            const std::string& key = parameter.first;  // clang 14 cannot capture a structured binding
+            std::visit([&line, &key](const auto& v) { line["parameters"][key] = v; }, parameter.second);
+        }
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         std::ofstream out(file_, std::ios::app);
