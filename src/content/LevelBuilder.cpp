@@ -64,9 +64,10 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
         case ObstacleKind::Wall:
         case ObstacleKind::Kerb:
         case ObstacleKind::Barrier: {
+            // The three box kinds are not adjacent in ObstacleKind (a cone sits between them).
+            const int k = o.kind == ObstacleKind::Wall ? 0 : o.kind == ObstacleKind::Kerb ? 1 : 2;
             const char* names[] = {"Wall", "Kerb", "Barrier"};
             const MeshKind kinds[] = {MeshKind::Wall, MeshKind::Kerb, MeshKind::Barrier};
-            const int k = static_cast<int>(o.kind);
             SceneObject& obj = placed(rt, names[k] + std::to_string(i), group, o.pose);
             obj.setTag("Obstacle");
             obj.add<BoxCollider>(o.size, Vec3{0.f, o.size.y * 0.5f, 0.f});
