@@ -41,13 +41,13 @@ for t in "${targets[@]}"; do
   [ "$t" = level_layout ] && seeds+=("$root/assets/levels")
   echo "Fuzzing $t for ${seconds}s..."
   log="$root/build-asan/fuzz-$t.log"
-  if "$root/build-asan/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+  if "$root/build-asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -print_funcs=0 \
     -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^Done" "$log" || true
   else
     failed+=("$t")
     # The fault, the sanitizer's report and the input, without the fuzzer's progress lines.
-    grep -vE "^#[0-9]+|^INFO:|^MS:|^stat::" "$log" | tail -n 60 >&2
+    grep -vE "^#[0-9]+|^INFO:|^MS:|^stat::|NEW_FUNC" "$log" | tail -n 60 >&2
     echo "fuzz: $t found a fault; the input is in $crashes/ (log: $log)." >&2
   fi
 done

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
+#include <ostream>
 
 #include "FuzzEntries.hpp"
 #include "engine/platform/Log.hpp"
@@ -20,35 +20,39 @@ namespace {
 
 struct Input {
     std::string target;
+    std::string kind;  // seed, regression or level
     fs::path file;
 };
 
-void addFolder(std::vector<Input>& inputs, const std::string& target, const fs::path& folder) {
+// Test output names the file rather than dumping the parameter's bytes.
+void PrintTo(const Input& in, std::ostream* os) { *os << in.file.string(); }
+
+void addFolder(std::vector<Input>& inputs, const std::string& target, const std::string& kind,
+               const fs::path& folder) {
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (entry.is_regular_file() && entry.path().filename().string().front() != '.') files.push_back(entry.path());
     std::sort(files.begin(), files.end());
-    for (const auto& f : files) inputs.push_back({target, f});
+    for (const auto& f : files) inputs.push_back({target, kind, f});
 }
 
 std::vector<Input> allInputs() {
     std::vector<Input> inputs;
     const fs::path fuzz = QUENDREL_FUZZ_DIR;
     for (const auto& t : quendrel::fuzz::targets()) {
-        addFolder(inputs, t.name, fuzz / "seeds" / t.name);
-        addFolder(inputs, t.name, fuzz / "regressions" / t.name);
+        addFolder(inputs, t.name, "seed", fuzz / "seeds" / t.name);
+        addFolder(inputs, t.name, "regression", fuzz / "regressions" / t.name);
     }
-    addFolder(inputs, "level_layout", fs::path(QUENDREL_ASSET_DIR) / "levels");
+    addFolder(inputs, "level_layout", "level", fs::path(QUENDREL_ASSET_DIR) / "levels");
     return inputs;
 }
 
 std::string testName(const ::testing::TestParamInfo<Input>& info) {
-    const fs::path& f = info.param.file;
-    std::string name = info.param.target + "_" + f.parent_path().filename().string() + "_" + f.filename().string();
+    std::string name = info.param.target + "_" + info.param.kind + "_" + info.param.file.filename().string();
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name + "_" + std::to_string(info.index);
+    return name;
 }
 
 class FuzzReplay : public ::testing::TestWithParam<Input> {
@@ -73,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FuzzReplay, ::testing::ValuesIn(allInputs()), t
 TEST(FuzzTargets, EveryTargetHasSeeds) {
     for (const auto& t : quendrel::fuzz::targets()) {
         std::vector<Input> seeds;
-        addFolder(seeds, t.name, fs::path(QUENDREL_FUZZ_DIR) / "seeds" / t.name);
+        addFolder(seeds, t.name, "seed", fs::path(QUENDREL_FUZZ_DIR) / "seeds" / t.name);
         EXPECT_FALSE(seeds.empty()) << "fuzz/seeds/" << t.name << " is empty";
     }
 }
