@@ -9,7 +9,10 @@ build="$1"
 shift
 options=("$@")
 if command -v ccache >/dev/null 2>&1; then
-  options+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Paths relative to the checkout, so another clone of the same sources (CI's)
+  # finds what this one compiled.
+  launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;ccache"
+  options+=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 fi
 stamp="$build/.quendrel-options"
 wanted="$(printf '%s\n' "${options[@]}")"
