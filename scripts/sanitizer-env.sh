@@ -8,12 +8,9 @@ export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:detect_stack_us
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$_sanitizer_scripts/lsan-driver.supp:print_suppressions=0"
 _driver_preload=""
-for _lib in libEGL.so.1 libEGL_mesa.so.0 "/usr/lib/$(gcc -print-multiarch 2>/dev/null)/dri/swrast_dri.so"; do
-  case "$_lib" in
-    /*) [ -f "$_lib" ] || continue ;;
-    *) ldconfig -p 2>/dev/null | grep -q " $_lib " || continue ;;
-  esac
-  _driver_preload="${_driver_preload:+$_driver_preload }$_lib"
+_libdir="/usr/lib/$(gcc -print-multiarch 2>/dev/null)"
+for _lib in "$_libdir/libEGL.so.1" "$_libdir/libEGL_mesa.so.0" "$_libdir/dri/swrast_dri.so"; do
+  [ -f "$_lib" ] && _driver_preload="${_driver_preload:+$_driver_preload }$_lib"
 done
 export LD_PRELOAD="${_driver_preload}${LD_PRELOAD:+ $LD_PRELOAD}"
-unset _lib _driver_preload _sanitizer_scripts
+unset _lib _libdir _driver_preload _sanitizer_scripts
