@@ -51,8 +51,8 @@ _quendrel_web_target(PkgConfig::BULLET
 _quendrel_web_target(PkgConfig::OPENAL OPTIONS "-lopenal")
 _quendrel_web_target(PkgConfig::GLES OPTIONS "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_VERSION=2;-sFULL_ES3")
 
-# The levels are packaged at /assets; the font at the path the renderer looks in first.
-set(QUENDREL_ASSET_DIR_DEFINE "/assets")
+# The levels are packaged at /assets (the browser host sets that as the asset
+# root); the font at the path the renderer looks in first.
 set(QUENDREL_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 
 # Links the page's program: quendrel.js + quendrel.wasm + quendrel.data.

@@ -8,6 +8,7 @@ namespace quendrel::app {
 struct AppOptions {
     int level = 0;  // 0: start where the game starts (the menu)
     std::string dataDir;
+    std::string assetDir;  // empty: found next to the program
     bool offline = false;
     bool headless = false;
     bool demo = false;

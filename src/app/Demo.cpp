@@ -2,6 +2,7 @@
 // controls, with no window and no sound, telling what happens as it goes.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <iomanip>
@@ -11,6 +12,8 @@
 #include "app/Autoplay.hpp"
 #include "app/GameSetup.hpp"
 #include "app/Program.hpp"
+#include "app/QuitSignals.hpp"
+#include "content/LevelNotice.hpp"
 #include "content/Scenes.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/platform/Log.hpp"
@@ -19,6 +22,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
@@ -44,6 +48,32 @@ std::filesystem::path demoFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-demo-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
+}
+
+// The log lines of errors written since the last call (save failures, a
+// misconfigured scene): the demo keeps the log quiet and tells them itself.
+class ErrorLines {
+public:
+    std::vector<std::string> fresh() {
+        std::vector<std::string> lines;
+        const std::vector<LogLine> history = Log::history();
+        std::size_t errors = 0;
+        for (const LogLine& line : history)
+            if (line.level == LogLevel::Error && ++errors > seen_) lines.push_back(line.text);
+        // The history is bounded: when old lines fall out, count from what is left.
+        seen_ = errors;
+        return lines;
+    }
+
+private:
+    std::size_t seen_ = 0;
+};
+
+std::vector<int> unlockedLevels(SettingsStore& store) {
+    std::vector<int> levels;
+    for (int n = 2; n <= 10; ++n)
+        if (store.getInt(keys::unlockKey(n)) == 1) levels.push_back(n);
+    return levels;
 }
 
 }  // namespace
@@ -72,10 +102,17 @@ int runDemo(const AppOptions& given, std::ostream& out) {
     const int limit = options.frames > 0 ? options.frames : 60 * 180;
 
     Log::setEcho(false);  // the demo tells the story; the log stays in memory
+    int exitCode = 0;
+    ErrorLines errors;
+    errors.fresh();  // what earlier runs in this process logged is not this demo's
+    const QuitSignals quitSignals;  // a closed terminal ends the demo with its final save
     {
         auto runtime = makeRuntime(options, SoundOutput::Silent);
         Runtime& rt = *runtime;
-        startAutoplay(rt, options.level);
+        const int level = options.level > 0 ? options.level : 1;
+        const std::vector<int> unlockedBefore = unlockedLevels(rt.settings());
+        const int coinsBefore = rt.settings().getInt(keys::TotalCoins);
+        startAutoplay(rt, level);
 
         out << "Quendrel headless demo: level " << rt.settings().getInt("LevelNumber")
             << ", driven by the autopilot with fingers on the on-screen pedals and arrows.\n";
@@ -84,9 +121,16 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         int parked = 0;
         float health = 1.f;
         bool finished = false;
-        for (int f = 1; f <= limit && !rt.quitRequested() && !finished; ++f) {
+        for (int f = 1; f <= limit && !rt.quitRequested() && !QuitSignals::requested() && !finished; ++f) {
             answerServicePrompts(rt);
             rt.runFrame(Program::kFixedFrame);
+            for (const std::string& line : errors.fresh()) out << seconds(rt) << "error: " << line << "\n";
+            if (const auto notice = content::shownLevelNotice(rt)) {
+                out << seconds(rt) << "on screen: \"" << *notice << "\"\n"
+                    << "The demo cannot play level " << level << ": its level file must be fixed first.\n";
+                exitCode = 2;
+                break;
+            }
 
             General* hub = General::Instance();
             if (!hub) continue;
@@ -112,21 +156,38 @@ int runDemo(const AppOptions& given, std::ostream& out) {
                 if (!visible) shownTexts.erase(t);
             }
             if (hub->completePanel && hub->completePanel->activeInHierarchy()) {
-                out << seconds(rt) << "level complete: " << rt.settings().getInt("TotalCoins")
-                    << " coins in total, level 2 unlocked: " << (rt.settings().getInt("LEVEL02") == 1 ? "yes" : "no")
-                    << "\n";
+                SettingsStore& store = rt.settings();
+                const int coins = store.getInt(keys::TotalCoins);
+                out << seconds(rt) << "level complete: " << coins << " coins in total, ";
+                if (level < 10)
+                    out << "level " << level + 1 << " unlocked: "
+                        << (store.getInt(keys::unlockKey(level + 1)) == 1 ? "yes" : "no");
+                else
+                    out << "the last level, nothing left to unlock";
+                out << ", " << coins - coinsBefore << " coins earned";
+                const std::vector<int> unlocked = unlockedLevels(store);
+                if (unlocked != unlockedBefore) {
+                    out << ", newly unlocked:";
+                    for (int n : unlocked)
+                        if (std::find(unlockedBefore.begin(), unlockedBefore.end(), n) == unlockedBefore.end())
+                            out << " level " << n;
+                }
+                out << "\n";
                 finished = true;
             }
         }
+        for (const std::string& line : errors.fresh()) out << seconds(rt) << "error: " << line << "\n";
         out << "Demo finished after " << rt.clock().frame() << " frames (" << std::fixed << std::setprecision(1)
             << rt.clock().realTime() << " s of game).\n";
     }
+    // The store writes its last snapshot as the game closes.
+    for (const std::string& line : errors.fresh()) out << "error: " << line << "\n";
     Log::setEcho(true);
     if (ownFolder && !folder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
-    return 0;
+    return exitCode;
 }
 
 }  // namespace quendrel::app

@@ -5,6 +5,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppServices.hpp"
+#include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
@@ -14,8 +15,15 @@
 #include "engine/ui/UiElement.hpp"
 
 namespace quendrel::app {
+namespace {
+// Long enough to read the sentence on the first screen.
+constexpr float kStoreNoticeSeconds = 8.f;
+}  // namespace
 
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound) {
+    // The command line's folder wins; otherwise the root set at start-up (the
+    // web build's) or the one found next to the program.
+    if (!options.assetDir.empty()) setAssetRoot(options.assetDir);
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDirectory = resolveDataDirectory(options.dataDir);
     runtimeOptions.offline = options.offline;
@@ -31,7 +39,10 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     Haptics::of(*runtime);
     ServiceSettings services = ServiceSettings::fromEnvironment();
     if (options.offline) services.noNetwork = true;
-    PlatformServices::install(*runtime, services);
+    PlatformServices& platform = PlatformServices::install(*runtime, services);
+    // A settings file that cannot be read is left alone; the player hears once
+    // that this run does not save (the log has the details).
+    if (!runtime->settings().saving()) platform.overlays().notice(runtime->settings().problem(), kStoreNoticeSeconds);
 
     content::registerScenes(*runtime);
     return runtime;

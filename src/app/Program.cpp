@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
@@ -28,6 +29,7 @@ Program::~Program() {
     runtime_.reset();
     renderer_.reset();
     window_.reset();
+    quitSignals_.reset();
     if (sdlStarted_) SDL_Quit();
 }
 
@@ -45,6 +47,7 @@ bool Program::start(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    quitSignals_ = std::make_unique<QuitSignals>();
     if (windowed) {
         WindowConfig config;
         config.width = options_.width;
@@ -79,6 +82,7 @@ bool Program::start(std::string& error) {
 }
 
 void Program::pumpEvents() {
+    if (QuitSignals::requested()) closed_ = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

@@ -25,6 +25,7 @@ class Renderer;
 namespace quendrel::app {
 
 class Window;
+class QuitSignals;
 
 class Program {
 public:
@@ -64,6 +65,7 @@ private:
     void paceFrame(double frameStart);
 
     AppOptions options_;
+    std::unique_ptr<QuitSignals> quitSignals_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<render::Renderer> renderer_;
     std::unique_ptr<Runtime> runtime_;

@@ -15,7 +15,7 @@ constexpr int kLevels = 10;
 bool showing(const Ref<SceneObject>& panel) { return panel && panel->activeInHierarchy(); }
 }  // namespace
 
-std::string statusJson(Runtime& runtime, const std::string& storage) {
+std::string statusJson(Runtime& runtime, const std::string& storage, bool storageIdle) {
     SettingsStore& settings = runtime.settings();
     nlohmann::json status;
     status["scene"] = {{"index", runtime.loadedSceneIndex()}, {"name", runtime.loadedSceneName()}};
@@ -42,6 +42,7 @@ std::string statusJson(Runtime& runtime, const std::string& storage) {
         if (settings.getInt(keys::unlockKey(level)) == 1) unlocked.push_back(level);
     status["unlocked"] = std::move(unlocked);
     status["storage"] = storage;
+    status["saved"] = storageIdle && !settings.dirty();
     return status.dump();
 }
 

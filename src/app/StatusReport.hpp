@@ -1,7 +1,8 @@
 #pragma once
 // What the web page (and its tests) can ask the running game: the scene, the
 // frame, the level, the car in play, the panel on screen, the coins, the
-// unlocked levels and where progress is kept, as one JSON text.
+// unlocked levels, where progress is kept and whether all of it is there yet,
+// as one JSON text.
 #include <string>
 
 namespace quendrel {
@@ -10,7 +11,9 @@ class Runtime;
 
 namespace quendrel::app {
 
-// "idb" when progress reaches the browser's storage, "memory" when it is lost on reload.
-std::string statusJson(Runtime& runtime, const std::string& storage);
+// storage: "idb" when progress reaches the browser's storage, "memory" when it
+// is lost on reload. "saved" is true when no change waits for the settings file
+// and storageIdle says nothing waits to be copied from there to the storage.
+std::string statusJson(Runtime& runtime, const std::string& storage, bool storageIdle = true);
 
 }  // namespace quendrel::app

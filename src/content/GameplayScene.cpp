@@ -1,14 +1,19 @@
 #include "content/GameplayScene.hpp"
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <string>
 
+#include "content/AssistsBuilder.hpp"
 #include "content/GameplayHud.hpp"
 #include "content/LevelBuilder.hpp"
 #include "content/LevelLayout.hpp"
+#include "content/LevelNotice.hpp"
 #include "content/ServiceObjects.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/Light.hpp"
@@ -23,9 +28,11 @@
 namespace quendrel::content {
 namespace {
 
+// The lot is at least this big; a level that asks for more ground gets it, so
+// nothing its file places stands off the edge.
 constexpr float kLotHalfSize = 40.f;
 
-void buildWorld(Runtime& rt) {
+void buildWorld(Runtime& rt, float lotHalfSize) {
     SceneObject& sun = rt.createObject("Sun");
     sun.setLocalEulerDegrees({55.f, 30.f, 0.f});
     Light& light = sun.add<Light>();
@@ -35,10 +42,10 @@ void buildWorld(Runtime& rt) {
     sun.add<Sky>();
 
     SceneObject& ground = rt.createObject("Ground");
-    ground.add<BoxCollider>(Vec3{2.f * kLotHalfSize, 1.f, 2.f * kLotHalfSize}, Vec3{0.f, -0.5f, 0.f});
+    ground.add<BoxCollider>(Vec3{2.f * lotHalfSize, 1.f, 2.f * lotHalfSize}, Vec3{0.f, -0.5f, 0.f});
     MeshVisual& asphalt = ground.add<MeshVisual>();
     asphalt.kind = MeshKind::AsphaltPlane;
-    asphalt.size = {2.f * kLotHalfSize, 0.f, 2.f * kLotHalfSize};
+    asphalt.size = {2.f * lotHalfSize, 0.f, 2.f * lotHalfSize};
     asphalt.colour = Colour{0.22f, 0.23f, 0.25f, 1.f};
     asphalt.castsShadow = false;
 }
@@ -70,35 +77,55 @@ SceneObject& buildCamera(Runtime& rt) {
 
 LevelSource levelFiles() {
     return [](int level, std::string& error) -> std::optional<LevelLayout> {
-        const std::filesystem::path file = levelFile(level);
-        if (!std::filesystem::exists(file)) return std::nullopt;
-        return loadLevelLayout(file, error);
+        if (assetRoot().empty()) {
+            error = assetRootProblem();
+            return std::nullopt;
+        }
+        return loadLevelLayout(levelFile(level), error);
     };
 }
 
 void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
+    struct Source {
+        std::optional<LevelLayout> layout;
+        std::string error;
+    };
+    std::vector<Source> sources(10);
+    float lotHalfSize = kLotHalfSize;
+    for (int n = 1; n <= 10; ++n) {
+        Source& s = sources[static_cast<std::size_t>(n - 1)];
+        s.layout = levels(n, s.error);
+        if (s.layout) lotHalfSize = std::max(lotHalfSize, s.layout->groundHalfSize);
+    }
+
     Runtime& rt = build.runtime();
     addServiceObjects(build);
-    buildWorld(rt);
+    buildWorld(rt, lotHalfSize);
     buildAmbientTraffic(rt);
     SceneObject& camera = buildCamera(rt);
     GameplayHud hud = buildGameplayHud(build);
+    buildDrivingAssists(build);
 
     GameplayScript& setup = rt.createObject("GamePlayScript").add<GameplayScript>();
     Ref<SceneObject>* groups[] = {&setup.L1, &setup.L2, &setup.L3, &setup.L4, &setup.L5,
                                   &setup.L6, &setup.L7, &setup.L8, &setup.L9, &setup.L10};
     const LevelHud levelHud{&hud.parkingBar, hud.hub.carParkedImage.get(), &camera};
+    std::string lastError;
     for (int n = 1; n <= 10; ++n) {
+        Source& s = sources[static_cast<std::size_t>(n - 1)];
         SceneObject* group = nullptr;
-        std::string error;
-        if (auto layout = levels(n, error)) {
-            group = &buildLevelGroup(build, *layout, levelHud);
-        } else if (!error.empty()) {
-            build.error(error);
-        }
-        if (!group) {  // a level still to be laid out: an empty group
+        if (s.layout) {
+            group = &buildLevelGroup(build, *s.layout, levelHud);
+        } else {
             group = &rt.createObject("L" + std::to_string(n));
             group->setActive(false);
+            // A faulty file is a fault of the game's data: logged, and shown in
+            // words where the lot would be. (One missing asset folder is logged once.)
+            if (!s.error.empty()) {
+                if (s.error != lastError) build.error(s.error);
+                lastError = s.error;
+                buildLevelNotice(rt, *group, n, s.error, hud.hub);
+            }
         }
         *groups[n - 1] = group;
     }

@@ -13,7 +13,7 @@ namespace quendrel::content {
 // left empty for a level still to be laid out, or nothing with error set.
 using LevelSource = std::function<std::optional<LevelLayout>(int level, std::string& error)>;
 
-// The layouts of assets/levels.
+// The layouts of levels/levelNN.json under the game's asset folder (assetRoot()).
 LevelSource levelFiles();
 
 void buildGameplayScene(SceneBuild& build, const LevelSource& levels);

@@ -58,21 +58,37 @@ void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
     }
 }
 
+// The boxes among the obstacles: their name and mesh. Every kind answers here,
+// so a new kind cannot slip past with another's name or no mesh at all.
+struct BoxLook {
+    const char* name;
+    MeshKind mesh;
+};
+
+constexpr BoxLook boxLook(ObstacleKind kind) {
+    switch (kind) {
+        case ObstacleKind::Wall: return {"Wall", MeshKind::Wall};
+        case ObstacleKind::Kerb: return {"Kerb", MeshKind::Kerb};
+        case ObstacleKind::Barrier: return {"Barrier", MeshKind::Barrier};
+        case ObstacleKind::Cone:
+        case ObstacleKind::ParkedCar: break;
+    }
+    return {nullptr, MeshKind::Wall};
+}
+
 void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout& o) {
     const Colour colour{o.colour, 1.f};
     switch (o.kind) {
         case ObstacleKind::Wall:
         case ObstacleKind::Kerb:
         case ObstacleKind::Barrier: {
-            const char* names[] = {"Wall", "Kerb", "Barrier"};
-            const MeshKind kinds[] = {MeshKind::Wall, MeshKind::Kerb, MeshKind::Barrier};
-            const int k = static_cast<int>(o.kind);
-            SceneObject& obj = placed(rt, names[k] + std::to_string(i), group, o.pose);
+            const BoxLook look = boxLook(o.kind);
+            SceneObject& obj = placed(rt, look.name + std::to_string(i), group, o.pose);
             obj.setTag("Obstacle");
             obj.add<BoxCollider>(o.size, Vec3{0.f, o.size.y * 0.5f, 0.f});
             SceneObject& mesh = rt.createObject("Mesh", &obj);
             mesh.setLocalPosition({0.f, o.size.y * 0.5f, 0.f});
-            visual(mesh, kinds[k], o.size, colour);
+            visual(mesh, look.mesh, o.size, colour);
             break;
         }
         case ObstacleKind::Cone: {
@@ -97,6 +113,7 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
         }
     }
 }
+
 
 }  // namespace
 

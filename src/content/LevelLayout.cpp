@@ -4,12 +4,21 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
+
+#include "engine/platform/AssetDirectory.hpp"
 
 namespace quendrel::content {
 namespace {
 
 using nlohmann::json;
+
+std::string shown(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
 
 // Collects the first fault met; every reader below names the field it reads.
 struct Reader {
@@ -24,8 +33,17 @@ struct Reader {
         if (!j.is_number()) return fail(where, "must be a number");
         const double v = j.get<double>();
         if (!std::isfinite(v) || v < lo || v > hi)
-            return fail(where, "must lie between " + std::to_string(static_cast<int>(lo)) + " and " +
-                                   std::to_string(static_cast<int>(hi)));
+            return fail(where, "is " + shown(v) + "; it must lie between " + shown(lo) + " and " + shown(hi));
+        out = static_cast<float>(v);
+        return true;
+    }
+    // A ground position: on the lot, whose half-size the file's "ground" gives.
+    bool onLot(const json& j, const std::string& where, float& out, float half) {
+        if (!j.is_number()) return fail(where, "must be a number");
+        const double v = j.get<double>();
+        if (!std::isfinite(v) || v < -half || v > half)
+            return fail(where, "is " + shown(v) + ", off the lot, which reaches from " + shown(-half) + " to " +
+                                   shown(half) + " (ground " + shown(half) + ")");
         out = static_cast<float>(v);
         return true;
     }
@@ -34,8 +52,8 @@ struct Reader {
         if (!j.contains("position")) return fail(where + ".position", "is missing");
         const json& p = j["position"];
         if (!p.is_array() || p.size() != 2) return fail(where + ".position", "must be [x, z]");
-        if (!number(p[0], where + ".position[0]", out.x, -half, half)) return false;
-        if (!number(p[1], where + ".position[1]", out.z, -half, half)) return false;
+        if (!onLot(p[0], where + ".position[0]", out.x, half)) return false;
+        if (!onLot(p[1], where + ".position[1]", out.z, half)) return false;
         if (j.contains("heading") && !number(j["heading"], where + ".heading", out.heading, -360.f, 360.f))
             return false;
         return true;
@@ -58,18 +76,32 @@ std::optional<ObstacleKind> kindNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// The level a file's name promises: 3 for "level03.json", none for other names.
+std::optional<int> levelOfFileName(const std::string& fileName) {
+    static const std::regex pattern("level0*([0-9]+)\\.json");
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    std::smatch m;
+    if (!std::regex_match(name, m, pattern) || m[1].length() > 3) return std::nullopt;
+    return std::stoi(m[1].str());
+}
+
 }  // namespace
 
 std::filesystem::path levelFile(int level) {
     char name[32];
     std::snprintf(name, sizeof name, "level%02d.json", level);
-    return std::filesystem::path(QUENDREL_ASSET_DIR) / "levels" / name;
+    return assetRoot() / "levels" / name;
 }
 
 std::optional<LevelLayout> loadLevelLayout(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "Level file '" + file.string() + "' does not exist.";
+        return std::nullopt;
+    }
     std::ifstream in(file);
     if (!in) {
-        error = "Level file '" + file.string() + "' cannot be opened.";
+        error = "Level file '" + file.string() + "' cannot be read.";
         return std::nullopt;
     }
     std::ostringstream text;
@@ -98,6 +130,15 @@ std::optional<LevelLayout> parseLevelLayout(const std::string& text, const std::
         return done();
     }
     layout.level = static_cast<int>(level);
+    if (level != static_cast<float>(layout.level)) {
+        r.fail("level", "is " + shown(level) + "; it must be a whole number");
+        return done();
+    }
+    if (const auto named = levelOfFileName(fileName); named && *named != layout.level) {
+        r.fail("level", "is " + std::to_string(layout.level) + " but the file is named for level " +
+                            std::to_string(*named));
+        return done();
+    }
     if (doc.contains("ground") && !r.number(doc["ground"], "ground", layout.groundHalfSize, 10.f, 200.f)) return done();
     const float half = layout.groundHalfSize;
     if (doc.contains("driver")) {

@@ -64,6 +64,11 @@ TEST(StatusReportTest, TellsTheSceneLevelCarUnlockedLevelsAndTheCompletePanel) {
     EXPECT_EQ(status["unlocked"], nlohmann::json::array({1, 2, 3}));
     EXPECT_GT(status["totalCoins"].get<int>(), 120);
     EXPECT_EQ(status["storage"], "memory");
+    EXPECT_FALSE(status["saved"]) << "the coins just won wait for the next flush";
+    world.store().flush();
+    EXPECT_TRUE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb"))["saved"]);
+    EXPECT_FALSE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb", false))["saved"])
+        << "written to the file, still being copied to the browser's storage";
 }
 
 }  // namespace

@@ -3,9 +3,13 @@
 // the fallback on a machine without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <utility>
+#include <vector>
 #include <set>
 #include <string>
 
@@ -27,9 +31,9 @@ struct ChildRun {
     std::string output;
 };
 
-// Runs the program with the given environment prefix and arguments.
-ChildRun run(const std::string& environment, const std::string& arguments) {
-    const std::string command = environment + " " + kProgram + " " + arguments + " 2>/dev/null";
+// Runs the program (or a copy of it) with the given environment prefix and arguments.
+ChildRun run(const std::string& environment, const std::string& arguments, const std::string& program = kProgram) {
+    const std::string command = environment + " " + program + " " + arguments + " 2>/dev/null";
     ChildRun result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -89,13 +93,31 @@ TEST(Program, ScreenshotIsAFullSizedRealFrameAndTheLevelIsStored) {
     EXPECT_EQ(h, 540);
     std::set<unsigned> colours;
     bool opaque = true;
+    int darkest = 255 * 3, brightest = 0;
     for (int i = 0; i < w * h; ++i) {
-        colours.insert(data[i * 4] << 16 | data[i * 4 + 1] << 8 | data[i * 4 + 2]);
-        opaque = opaque && data[i * 4 + 3] == 255;
+        const unsigned char* p = data + i * 4;
+        colours.insert(p[0] << 16 | p[1] << 8 | p[2]);
+        opaque = opaque && p[3] == 255;
+        darkest = std::min(darkest, p[0] + p[1] + p[2]);
+        brightest = std::max(brightest, p[0] + p[1] + p[2]);
     }
+    // Probes, in screen heights from the top-left corner: the middle star of the
+    // health meter (gold, dimmed under the sign-in prompt) and the asphalt at
+    // the bottom of the lot (grey, not black).
+    auto at = [&](float x, float y) {
+        const unsigned char* p = data + (static_cast<int>(y * h) * w + static_cast<int>(x * h)) * 4;
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto star = at(0.22f, 0.07f);
+    const auto asphalt = at(0.5f * w / h, 0.96f);
     stbi_image_free(data);
     EXPECT_TRUE(opaque);
-    EXPECT_GE(colours.size(), 1u);
+    EXPECT_GE(colours.size(), 100u) << "a real frame has the lot, the cars, the HUD and the prompt in it";
+    EXPECT_GE(brightest - darkest, 300) << "from dark asphalt to white text";
+    EXPECT_GT(star[0], star[2] + 50) << "star " << star[0] << ", " << star[1] << ", " << star[2];
+    EXPECT_GT(star[1], star[2] + 30) << "star " << star[0] << ", " << star[1] << ", " << star[2];
+    for (int c : asphalt) EXPECT_GT(c, 20) << "asphalt " << asphalt[0] << ", " << asphalt[1] << ", " << asphalt[2];
+    EXPECT_LT(std::abs(asphalt[0] - asphalt[2]), 25) << "asphalt " << asphalt[0] << ", " << asphalt[2];
 
     RuntimeOptions options;
     options.dataDirectory = dir.path();
@@ -120,6 +142,87 @@ TEST(Program, TheDemoPlaysLevelOneToItsEnd) {
          {"car 0 is in play", "parked: 1 car(s) in bays, 2 to go", "car 1 is in play", "on screen: \"CAR PARKED!\"",
           "on screen: \"+ 1000\"", "level complete: 1000 coins in total, level 2 unlocked: yes"})
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
+TEST(Program, TheDemoReportsWhatItsLevelUnlockedAndEarned) {
+    TempDir dir;
+    const ChildRun r = run(kNoDisplay, "--demo --level 3 --data-dir " + dir.path().string());
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("level complete: 1000 coins in total, level 4 unlocked: yes, 1000 coins earned, newly "
+                            "unlocked: level 4\n"),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("level 2 unlocked"), std::string::npos) << r.output;
+}
+
+TEST(Program, TheDemoTellsTheSettingsCouldNotBeSaved) {
+    TempDir dir;
+    std::ofstream(dir.path() / "file") << "not a folder";
+    const ChildRun r = run(kNoDisplay, "--demo --frames 120 --data-dir " + (dir.path() / "file" / "data").string());
+    // The data folder cannot exist, so the store runs without saving and the demo says why.
+    EXPECT_NE(r.output.find("error: Settings file '"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("The game runs without saving this time"), std::string::npos) << r.output;
+}
+
+// A copy of the level files the test may break, outside the source and build folders.
+std::filesystem::path copyOfTheLevels(const TempDir& dir) {
+    const std::filesystem::path assets = dir.path() / "assets";
+    std::filesystem::copy(std::filesystem::path(QUENDREL_BINARY_DIR) / "assets", assets,
+                          std::filesystem::copy_options::recursive);
+    return assets;
+}
+
+TEST(Program, TheDemoOfALevelThatCannotBeLoadedSaysWhyAndFails) {
+    TempDir dir;
+    const std::filesystem::path assets = copyOfTheLevels(dir);
+    const std::filesystem::path level1 = assets / "levels" / "level01.json";
+    std::string text;
+    {
+        std::ifstream in(level1);
+        text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    text.replace(text.find("\"level\": 1"), 10, "\"level\": 7");
+    std::ofstream(level1) << text;
+    const std::string reason = "Level 1 could not be loaded: Level file '" + level1.string() +
+                               "': level is 7 but the file is named for level 1.";
+    const std::string data = " --data-dir " + (dir.path() / "data").string();
+    // The folder given either way.
+    for (const auto& [environment, option] :
+         std::vector<std::pair<std::string, std::string>>{{kNoDisplay + " QUENDREL_ASSET_DIR=" + assets.string(), ""},
+                                                          {kNoDisplay, " --asset-dir " + assets.string()}}) {
+        const ChildRun r = run(environment, "--demo" + option + data);
+        EXPECT_NE(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find("on screen: \"" + reason + "\""), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("error: Scene 'gameplay' is misconfigured: Level file '" + level1.string() + "'"),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find("car 0 is in play"), std::string::npos) << r.output;
+    }
+}
+
+TEST(Program, AnInstalledCopyFindsItsLevelsAndOneWithoutThemSaysSo) {
+    TempDir dir;
+    const std::filesystem::path bin = dir.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::copy_file(kProgram, bin / "quendrel");
+    const std::string args = " --demo --frames 60 --data-dir " + (dir.path() / "data").string();
+    const std::string noOverride = kNoDisplay + " -u QUENDREL_ASSET_DIR";
+
+    const std::string moved = (bin / "quendrel").string();
+    auto runCopy = [&] { return run(noOverride, args, moved); };
+    ChildRun r{};
+    r = runCopy();
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("The game's asset folder was not found (looked in " + (bin / "assets").string()),
+              std::string::npos)
+        << r.output;
+
+    std::filesystem::create_directories(dir.path() / "share" / "quendrel");
+    std::filesystem::copy(std::filesystem::path(QUENDREL_BINARY_DIR) / "assets",
+                          dir.path() / "share" / "quendrel" / "assets", std::filesystem::copy_options::recursive);
+    r = runCopy();
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("car 0 is in play at (-2.0, -14.0)"), std::string::npos) << r.output;
 }
 
 TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "content/LevelLayout.hpp"
+#include "content/LevelNotice.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/platform/Log.hpp"
 #include "support/GameWorld.hpp"
 
@@ -49,7 +51,9 @@ TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
         {"{ not json", "Level file 'bad.json': the file is not a JSON object."},
         {"[1, 2]", "Level file 'bad.json': the file is not a JSON object."},
         {"{" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level is missing."},
-        {R"({"level": 12, )" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level must lie between 1 and 10."},
+        {R"({"level": 12, )" + cars3 + "," + bays3 + "}",
+         "Level file 'bad.json': level is 12; it must lie between 1 and 10."},
+        {R"({"level": 2.5, )" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level is 2.5; it must be a whole number."},
         {R"({"level": 3, )" + cars3 + "," + bays3 + "}", "Level file 'bad.json': cars must list 4 cars for level 3."},
         {R"({"level": 1, "cars": [], )" + bays3 + "}", "Level file 'bad.json': cars must list 3 or 4 cars."},
         {R"({"level": 1, "cars": [{"position": [0, 0]}, {"position": [3]}, {"position": [6, 0]}], )" + bays3 + "}",
@@ -59,7 +63,12 @@ TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
         {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "obstacles": [{"kind": "tree", "position": [0, 0]}]})",
          "Level file 'bad.json': obstacles[0].kind must be one of wall, kerb, cone, barrier, parkedCar."},
         {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "obstacles": [{"kind": "wall", "position": [0, 900]}]})",
-         "Level file 'bad.json': obstacles[0].position[1] must lie between -40 and 40."},
+         "Level file 'bad.json': obstacles[0].position[1] is 900, off the lot, which reaches from -40 to 40 (ground 40)."},
+        {R"({"level": 1, "ground": 20, "cars": [{"position": [0, 0]}, {"position": [30, 0]}, {"position": [6, 0]}], )" +
+             bays3 + "}",
+         "Level file 'bad.json': cars[1].position[0] is 30, off the lot, which reaches from -20 to 20 (ground 20)."},
+        {R"({"level": 1, )" + cars3 + R"(, "bays": [{"position": [0, 9]}, {"position": [3, -41]}, {"position": [6, 9]}]})",
+         "Level file 'bad.json': bays[1].position[1] is -41, off the lot, which reaches from -40 to 40 (ground 40)."},
         {R"({"level": 1, "driver": "sequencer", )" + cars3 + "," + bays3 + "}",
          "Level file 'bad.json': driver must be \"bays\"."},
     };
@@ -70,7 +79,19 @@ TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
     }
 }
 
-TEST(LevelLayoutTest, ALevelThatFailsToLoadLeavesAnEmptyGroupAndSaysWhy) {
+TEST(LevelLayoutTest, TheLevelNumberMustBeTheOneTheFileIsNamedFor) {
+    const std::string text = R"({"level": 7, "cars": [{"position": [0, 0]}, {"position": [3, 0]}, {"position": [6, 0]},
+        {"position": [9, 0]}], "bays": [{"position": [0, 9]}, {"position": [3, 9]}, {"position": [6, 9]},
+        {"position": [9, 9]}]})";
+    std::string error;
+    EXPECT_FALSE(parseLevelLayout(text, "/games/quendrel/assets/levels/level03.json", error));
+    EXPECT_EQ(error, "Level file '/games/quendrel/assets/levels/level03.json': level is 7 but the file is named for level 3.");
+    error.clear();
+    EXPECT_TRUE(parseLevelLayout(text, "level07.json", error)) << error;
+    EXPECT_TRUE(parseLevelLayout(text, "my-test-layout.json", error)) << error;  // a name without a number
+}
+
+TEST(LevelLayoutTest, ALevelThatFailsToLoadSaysWhyOnScreenAndInTheLog) {
     GameWorld world;
     world.store().setInt("LevelNumber", 1);
     world.store().setInt("Tutorial", 1);
@@ -85,10 +106,51 @@ TEST(LevelLayoutTest, ALevelThatFailsToLoadLeavesAnEmptyGroupAndSaysWhy) {
     world.frames(30);
     EXPECT_TRUE(
         Log::contains("Scene 'gameplay' is misconfigured: Level file 'level01.json': cars must list 3 or 4 cars."));
-    ASSERT_NE(GameplayScript::Instance()->layoutGroup(1), nullptr);
-    EXPECT_TRUE(GameplayScript::Instance()->layoutGroup(1)->activeSelf());
-    EXPECT_TRUE(GameplayScript::Instance()->layoutGroup(1)->children().empty());
+    SceneObject* group = GameplayScript::Instance()->layoutGroup(1);
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->activeSelf());
     EXPECT_EQ(world.hub().activeCarController.get(), nullptr);
+    // Not an empty lot: the player reads what is wrong, on a panel with a way out.
+    EXPECT_EQ(shownLevelNotice(*world.runtime),
+              "Level 1 could not be loaded: Level file 'level01.json': cars must list 3 or 4 cars.");
+    std::string onScreen;
+    for (const Text* t : world.runtime->findComponents<Text>())
+        if (t->object().name().rfind("LevelNotice", 0) == 0) onScreen += t->text + " ";
+    EXPECT_EQ(onScreen, "Level 1 could not be loaded: Level file 'level01.json': cars must list 3 or 4 cars. Main Menu ");
+    const SceneObject* menu = group->findChild("LevelNotice")->findChild("LevelNoticeMenuButton");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->activeInHierarchy());
+    // A level that is fine shows no notice.
+    world.loadLevel(2);
+    world.frames(2);
+    EXPECT_EQ(shownLevelNotice(*world.runtime), std::nullopt);
+}
+
+TEST(LevelLayoutTest, ALotWiderThanUsualHasGroundUnderEveryCar) {
+    GameWorld world;
+    world.loadLevel(1, [](LevelLayout& layout) {
+        layout.groundHalfSize = 70.f;
+        layout.cars[0].start = {60.f, 60.f, 0.f};
+    });
+    world.frames(120);
+    SceneObject* car = world.hub().activeCarController.get();
+    ASSERT_NE(car, nullptr);
+    EXPECT_NEAR(car->position().x, 60.f, 1.f);
+    EXPECT_GT(car->position().y, 0.f) << "the car fell off the lot";
+}
+
+TEST(LevelLayoutTest, LongReasonsBreakIntoLinesAtSpaces) {
+    struct Case {
+        std::string text;
+        std::size_t width;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", 10, {}},
+        {"short", 10, {"short"}},
+        {"one two three four", 9, {"one two", "three", "four"}},
+        {"a /very/long/path/to/level03.json here", 10, {"a", "/very/long", "/path/to/l", "evel03.jso", "n here"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(wrapWords(c.text, c.width), c.lines) << c.text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the coins and progress of a won level, the continue, and the HUD buttons.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/platform/services/LocalAnalytics.hpp"
@@ -122,6 +123,38 @@ TEST(GeneralLevelComplete, CoinsUnlockAndAchievementOfAWonLevel) {
         ASSERT_FALSE(scores.empty());
         EXPECT_EQ(scores.front().score, 500 + c.coins);
     }
+}
+
+// Stored values can be anything a store file holds: a sum that passes the 32-bit
+// limit stops at it instead of wrapping round to a negative number.
+TEST_F(GeneralTest, StoredCoinsAndLevelNumberStopAtTheIntegerLimit) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Row {
+        int stored, after;
+    };
+    const Row coins[] = {
+        // a level won at full health: + 1000
+        {0, 1000}, {kMax - 1000, kMax}, {kMax - 999, kMax}, {kMax, kMax}, {kMin, kMin + 1000}, {-400, 600},
+    };
+    for (const Row& r : coins) {
+        SCOPED_TRACE(testing::Message() << "TotalCoins " << r.stored);
+        world.store().setInt("TotalCoins", r.stored);
+        CarController::healthValue = 1.f;
+        hub().startRoutine(hub().LevelCompleteScreen());
+        EXPECT_EQ(world.store().getInt("TotalCoins"), r.after);
+        EXPECT_EQ(hub().scoreText->text, "+ 1000");
+    }
+
+    const Row levels[] = {{4, 5}, {kMax - 1, kMax}, {kMax, kMax}, {kMin, kMin + 1}, {-1, 0}};
+    world.duringFrame([&] {
+        for (const Row& r : levels) {
+            SCOPED_TRACE(testing::Message() << "LevelNumber " << r.stored);
+            world.store().setInt("LevelNumber", r.stored);
+            hub().NextLevelButton();
+            EXPECT_EQ(world.store().getInt("LevelNumber"), r.after);
+        }
+    });
 }
 
 TEST_F(GeneralTest, ThreeHitsAndGivingUpReachTheGameOverPanelAfterItsWaits) {

@@ -20,6 +20,8 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/web/WebTilt.hpp"
+#include "engine/platform/AssetDirectory.hpp"
+#include "engine/platform/BetweenFrames.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/platform/web/Browser.hpp"
@@ -67,6 +69,12 @@ EM_JS(void, quendrel_js_sync_out, (), {
     if (q.busy) q.again = true; else run();
 });
 
+// True while no copy to IndexedDB is running or waiting.
+EM_JS(int, quendrel_js_sync_idle, (), {
+    var q = Module.quendrelStorageSync;
+    return !q || (!q.busy && !q.again) ? 1 : 0;
+});
+
 EM_JS(void, quendrel_js_fatal, (const char* message), {
     var text = UTF8ToString(message);
     console.error(text);
@@ -112,7 +120,10 @@ namespace quendrel::app {
 namespace {
 
 constexpr const char* kDataFolder = "/data";
-// A demo never touches the player's progress: its folder lives in memory only.
+// Where the build packs the level files (cmake/Web.cmake).
+constexpr const char* kAssetFolder = "/assets";
+// A demo never touches the player's progress: it keeps its own in a folder
+// (and IndexedDB store) of its own.
 constexpr const char* kDemoFolder = "/demo-data";
 constexpr float kNoStorageNoticeSeconds = 8.f;
 // Game frames one drawn demo frame may run: 0.1 s of game a frame at most.
@@ -226,7 +237,7 @@ void startGame(bool storageLoaded) {
     options.headless = false;
     options.screenshot.clear();
     options.dataDir = options.demo ? kDemoFolder : kDataFolder;
-    h.syncing = storageLoaded && !options.demo;
+    h.syncing = storageLoaded;
     h.storage = h.syncing ? "idb" : "memory";
 
     h.program = std::make_unique<Program>(options);
@@ -246,7 +257,7 @@ void startGame(bool storageLoaded) {
         rt.settings().setWriteListener([](bool written) {
             if (written) quendrel_js_sync_out();
         });
-    } else if (!options.demo) {
+    } else {
         // Short: a notice is one line across the screen.
         h.pendingNotice = "Progress will not be kept in this browser.";
     }
@@ -274,12 +285,10 @@ int runInBrowser(int argc, const char* const* argv) {
         return *code;
     }
     host().options = options;
+    setAssetRoot(kAssetFolder);
     fitCanvas();
-    if (options.demo) {
-        startGame(false);
-    } else {
-        quendrel_js_open_storage(kDataFolder);  // the game starts when the folder is loaded
-    }
+    // The game starts when the folder is loaded.
+    quendrel_js_open_storage(options.demo ? kDemoFolder : kDataFolder);
     return 0;
 }
 
@@ -302,9 +311,11 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_status() {
     static std::string text;
     auto& h = host();
     if (h.program) {
-        text = quendrel::app::statusJson(h.program->runtime(), h.storage);
+        // Saved once the writer's task has run and its copy to IndexedDB finished.
+        const bool idle = quendrel::BetweenFrames::pendingCount() == 0 && quendrel_js_sync_idle();
+        text = quendrel::app::statusJson(h.program->runtime(), h.storage, idle);
     } else {
-        text = R"({"scene":null,"frame":0,"level":0,"carInPlay":null,"panel":null,"totalCoins":0,"unlocked":[],"storage":")" +
+        text = R"({"scene":null,"frame":0,"level":0,"carInPlay":null,"panel":null,"totalCoins":0,"unlocked":[],"saved":false,"storage":")" +
                h.storage + "\"}";
     }
     return text.c_str();

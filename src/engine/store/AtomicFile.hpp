@@ -8,8 +8,18 @@
 
 namespace quendrel {
 
-// Returns an error sentence naming the file, or nothing on success.
+// Returns an error sentence naming the file, or nothing on success. Every write
+// has a temporary file of its own ("<name>.tmp-<process>-<count>"), so two
+// copies of the game on one folder never write into the same one; the last
+// rename wins.
 std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents);
+
+// Removes temporary files of `file` left behind by writes that were cut off
+// (a crash, a kill) once they are older than maxAge, so a live write of another
+// copy of the game is never touched. Only exact "<name>.tmp" and
+// "<name>.tmp-<digits>-<digits>" regular files go; `file` itself never does.
+// Returns how many were removed.
+int removeStaleTemporaryFiles(const std::filesystem::path& file, std::filesystem::file_time_type::duration maxAge);
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string* error = nullptr);

@@ -1,33 +1,46 @@
 #include "engine/store/SettingsStore.hpp"
 
-#include <limits>
+#include <chrono>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.hpp"
 #include "engine/store/AtomicFile.hpp"
+#include "engine/store/SettingsWriter.hpp"
 
 namespace quendrel {
 namespace {
-// The file is {"quendrel-settings": 1, "values": {"Key": 3, "Other": "text"}}.
-constexpr const char* kFormatKey = "quendrel-settings";
-constexpr int kFormatVersion = 1;
+// A write takes well under a second; a temporary file this old was left by a
+// write that was cut off, not by another copy of the game writing right now.
+constexpr std::chrono::minutes kStaleTemporaryAge{10};
+// Log lines name this many keys and count the rest.
+constexpr std::size_t kKeysNamed = 5;
+// What the player reads on screen when this run does not save.
+constexpr const char* kCouldNotRead = "Progress will not be saved this time: the settings file could not be read.";
+constexpr const char* kCouldNotSetAside =
+    "Progress will not be saved this time: the damaged settings file could not be moved aside.";
+
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size() && i < kKeysNamed; ++i) text += (i ? ", " : "") + items[i];
+    if (items.size() > kKeysNamed) text += " and " + std::to_string(items.size() - kKeysNamed) + " more";
+    return text;
+}
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer)
-    : file_(std::move(file)), writerMode_(writer), self_(std::make_shared<SettingsStore*>(this)) {
-    if (!file_.empty()) load();
+SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer) : file_(std::move(file)) {
+    if (file_.empty()) return;
+    try {
+        load();
+    } catch (const std::exception& e) {
+        // Only running out of memory gets here; the file is left as it is.
+        values_.clear();
+        stopSaving(std::string("reading it failed: ") + e.what(), kCouldNotRead);
+    }
+    if (saving()) writer_ = std::make_unique<SettingsWriter>(file_, writer);
 }
 
-SettingsStore::~SettingsStore() {
-    flushAndWait();
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (writer_.joinable()) writer_.join();
-    self_.reset();
-}
+SettingsStore::~SettingsStore() { flushAndWait(); }
 
 std::int32_t SettingsStore::getInt(const std::string& key) const {
     auto it = values_.find(key);
@@ -51,7 +64,7 @@ void SettingsStore::setInt(const std::string& key, std::int32_t value) {
     } else {
         values_.emplace(key, value);
     }
-    touch();
+    dirty_ = true;
 }
 
 void SettingsStore::setString(const std::string& key, std::string value) {
@@ -62,52 +75,47 @@ void SettingsStore::setString(const std::string& key, std::string value) {
     } else {
         values_.emplace(key, std::move(value));
     }
-    touch();
+    dirty_ = true;
 }
 
-void SettingsStore::touch() { dirty_ = true; }
-
 void SettingsStore::load() {
-    std::error_code ec;
-    std::filesystem::remove(file_.string() + ".tmp", ec);  // left by a write that was cut off
-    if (!std::filesystem::exists(file_, ec)) return;
-
-    std::string problem;
-    std::optional<std::string> text = readWholeFile(file_, &problem);
-    std::unordered_map<std::string, Value> loaded;
-    if (text) {
-        const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
-        if (doc.is_discarded()) {
-            problem = "it is not valid JSON";
-        } else if (!doc.is_object() || doc.value(kFormatKey, 0) != kFormatVersion || !doc.contains("values") ||
-                   !doc["values"].is_object()) {
-            problem = "it is not a settings file of this game";
-        } else {
-            for (const auto& [key, v] : doc["values"].items()) {
-                if (v.is_string()) {
-                    loaded.emplace(key, v.get<std::string>());
-                } else if (v.is_number_integer() && v.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
-                           v.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max()) {
-                    loaded.emplace(key, static_cast<std::int32_t>(v.get<std::int64_t>()));
-                } else {
-                    problem = "the value of key '" + key + "' is neither a 32-bit integer nor a text";
-                    break;
-                }
-            }
-        }
-    }
-    if (problem.empty()) {
-        values_ = std::move(loaded);
-        return;
+    removeStaleTemporaryFiles(file_, kStaleTemporaryAge);
+    SettingsFileContents contents = readSettingsFile(file_);
+    const std::string name = "Settings file '" + file_.string() + "'";
+    switch (contents.outcome) {
+        case SettingsFileOutcome::Missing:
+            return;
+        case SettingsFileOutcome::Loaded:
+            values_ = std::move(contents.values);
+            if (!contents.droppedValues.empty())
+                Log::warning(name + ": left out the values of " + listed(contents.droppedValues) +
+                             "; every other value is loaded.");
+            if (!contents.repairedTexts.empty())
+                Log::warning(name + ": bytes that are not UTF-8 in " + listed(contents.repairedTexts) +
+                             " were replaced with U+FFFD; the rest of each text is kept.");
+            return;
+        case SettingsFileOutcome::Unreadable:
+            stopSaving(contents.reason, kCouldNotRead);
+            return;
+        case SettingsFileOutcome::Damaged:
+            break;
     }
     // Keep the damaged file for inspection; the game starts with empty settings.
     if (auto aside = setAside(file_)) {
-        Log::error("Settings file '" + file_.string() + "' is damaged (" + problem + "); kept it as '" +
-                   aside->string() + "' and started with empty settings.");
+        Log::error(name + " is damaged (" + contents.reason + "); kept it as '" + aside->string() +
+                   "' and started with empty settings.");
     } else {
-        Log::error("Settings file '" + file_.string() + "' is damaged (" + problem +
+        Log::error(name + " is damaged (" + contents.reason +
                    ") and could not be set aside; started with empty settings.");
+        stopSaving("it is damaged and could not be set aside", kCouldNotSetAside);
     }
+}
+
+void SettingsStore::stopSaving(const std::string& why, const char* forThePlayer) {
+    // Writing now would replace a file that may hold the player's progress.
+    Log::error("Settings file '" + file_.string() + "' is not used: " + why +
+               ". The game runs without saving this time; the file is left as it is.");
+    problem_ = forThePlayer;
 }
 
 std::string SettingsStore::serialize() const {
@@ -119,90 +127,37 @@ std::string SettingsStore::serialize() const {
             values[key] = std::get<std::string>(v);
         }
     }
-    nlohmann::json doc = {{kFormatKey, kFormatVersion}, {"values", std::move(values)}};
+    nlohmann::json doc = {{kSettingsFormatKey, kSettingsFormatVersion}, {"values", std::move(values)}};
     // Replace bad UTF-8 rather than throw: a key is any byte string to the game.
     return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 void SettingsStore::flush() {
-    if (lastWriteFailed_.exchange(false)) dirty_ = true;  // try again what did not reach the disk
+    if (writer_ && writer_->takeFailure()) dirty_ = true;  // try again what did not reach the disk
     if (!dirty_) return;
     dirty_ = false;
     lastFlushTime_ = lastNow_;
-    if (file_.empty()) return;
-    std::string snapshot = serialize();
-    {
-        std::lock_guard lock(mutex_);
-        pending_ = std::move(snapshot);
-        ++requested_;
-        if (writerMode_ == WorkerMode::Thread && !writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
-    }
-    if (writerMode_ == WorkerMode::BetweenFrames) {
-        if (writeScheduled_) return;  // the queued task writes the newest snapshot
-        writeScheduled_ = true;
-        BetweenFrames::post([weak = std::weak_ptr<SettingsStore*>(self_)] {
-            auto self = weak.lock();
-            if (!self) return;
-            SettingsStore& store = **self;
-            store.writeScheduled_ = false;
-            std::unique_lock lock(store.mutex_);
-            store.writePending(lock);
-        });
-        return;
-    }
-    wake_.notify_one();
+    if (writer_) writer_->submit(serialize());
 }
 
 void SettingsStore::flushIfDue(double realTimeNow) {
     lastNow_ = realTimeNow;
-    if ((dirty_ || lastWriteFailed_.load()) && realTimeNow - lastFlushTime_ >= kFlushInterval) flush();
+    if (realTimeNow - lastFlushTime_ < kFlushInterval) return;
+    if (dirty_ || (writer_ && writer_->takeFailure())) {
+        dirty_ = true;
+        flush();
+    }
 }
 
 void SettingsStore::flushAndWait() {
     flush();
-    std::unique_lock lock(mutex_);
-    if (writerMode_ == WorkerMode::BetweenFrames) writePending(lock);  // nobody else would write it now
-    done_.wait(lock, [this] { return completed_ == requested_; });
+    if (writer_) writer_->waitUntilIdle();
 }
 
-std::uint64_t SettingsStore::completedWrites() const {
-    std::lock_guard lock(mutex_);
-    return completed_;
-}
+std::uint64_t SettingsStore::completedWrites() const { return writer_ ? writer_->completedWrites() : 0; }
 
 void SettingsStore::setWriteListener(std::function<void(bool written)> listener) {
-    std::lock_guard lock(mutex_);
-    writeListener_ = std::move(listener);
-}
-
-void SettingsStore::writerLoop() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return pending_.has_value() || stopping_; });
-        if (!pending_) return;
-        writePending(lock);
-    }
-}
-
-void SettingsStore::writePending(std::unique_lock<std::mutex>& lock) {
-    if (!pending_) return;
-    std::string snapshot = std::move(*pending_);
-    pending_.reset();
-    const std::uint64_t generation = requested_;
-    const std::function<void(bool)> listener = writeListener_;
-    lock.unlock();
-    const std::optional<std::string> error = writeFileAtomically(file_, snapshot);
-    if (error) {
-        if (!failureLogged_) Log::error("Could not save the settings (" + *error + "); the old file is kept.");
-        failureLogged_ = true;
-        lastWriteFailed_ = true;
-    } else {
-        failureLogged_ = false;
-    }
-    if (listener) listener(!error);
-    lock.lock();
-    completed_ = generation;
-    done_.notify_all();
+    if (writer_) writer_->setListener(std::move(listener));
 }
 
 }  // namespace quendrel

@@ -2,24 +2,24 @@
 // The settings store: 32-bit integers and strings under case-sensitive keys.
 // Reads and writes are in memory. The values reach the settings file when a
 // flush is asked for (scene loads, focus loss, quit) and otherwise at most every
-// two seconds of real time; the file is written by a worker thread (in the
-// browser: between frames), so a frame never waits for the disk.
-#include <atomic>
-#include <condition_variable>
+// two seconds of real time; a SettingsWriter writes the file (on a thread, in
+// the browser between frames), so a frame never waits for the disk.
+//
+// Opening never fails: a damaged file is set aside and the store starts empty;
+// single bad values are left out; a file that is there but cannot be read is
+// left alone and this run does not save (problem() says so).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <string>
-#include <thread>
-#include <unordered_map>
-#include <variant>
 
 #include "engine/platform/BetweenFrames.hpp"
+#include "engine/store/SettingsFile.hpp"
 
 namespace quendrel {
+
+class SettingsWriter;
 
 class SettingsStore {
 public:
@@ -42,6 +42,11 @@ public:
 
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
+    // False when this run keeps its values in memory only because the file
+    // could not be read (or a damaged one could not be set aside).
+    bool saving() const { return problem_.empty(); }
+    // Empty, or one sentence for the player on why progress is not saved this run.
+    const std::string& problem() const { return problem_; }
 
     // Hands a snapshot to the writer when anything changed since the last one.
     void flush();
@@ -57,35 +62,17 @@ public:
     void setWriteListener(std::function<void(bool written)> listener);
 
 private:
-    using Value = std::variant<std::int32_t, std::string>;
     void load();
+    void stopSaving(const std::string& why, const char* forThePlayer);
     std::string serialize() const;
-    void writerLoop();
-    // Writes the pending snapshot, if any; called with the lock held, returns with it held.
-    void writePending(std::unique_lock<std::mutex>& lock);
-    void touch();
 
     std::filesystem::path file_;
-    std::unordered_map<std::string, Value> values_;
+    SettingsValues values_;
     bool dirty_ = false;
     double lastFlushTime_ = 0.0;
     double lastNow_ = 0.0;
-
-    // Shared with the writer thread.
-    mutable std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::optional<std::string> pending_;
-    std::uint64_t requested_ = 0;
-    std::uint64_t completed_ = 0;
-    bool stopping_ = false;
-    std::atomic<bool> lastWriteFailed_{false};
-    bool failureLogged_ = false;
-    std::function<void(bool)> writeListener_;
-    const WorkerMode writerMode_;
-    bool writeScheduled_ = false;  // between frames: a write task is queued
-    std::shared_ptr<SettingsStore*> self_;
-    std::thread writer_;
+    std::string problem_;
+    std::unique_ptr<SettingsWriter> writer_;
 };
 
 }  // namespace quendrel

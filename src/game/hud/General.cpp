@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
@@ -36,7 +37,7 @@ void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
     CarController::healthValue = 1.f;
-    analytics::sendLevelStart();
+    analytics::sendLevelStart(rt);
     setGlobalAudioPause(false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     levelComplete = false;
@@ -61,30 +62,41 @@ void General::onFrame() {
         if (CarController* car = controllerOf(activeCarController.get())) car->setEnabled(false);
     }
 
-    if (beforeGameOver && levelComplete) {
-        beforeGameOver = false;
-        if (!_once) {
-            startRoutine(LevelCompleteScreen());
-            _once = true;
-        }
-        levelComplete = false;
-    } else if (beforeGameOver) {
-        if (!_once) {
-            startRoutine(BeforeGameOverScreen());
-            _once = true;
-        }
-    } else if (levelComplete) {
-        if (!_once) {
-            startRoutine(LevelCompleteScreen());
-            _once = true;
-        }
-        levelComplete = false;
-    }
+    decideEndSequence();
 
     if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
         continueRefill();
         ads->rewardedAdComplete = false;
     }
+}
+
+// At most one end sequence starts a frame, and only while the latch is free.
+void General::decideEndSequence() {
+    if (levelComplete) {
+        // A multi-car driver's report is taken up in this frame whatever follows;
+        // with the meter empty in the same frame, the win comes first.
+        beforeGameOver = false;
+        levelComplete = false;
+        finishLevel();
+    } else if (winHeld_ && !_once) {
+        beforeGameOver = false;
+        finishLevel();
+    } else if (beforeGameOver && !_once) {
+        startRoutine(BeforeGameOverScreen());
+        _once = true;
+    }
+}
+
+void General::finishLevel() {
+    if (levelWon_) return;
+    if (_once) {
+        winHeld_ = true;
+        return;
+    }
+    winHeld_ = false;
+    levelWon_ = true;
+    _once = true;
+    startRoutine(LevelCompleteScreen());
 }
 
 // ------------------------------------------------------------------ buttons
@@ -149,7 +161,7 @@ void General::RestartButton() {
 void General::NextLevelButton() {
     SettingsStore& store = runtime().settings();
     if (store.getInt(keys::unlockKey(10)) < 1) {
-        store.setInt(keys::LevelNumber, store.getInt(keys::LevelNumber) + 1);
+        store.setInt(keys::LevelNumber, saturatingAdd(store.getInt(keys::LevelNumber), 1));
     } else {
         store.setInt(keys::LevelNumber, runtime().app().randomRange(1, 10));
     }

@@ -64,8 +64,16 @@ public:
     void ViewVideoAd();
     void ShowAD(const std::string& zone);
 
-    // The level-complete sequence; also run by the bay detector after the last car.
+    // The level-complete sequence. The level's own ways of ending go through
+    // finishLevel, which starts it once.
     Routine LevelCompleteScreen();
+
+    // Every car of the level is parked (the bay detectors' hand-over after the
+    // last car, or a multi-car driver's levelComplete flag). The level is won
+    // once, however many times this is called; while the before-game-over
+    // sequence or the continue offer holds the end-sequence latch, the win waits
+    // for a continue to re-arm it.
+    void finishLevel();
 
 private:
     Routine BeforeGameOverScreen();
@@ -74,11 +82,17 @@ private:
     void UpdateStoredProgress();
     void AdCallbackhanler(int result);
     void continueRefill();
+    void decideEndSequence();
     void lookUpCarAndCamera();
     void loadThroughLoadingScreen(int buildIndex);
 
     static inline Ref<General> _instance;
     Vec3 brakeButtonPositionOriginal{0.f};
+    // One per level attempt (the hub is made anew with every gameplay scene):
+    // the level-complete sequence has started, so the level is won for good.
+    bool levelWon_ = false;
+    // All cars are parked, but the before-game-over sequence had the latch first.
+    bool winHeld_ = false;
 };
 
 }  // namespace quendrel

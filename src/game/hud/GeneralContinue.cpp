@@ -65,6 +65,9 @@ void General::AdCallbackhanler(int result) {
 }
 
 void General::continueRefill() {
+    // A won level stays won: a late video reward must not restart time and
+    // driving under the complete panel.
+    if (levelWon_) return;
     CarController::healthValue += CarController::kHit;
     if (Image* meter = starsFG.get()) meter->setFillAmount(CarController::kHit);
     if (SceneObject* car = activeCarController.get())

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
@@ -29,7 +30,7 @@ Routine General::LevelCompleteScreen() {
     SettingsStore& store = rt.settings();
     const int gain = levelCoinGain(CarController::healthValue);
     if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
-    store.setInt(keys::TotalCoins, store.getInt(keys::TotalCoins) + gain);
+    store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
     if (Leaderboard* board = Leaderboard::Instance.get()) board->PostScore();
     show(successImage, true);
     show(mainControls, false);
@@ -48,7 +49,7 @@ Routine General::LevelCompleteScreen() {
 
     show(completePanel, true);
     rt.clock().setTimeScale(0.f);
-    analytics::sendLevelComplete();
+    analytics::sendLevelComplete(rt);
 }
 
 Routine General::BeforeGameOverScreen() {

@@ -38,8 +38,10 @@ void FourCarsScript::setContact(const Collider& other, bool touching) {
     static const char* const tags[] = {"COL1", "COL2", "COL3", "COL4", "COL5", "COL6", "COL7", "COL8"};
     bool* flags[] = {&col01, &col02, &col03, &col04, &col05, &col06, &col07, &col08};
     const std::string& tag = other.object().tag();
+    // Markers 2k and 2k + 1 are car k's: only car k touching them counts, while
+    // leaving any marker takes its flag away.
     for (int i = 0; i < 8; ++i)
-        if (tag == tags[i]) *flags[i] = touching;
+        if (tag == tags[i] && (!touching || inPlay(i / 2))) *flags[i] = touching;
 }
 
 void FourCarsScript::onTriggerStay(Collider& other) { setContact(other, true); }

@@ -2,9 +2,9 @@
 // Level driver for four cars, each parked when the two tagged contacts of its
 // pair are touched at once ("COL1"/"COL2" car 0 up to "COL7"/"COL8" car 3). The
 // car is frozen at once; the banner, the hand-over to the next car and, after
-// the fourth car, the level-complete flag follow. Every complete pair is served
-// in the same frame, each car's pair once. No bar, no speed test, and the
-// on-screen controls stay as they are.
+// the fourth car, the level-complete flag follow. A pair counts only when the
+// car in play touches its own; each car's pair is served once. No bar, no speed
+// test, and the on-screen controls stay as they are.
 #include "engine/core/Routine.hpp"
 #include "game/parking/MultiCarDriver.hpp"
 

@@ -15,6 +15,12 @@ void silence(const Ref<AudioSource>& source) {
 }
 }  // namespace
 
+bool MultiCarDriver::inPlay(int k) {
+    const General* hub = General::Instance();
+    const SceneObject* car = entry(GameManager::Instance()->playerCar, k);
+    return hub && car && hub->activeCarController.get() == car;
+}
+
 // A registry entry the scene does not provide is skipped: the scene checks name
 // it before the level starts, and a half-built scene must not crash the game.
 void MultiCarDriver::freezeCar(int k) {

@@ -15,6 +15,12 @@ public:
     static constexpr float kStepSeconds = 1.f;
 
 protected:
+    // Car k is the hub's car in play. The relays pass on that car's reports only,
+    // so a bay or marker a driver hears of is touched by the car in play, and it
+    // counts only as that car's own. Credited to its owner instead, a car
+    // stopped in another car's bay would freeze that idle owner and hand control
+    // on while it drives on itself.
+    static bool inPlay(int k);
     // Car k stops for good: drag 10, every axis held, its controller off and its
     // engine and reverse beep silent. The car stays where it stands, visible.
     static void freezeCar(int k);

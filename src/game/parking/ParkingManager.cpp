@@ -16,8 +16,6 @@ namespace {
 bool isMarker(const std::string& tag) { return tag == "col1" || tag == "col2"; }
 }  // namespace
 
-void ParkingManager::onFirstFrame() { once = false; }
-
 bool ParkingManager::rayFindsMarker(const SceneObject& car, Vec3 direction, bool current) {
     RayHit hit;
     if (!Physics::raycast(car.position(), direction, kRayLength, hit)) return false;
@@ -59,15 +57,11 @@ void ParkingManager::onTriggerStay(Collider& other) {
     startRoutine(delay());
 }
 
+// The latch is the hub's, one for the level: a car parked earlier can still have
+// hand-over routines waiting when the last car is parked, and they finish the
+// level as well as the last car's own.
 void ParkingManager::CompleteLevel() {
-    if (once) return;
-    if (General* hub = General::Instance()) {
-        startRoutine(hub->LevelCompleteScreen());
-        // The hub's own latch too, so a later hit cannot start the game-over
-        // sequence over the complete panel.
-        hub->_once = true;
-    }
-    once = true;
+    if (General* hub = General::Instance()) hub->finishLevel();
 }
 
 Routine ParkingManager::delay() {

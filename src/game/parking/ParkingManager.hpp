@@ -23,11 +23,11 @@ public:
     bool hit_ray = false;
     bool hit_ray2 = false;
 
-    void onFirstFrame() override;
     void onPhysicsStep() override;
     void onTriggerStay(Collider& other) override;
 
-    // Starts the level-complete sequence once.
+    // Tells the hub that the level's cars are all parked; the hub wins the
+    // level once.
     void CompleteLevel();
 
 private:
@@ -36,8 +36,6 @@ private:
     void finishWith(int car);
     void hideBar();
     static bool rayFindsMarker(const SceneObject& car, Vec3 direction, bool current);
-
-    bool once = false;
 };
 
 }  // namespace quendrel

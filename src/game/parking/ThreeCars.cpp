@@ -109,10 +109,11 @@ void ThreeCars::startFreezeRoutine(int n) {
     }
 }
 
+// Bay n is car n - 1's: another car in it, coming or going, changes nothing.
 void ThreeCars::onTriggerStay(Collider& other) {
     const int n = bayOf(other.object().tag());
     const CarController* car = carInPlay();
-    if (n == 0 || !car || !(car->currentSpeed <= kSlowSpeed)) return;
+    if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed <= kSlowSpeed)) return;
     bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
     if (*registered[n - 1]) return;
     *registered[n - 1] = true;
@@ -122,7 +123,7 @@ void ThreeCars::onTriggerStay(Collider& other) {
 void ThreeCars::onTriggerExit(Collider& other) {
     const int n = bayOf(other.object().tag());
     const CarController* car = carInPlay();
-    if (n == 0 || !car || !(car->currentSpeed > kSlowSpeed)) return;
+    if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed > kSlowSpeed)) return;
     bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
     if (!*registered[n - 1]) return;
     *registered[n - 1] = false;

@@ -2,8 +2,9 @@
 // Level driver for three cars parked in three bays (bay N for car N - 1). A slow
 // car in a bay fills that bay's bar on the HUD over 2 s of game time; a full bar
 // freezes the bay's car, shows the car-parked banner and hands control to the
-// next car; after the third bay the level is complete. One bay state, Counter,
-// serves all three bays: only the bay it names moves.
+// next car; after the third bay the level is complete. Only the car in play in
+// its own bay is heard. One bay state, Counter, serves all three bays: only the
+// bay it names moves.
 #include <string>
 
 #include "engine/core/Routine.hpp"

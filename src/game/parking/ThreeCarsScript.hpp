@@ -2,9 +2,10 @@
 // Level driver for three cars, each parked when the two tagged contacts of its
 // pair are touched at once ("COL1"/"COL2" car 0, "COL3"/"COL4" car 1,
 // "COL5"/"COL6" car 2). The car is frozen at once; the banner, the hand-over to
-// the next car and, after the third car, the level-complete flag follow. At most
-// one pair is served a frame, the earliest car's first, and each car's pair
-// once. No bar, no speed test, and the on-screen controls stay as they are.
+// the next car and, after the third car, the level-complete flag follow. A pair
+// counts only when the car in play touches its own; at most one pair is served
+// a frame, and each car's pair once. No bar, no speed test, and the on-screen
+// controls stay as they are.
 #include "engine/core/Routine.hpp"
 #include "game/parking/MultiCarDriver.hpp"
 

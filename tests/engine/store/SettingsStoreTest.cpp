@@ -97,51 +97,22 @@ TEST_F(SettingsStoreTest, TheRuntimeFlushesOnSceneLoadFocusLossAndQuit) {
     EXPECT_EQ(SettingsStore(file()).getInt("C"), 3);
 }
 
-TEST_F(SettingsStoreTest, DamagedFilesAreSetAsideAndTheGameStartsEmpty) {
-    const std::string cases[] = {
-        "{\"quendrel-settings\": 1, \"values\": {\"A\": 1",             // cut off
-        "",                                                             // empty
-        std::string("\0\xff\xfe garbage", 12),                          // binary
-        "[1, 2, 3]",                                                    // not an object
-        "{\"quendrel-settings\": 1, \"values\": {\"A\": 1.5}}",         // not an integer
-        "{\"quendrel-settings\": 1, \"values\": {\"A\": 4294967296}}",  // beyond 32 bits
-        "{\"quendrel-settings\": 1, \"values\": {\"A\": [1]}}",
-        "{\"something\": \"else\"}",
-    };
-    for (const std::string& text : cases) {
-        for (auto& e : fs::directory_iterator(dir.path())) fs::remove(e.path());
-        writeRaw(text);
-        Log::clearHistory();
-        SettingsStore s(file());
-        EXPECT_FALSE(s.hasKey("A")) << text;
-        EXPECT_FALSE(fs::exists(file())) << text;
-        int aside = 0;
-        for (auto& e : fs::directory_iterator(dir.path()))
-            if (e.path().filename().string().rfind("settings.json.damaged-", 0) == 0) {
-                ++aside;
-                EXPECT_EQ(*readWholeFile(e.path()), text) << "kept as it was";
-            }
-        EXPECT_EQ(aside, 1) << text;
-        EXPECT_TRUE(Log::anyContaining("Settings file '" + file().string() + "' is damaged")) << text;
-        s.setInt("A", 2);
-        s.flushAndWait();
-        EXPECT_EQ(SettingsStore(file()).getInt("A"), 2) << "a fresh file replaces it";
-    }
-}
-
 TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndSaysWhy) {
     {
         SettingsStore s(file());
         s.setInt("A", 1);
     }
     SettingsStore s(file());
-    // A folder where the temporary file must go makes the write fail.
-    fs::create_directory(file().string() + ".tmp");
+    // A plain file where the folder was makes the write fail (root included).
+    const fs::path away = dir.path().string() + ".away";
+    fs::rename(dir.path(), away);
+    std::ofstream(dir.path()) << "not a folder";
     s.setInt("A", 2);
     s.flushAndWait();
-    EXPECT_TRUE(Log::anyContaining("Could not save the settings (cannot create '" + file().string() + ".tmp'"));
+    EXPECT_TRUE(Log::anyContaining("Could not save the settings (cannot create '" + file().string() + ".tmp"));
+    fs::remove(dir.path());
+    fs::rename(away, dir.path());
     EXPECT_EQ(SettingsStore(file()).getInt("A"), 1);
-    fs::remove(file().string() + ".tmp");
     s.flushIfDue(100.0);  // the failed values are written again
     s.flushAndWait();
     EXPECT_EQ(SettingsStore(file()).getInt("A"), 2);

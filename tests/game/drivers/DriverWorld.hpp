@@ -85,6 +85,13 @@ public:
         return *quendrel::GameManager::Instance()->CameraController->get<quendrel::CameraController>();
     }
     bool inPlay(int k) { return hub().activeCarController.get() == car(k); }
+    // Car k becomes the car in play, as its hand-over would make it: the hub's
+    // car, and the only car whose controller is on. Not before the first frame,
+    // in which the hub looks its first car up.
+    void putInPlay(int k) {
+        hub().activeCarController = car(k);
+        for (int j = 0; j < carCount(); ++j) controller(j).setEnabled(j == k);
+    }
     bool frozen(int k) {
         auto* body = car(k)->get<quendrel::RigidBody>();
         return body->constraints() == quendrel::RigidBody::FreezeAll && body->drag() == 10.f &&

@@ -60,24 +60,28 @@ TEST(FourCarsScriptTest, FourCarsInTurnAndTheFourthCompletesTheLevel) {
     EXPECT_TRUE(world.inPlay(3));
 }
 
-// Reports of one physics step, fed to the driver as the relay would pass them:
-// the four tests are independent, so every complete pair is served at once.
-TEST(FourCarsScriptTest, EveryCompletePairIsServedInTheSameFrame) {
+// Reports of one physics step, fed to the driver as the relay passes them: the
+// car in play's only. Its own pair is served; another car's markers that it
+// touches count for nothing.
+TEST(FourCarsScriptTest, OnlyTheCarInPlaysOwnPairIsServed) {
     struct Row {
         const char* name;
+        int inPlay;
         std::vector<const char*> stays;
         std::vector<int> served;
     } rows[] = {
-        {"no pair", {"COL1", "COL3", "COL5", "COL7"}, {}},
-        {"car 3 alone", {"COL7", "COL8"}, {3}},
-        {"cars 0 and 2", {"COL5", "COL6", "COL1", "COL2"}, {0, 2}},
-        {"all four", {"COL8", "COL7", "COL6", "COL5", "COL4", "COL3", "COL2", "COL1"}, {0, 1, 2, 3}},
+        {"no pair", 0, {"COL1", "COL3", "COL5", "COL7"}, {}},
+        {"car 3's pair, car 3 in play", 3, {"COL7", "COL8"}, {3}},
+        {"car 3's pair, car 0 in play", 0, {"COL7", "COL8"}, {}},
+        {"cars 0 and 2's pairs, car 0 in play", 0, {"COL5", "COL6", "COL1", "COL2"}, {0}},
+        {"all four pairs, car 2 in play", 2, {"COL8", "COL7", "COL6", "COL5", "COL4", "COL3", "COL2", "COL1"}, {2}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         DriverWorld w(3);
         FourCarsScript& d = w.addDriver<FourCarsScript>();
         w.frames(1);
+        w.putInPlay(r.inPlay);
         float x = 100.f;
         for (const char* tag : r.stays)
             d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
@@ -89,27 +93,35 @@ TEST(FourCarsScriptTest, EveryCompletePairIsServedInTheSameFrame) {
     }
 }
 
-// Cars 0 and 2 served in one frame: their hand-overs fall in one later frame and
-// run in the order their chains started, so car 3 ends up in play.
-TEST(FourCarsScriptTest, HandOversOfTheSameFrameRunInChainOrder) {
+// Car 0 touches its own markers and car 2's in one step: car 0 alone is served
+// and handed over from, and car 2's markers are not kept for its own turn.
+TEST(FourCarsScriptTest, AnotherCarsMarkersAreNotKeptForItsTurn) {
     DriverWorld w(3);
     FourCarsScript& d = w.addDriver<FourCarsScript>();
     w.frames(1);
-    float x = 100.f;
-    for (const char* tag : {"COL1", "COL2", "COL5", "COL6"})
+    auto report = [&, x = 100.f](const char* tag) mutable {
         d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
+    };
+    for (const char* tag : {"COL1", "COL2", "COL5", "COL6"}) report(tag);
     w.frames(1);
-    ASSERT_TRUE(w.frozen(0) && w.frozen(2));
-    w.frames(1);
-    EXPECT_TRUE(banner(w));
+    ASSERT_TRUE(w.frozen(0));
+    EXPECT_FALSE(w.frozen(2));
     ASSERT_LT(w.framesUntil([&] { return !w.inPlay(0); }, 200), 200);
-    EXPECT_TRUE(w.inPlay(3));
+    EXPECT_TRUE(w.inPlay(1));
     EXPECT_TRUE(w.controller(1).enabled());
-    EXPECT_TRUE(w.controller(3).enabled());
-    EXPECT_TRUE(w.part(1)->activeSelf());
+    EXPECT_FALSE(w.controller(2).enabled());
     EXPECT_FALSE(w.part(2)->activeSelf());
-    EXPECT_TRUE(w.part(3)->activeSelf());
-    EXPECT_EQ(w.camera().target.get(), w.carPoint(3));
+    EXPECT_EQ(w.camera().target.get(), w.carPoint(1));
+
+    w.putInPlay(2);
+    w.frames(5);
+    EXPECT_FALSE(w.frozen(2)) << "no pair held over from car 0's report";
+    report("COL5");
+    w.frames(1);
+    EXPECT_FALSE(w.frozen(2));
+    report("COL6");
+    w.frames(1);
+    EXPECT_TRUE(w.frozen(2));
 }
 
 }  // namespace
@@ -117,23 +129,25 @@ TEST(FourCarsScriptTest, HandOversOfTheSameFrameRunInChainOrder) {
 namespace {
 
 // A four-car driver in a level with three cars (a scene error the scene checks
-// name): the missing fourth car is skipped, and nothing breaks.
+// name): the hand-over to the missing fourth car is skipped, and nothing breaks.
 TEST(FourCarsScriptTest, AMissingCarIsSkipped) {
     DriverWorld w(1);
     ASSERT_EQ(w.carCount(), 3);
     FourCarsScript& d = w.addDriver<FourCarsScript>();
     w.frames(1);
+    w.putInPlay(2);
+    SceneObject* target = w.camera().target.get();
+    ASSERT_NE(target, nullptr);
     float x = 100.f;
     for (const char* tag : {"COL5", "COL6", "COL7", "COL8"})
         d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
     w.frames(1);
     EXPECT_TRUE(w.frozen(2));
-    ASSERT_LT(w.framesUntil([] { return General::levelComplete; }, 100), 100);
-    w.frames(1);
-    EXPECT_TRUE(GameWorld::shown(w.hub().successImage));
-    w.frames(100);  // car 2's chain hands over to the car that is not there
-    EXPECT_TRUE(w.inPlay(0));
-    EXPECT_EQ(w.camera().target.get(), w.carPoint(0)) << "the camera keeps a target";
+    w.frames(150);  // car 2's chain hands over to the car that is not there
+    EXPECT_TRUE(w.inPlay(2));
+    EXPECT_EQ(w.camera().target.get(), target) << "the camera keeps its target";
+    EXPECT_FALSE(General::levelComplete) << "the missing car's markers, touched by car 2, count for nothing";
+    EXPECT_FALSE(GameWorld::shown(w.hub().successImage));
 }
 
 }  // namespace

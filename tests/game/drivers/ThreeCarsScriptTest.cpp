@@ -109,32 +109,38 @@ TEST_F(ThreeCarsScriptTest, AParkedCarOnItsMarkersNeverTakesControlBack) {
 }
 
 // Which pair is served, from the reports of one physics step (fed to the driver
-// as the relay would): the first complete pair in car order, one a frame.
-TEST(ThreeCarsScriptPairs, TheFirstCompletePairIsServedOneAFrame) {
+// as the relay passes them: the car in play's only): the car in play's own
+// pair, when it is complete. Another car's markers that it touches count for
+// nothing, neither now nor in the next frame.
+TEST(ThreeCarsScriptPairs, OnlyTheCarInPlaysOwnCompletePairIsServed) {
     struct Report {
         const char* tag;
         bool stay;  // else an exit
     };
     struct Row {
         const char* name;
+        int inPlay;
         std::vector<Report> reports;
         int servedFirst;   // -1: none
         int servedSecond;  // in the frame after, with no new reports; -1: none
     } rows[] = {
-        {"one tag alone", {{"COL1", true}}, -1, -1},
-        {"the other tag alone", {{"COL2", true}}, -1, -1},
-        {"a pair", {{"COL1", true}, {"COL2", true}}, 0, -1},
-        {"a pair, then an exit", {{"COL3", true}, {"COL4", true}, {"COL4", false}}, -1, -1},
-        {"tags of two cars", {{"COL1", true}, {"COL4", true}}, -1, -1},
-        {"two pairs", {{"COL3", true}, {"COL4", true}, {"COL1", true}, {"COL2", true}}, 0, 1},
-        {"the last car's pair", {{"COL5", true}, {"COL6", true}}, 2, -1},
-        {"an unrelated tag", {{"col1", true}, {"COL7", true}, {"COL8", true}}, -1, -1},
+        {"one tag alone", 0, {{"COL1", true}}, -1, -1},
+        {"the other tag alone", 0, {{"COL2", true}}, -1, -1},
+        {"a pair", 0, {{"COL1", true}, {"COL2", true}}, 0, -1},
+        {"a pair, then an exit", 1, {{"COL3", true}, {"COL4", true}, {"COL4", false}}, -1, -1},
+        {"tags of two cars", 0, {{"COL1", true}, {"COL4", true}}, -1, -1},
+        {"its own pair and car 1's", 0, {{"COL3", true}, {"COL4", true}, {"COL1", true}, {"COL2", true}}, 0, -1},
+        {"the last car's pair", 2, {{"COL5", true}, {"COL6", true}}, 2, -1},
+        {"the last car's pair, touched by car 0", 0, {{"COL5", true}, {"COL6", true}}, -1, -1},
+        {"car 0's pair, touched by car 1", 1, {{"COL1", true}, {"COL2", true}}, -1, -1},
+        {"an unrelated tag", 0, {{"col1", true}, {"COL7", true}, {"COL8", true}}, -1, -1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         DriverWorld w(1);
         ThreeCarsScript& d = w.addDriver<ThreeCarsScript>();
         w.frames(1);
+        w.putInPlay(r.inPlay);
         int n = 0;
         for (const Report& report : r.reports) {
             Collider& c =

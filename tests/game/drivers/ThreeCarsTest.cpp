@@ -199,8 +199,10 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
         DriverWorld w(1);
         w.sequencerBays();
         ThreeCars& d = w.addDriver<ThreeCars>();
+        const int owner = n - 1;  // the bay's own car, in play
         w.frames(1);
-        CarController& car = w.controller(0);
+        w.putInPlay(owner);
+        CarController& car = w.controller(owner);
         car.setEnabled(false);
         car.currentSpeed = 0.f;
         Image& fill = n == 1 ? *w.hub().parkingOneBar : n == 2 ? *w.hub().parkingTwoBar : *w.hub().parkingThreeBar;
@@ -208,13 +210,13 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
                                          : n == 2 ? w.hub().parkingTwoSprite
                                                   : w.hub().parkingThreeSprite;
 
-        w.putCar(0, kBayX[n - 1], kBayZ);
+        w.putCar(owner, kBayX[n - 1], kBayZ);
         ASSERT_LT(w.framesUntil([&] { return d.Counter == n; }, 10), 10);
         w.frames(49);
         EXPECT_NEAR(fill.fillAmount(), 0.5f, 1e-4f);
 
         car.currentSpeed = 20.f;
-        w.putCar(0, 0.f, -10.f);
+        w.putCar(owner, 0.f, -10.f);
         ASSERT_LT(w.framesUntil([&] { return d.Counter == n * 11; }, 10), 10);
         const float left = fill.fillAmount();
         w.frames(25);
@@ -222,7 +224,7 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
         EXPECT_TRUE(GameWorld::shown(sprite)) << "a draining bar stays on screen";
 
         car.currentSpeed = 0.f;
-        w.putCar(0, kBayX[n - 1], kBayZ);
+        w.putCar(owner, kBayX[n - 1], kBayZ);
         ASSERT_LT(w.framesUntil([&] { return d.Counter == n; }, 10), 10);
         const float resumed = fill.fillAmount();
         EXPECT_LT(resumed, 0.3f) << "the fill goes on from the drained level";
@@ -232,7 +234,7 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
 
         // Out again, and drained to the end.
         car.currentSpeed = 20.f;
-        w.putCar(0, 0.f, -10.f);
+        w.putCar(owner, 0.f, -10.f);
         ASSERT_LT(w.framesUntil([&] { return !GameWorld::shown(sprite); }, 100), 100);
         EXPECT_EQ(fill.fillAmount(), 0.f);
         w.frames(5);
@@ -266,22 +268,36 @@ TEST_F(ThreeCarsTest, AFullBayStartsItsChainOnceAndAnExitDoesNotCancelIt) {
     EXPECT_NEAR(world.now() - full, 3.0 + kFrame, kHalfFrame);
 }
 
-// One bay state serves all bays: a registration in another bay stops the first
-// bay's bar where it is, still on screen, and the second bay's bar fills.
+// One bay state serves all bays, and bay N is car N - 1's. The car in play moved
+// slowly into another car's bay registers nothing there: its own bay is not seen
+// as left and its bar goes on filling. The next car's registration in its own
+// bay leaves the first bay's full bar as it is, hidden.
 TEST_F(ThreeCarsTest, OnlyTheBayNamedByTheBayStateMoves) {
     world.putCarInBay(0);
     waitForRegistration(1);
     world.frames(49);
     EXPECT_NEAR(bar(1).fillAmount(), 0.5f, 1e-4f);
 
-    world.putCar(0, kBayX[1], kBayZ);  // slowly over to bay 2: bay 1 is not seen as left
+    world.putCar(0, kBayX[1], kBayZ);  // slowly over to car 1's bay
+    bool bar2Seen = false;
+    for (int i = 0; i < 20; ++i) {
+        world.frames(1);
+        bar2Seen = bar2Seen || barShown(2);
+    }
+    EXPECT_EQ(driver->Counter, 1);
+    EXPECT_FALSE(driver->_ParkedTwo);
+    EXPECT_FALSE(bar2Seen);
+    EXPECT_NEAR(bar(1).fillAmount(), 0.5f + 20 * kFrame * 0.5f, 1e-4f) << "bay 1's bar goes on";
+    EXPECT_TRUE(barShown(1));
+
+    world.putCarInBay(0);
+    ASSERT_LT(world.framesUntil([&] { return world.inPlay(1); }, 300), 300);
+    world.putCarInBay(1);
     waitForRegistration(2);
-    const float stopped = bar(1).fillAmount();
-    EXPECT_NEAR(stopped, 0.51f, 1e-4f) << "it filled until the registration in bay 2";
     world.frames(20);
     EXPECT_TRUE(driver->_ParkedOne);
-    EXPECT_FLOAT_EQ(bar(1).fillAmount(), stopped);
-    EXPECT_TRUE(barShown(1));
+    EXPECT_FLOAT_EQ(bar(1).fillAmount(), 1.f);
+    EXPECT_FALSE(barShown(1));
     EXPECT_TRUE(barShown(2));
     EXPECT_GT(bar(2).fillAmount(), 0.2f);
 }

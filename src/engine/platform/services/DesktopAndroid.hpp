@@ -13,6 +13,7 @@
 
 #include "engine/platform/services/AndroidBridge.hpp"
 #include "engine/platform/services/Overlays.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 
 namespace quendrel {
 
@@ -27,6 +28,7 @@ public:
     // declines, the text goes to the clipboard.
     using Sharer = std::function<bool(const std::string& subject, const std::string& text)>;
 
+    static constexpr std::size_t kKeptIntents = 16;
     struct StartedIntent {
         std::string action;
         std::string type;
@@ -38,7 +40,8 @@ public:
 
     void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
     void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
-    const std::vector<StartedIntent>& startedIntents() const { return started_; }
+    // The last kKeptIntents intents started, oldest first.
+    const std::deque<StartedIntent>& startedIntents() const { return started_.items(); }
 
     JavaObject hostActivity() override;
     JavaValue getStatic(const std::string& className, const std::string& field) override;
@@ -54,7 +57,7 @@ private:
     Overlays& overlays_;
     ClipboardWriter clipboard_;
     Sharer sharer_;
-    std::vector<StartedIntent> started_;
+    RecentRecords<StartedIntent> started_{kKeptIntents};
     std::shared_ptr<JavaInstance> activity_;
 };
 

@@ -20,8 +20,8 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
         line["event"] = name;
         line["parameters"] = nlohmann::json::object();
         for (const auto& parameter : parameters) {
-            const std::string& key = parameter.first;  // a lambda cannot capture a structured binding (clang 14)
-            std::visit([&line, &key](const auto& v) { line["parameters"][key] = v; }, parameter.second);
+            nlohmann::json& slot = line["parameters"][parameter.first];
+            std::visit([&slot](const auto& v) { slot = v; }, parameter.second);
         }
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
@@ -33,12 +33,13 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
             Log::warning("Analytics events cannot be written to '" + file_.string() + "'; they are kept in memory.");
         }
     }
-    events_.push_back(std::move(event));
+    ++counts_[name];
+    events_.add(std::move(event));
 }
 
 std::size_t LocalAnalytics::count(const std::string& name) const {
-    return static_cast<std::size_t>(
-        std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == name; }));
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace quendrel

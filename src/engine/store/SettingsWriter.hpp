@@ -1,0 +1,66 @@
+#pragma once
+// Writes snapshots of the settings to their file off the frame thread. A newer
+// snapshot replaces one not yet started; each is written whole (AtomicFile), so
+// the file on disk is always some complete snapshot.
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/platform/BetweenFrames.hpp"
+
+namespace quendrel {
+
+class SettingsWriter {
+public:
+    // Without threads (WorkerMode::BetweenFrames) a snapshot is written in the
+    // next gap between frames, or at once by waitUntilIdle().
+    explicit SettingsWriter(std::filesystem::path file, WorkerMode mode = kHostWorkerMode);
+    // Writes what is still pending, then stops.
+    ~SettingsWriter();
+    SettingsWriter(const SettingsWriter&) = delete;
+    SettingsWriter& operator=(const SettingsWriter&) = delete;
+
+    void submit(std::string snapshot);
+    // Returns once every submitted snapshot is written or has failed.
+    void waitUntilIdle();
+    // The number of snapshots finished (written or failed).
+    std::uint64_t completedWrites() const;
+    // True once after a write failed, so the store can try those values again.
+    bool takeFailure();
+    // Called after every finished write with whether the file holds the
+    // snapshot; on the worker thread when there is one.
+    void setListener(std::function<void(bool written)> listener);
+
+private:
+    // The one place the worker starts: a thread, or (without threads) a task
+    // for the next gap between frames that calls writeNext(). Lock held.
+    void startWorker();
+    void workerLoop();
+    // Writes the pending snapshot, if any; the lock is held on entry and exit.
+    void writeNext(std::unique_lock<std::mutex>& lock);
+
+    const std::filesystem::path file_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable done_;
+    std::optional<std::string> pending_;
+    std::uint64_t requested_ = 0;
+    std::uint64_t completed_ = 0;
+    bool stopping_ = false;
+    bool failed_ = false;
+    bool failureLogged_ = false;
+    std::function<void(bool)> listener_;
+    const WorkerMode mode_;
+    bool taskQueued_ = false;  // between frames: a write task is waiting for the gap
+    // The queued task holds it weakly, so a writer gone before the gap is left alone.
+    std::shared_ptr<SettingsWriter*> self_;
+    std::thread worker_;
+};
+
+}  // namespace quendrel
