@@ -64,7 +64,10 @@ TEST(StatusReportTest, TellsTheSceneLevelCarUnlockedLevelsAndTheCompletePanel) {
     EXPECT_EQ(status["unlocked"], nlohmann::json::array({1, 2, 3}));
     EXPECT_GT(status["totalCoins"].get<int>(), 120);
     EXPECT_EQ(status["storage"], "memory");
-    EXPECT_FALSE(status["saved"]) << "the coins just won wait for the next flush";
+    world.store().flush();
+    world.store().setInt("TotalCoins", status["totalCoins"].get<int>() + 5);
+    EXPECT_FALSE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb"))["saved"])
+        << "a change waits for the next flush";
     world.store().flush();
     EXPECT_TRUE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb"))["saved"]);
     EXPECT_FALSE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb", false))["saved"])

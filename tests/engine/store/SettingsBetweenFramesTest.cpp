@@ -73,9 +73,9 @@ TEST_F(SettingsBetweenFramesTest, AStoreGoneBeforeTheGapHasWrittenEverythingAndI
 
 TEST_F(SettingsBetweenFramesTest, AFailedWriteIsReportedAndTriedAgainAtTheNextFlush) {
     const std::filesystem::path blocked = dir.path() / "not-a-folder";
-    { std::ofstream(blocked) << "x"; }  // a file where the folder should be
     std::vector<bool> writes;
     SettingsStore store(blocked / SettingsStore::kFileName, WorkerMode::BetweenFrames);
+    { std::ofstream(blocked) << "x"; }  // since the store opened, a file stands where its folder should be
     store.setWriteListener([&](bool written) { writes.push_back(written); });
     store.setInt("TotalCoins", 5);
     store.flush();
