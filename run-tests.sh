@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quendrel if needed and runs every test: the threads under
 # ThreadSanitizer, the whole suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzzer, then the suite itself.
+# UndefinedBehaviorSanitizer, a short run of each fuzzer, the suite itself, then
+# the browser version played in Chromium at a phone's size.
 # A failing check does not stop the later ones; the summary names each.
 set -uo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
@@ -24,6 +25,7 @@ stage "sanitizer check (scripts/sanitizer-check.sh)" "$root/scripts/sanitizer-ch
 stage "fuzzing (scripts/fuzz.sh all $fuzz_seconds)" "$root/scripts/fuzz.sh" all "$fuzz_seconds"
 stage "test suite (ctest in build/)" \
   bash -c 'cd "$1/build" && ctest --output-on-failure -j"${QUENDREL_JOBS:-$(nproc)}" --timeout 600' _ "$root"
+stage "browser check (scripts/web-check.sh)" "$root/scripts/web-check.sh"
 
 printf 'Time taken by %s\n' "${times[@]}"
 if [ ${#failed[@]} -gt 0 ]; then

@@ -69,7 +69,7 @@ function(quendrel_web_program target)
     -sMODULARIZE=0
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
-    "-sEXPORTED_FUNCTIONS=_main,_quendrel_status,_quendrel_back"
+    "-sEXPORTED_FUNCTIONS=_main,_quendrel_status,_quendrel_back,_quendrel_busy_ms"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${QUENDREL_WEB_FONT}@${QUENDREL_WEB_FONT}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/levels")

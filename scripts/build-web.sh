@@ -9,7 +9,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 out="$root/build-web"
 deps="$out/deps"
-jobs=4
+# At most six compilers at once (the machine may be shared); QUENDREL_JOBS overrides.
+jobs="${QUENDREL_JOBS:-$(nproc)}"
+[ "$jobs" -gt 6 ] && [ -z "${QUENDREL_JOBS:-}" ] && jobs=6
+# ccache keeps the compiled game across clean build folders, as for the desktop build.
+launcher=()
+if command -v ccache >/dev/null; then
+  cc_launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;ccache"
+  launcher=("-DCMAKE_C_COMPILER_LAUNCHER=$cc_launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$cc_launcher")
+fi
 
 # emcc's JS optimizer needs Debian's acorn and friends, which the machine's
 # Node only finds through NODE_PATH.
@@ -84,21 +92,20 @@ fetch_sources() {
   }
 }
 
+have_sdl() { [ -f "$deps/prefix/lib/libSDL2.a" ]; }
+have_bullet() { [ -f "$deps/prefix/lib/libBulletDynamics.a" ]; }
+
 build_sdl() {
-  if [ -f "$deps/prefix/lib/libSDL2.a" ]; then return; fi
-  fetch_sources libsdl2
   local src; src="$(ls -d "$deps"/src/libsdl2-*/ | head -1)"
   echo "Building SDL2 for the web from $src"
   emcmake cmake -S "$src" -B "$deps/build-sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
-  cmake --build "$deps/build-sdl" -j$jobs >/dev/null
+  cmake --build "$deps/build-sdl" -j"$1" >/dev/null
   cmake --install "$deps/build-sdl" >/dev/null
 }
 
 build_bullet() {
-  if [ -f "$deps/prefix/lib/libBulletDynamics.a" ]; then return; fi
-  fetch_sources bullet
   local src; src="$(ls -d "$deps"/src/bullet-*/ | head -1)"
   echo "Building Bullet for the web from $src"
   emcmake cmake -S "$src" -B "$deps/build-bullet" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -106,7 +113,7 @@ build_bullet() {
     -DBUILD_SHARED_LIBS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_BULLET2_DEMOS=OFF \
     -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
     -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=ON >/dev/null
-  cmake --build "$deps/build-bullet" -j$jobs --target BulletDynamics BulletCollision LinearMath >/dev/null
+  cmake --build "$deps/build-bullet" -j"$1" --target BulletDynamics BulletCollision LinearMath >/dev/null
   mkdir -p "$deps/prefix/lib" "$deps/prefix/include/bullet"
   local lib
   for lib in BulletDynamics BulletCollision LinearMath; do
@@ -115,13 +122,37 @@ build_bullet() {
   (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$deps/prefix/include/bullet/" \;)
 }
 
-build_sdl
-build_bullet
+# Runs build_NAME in the background into its own log; wait_for NAME reports it.
+start_dep() {
+  "build_$1" "$2" >"$deps/build-$1.log" 2>&1 &
+  eval "pid_$1=$!"
+}
+wait_for() {
+  local pid; eval "pid=\${pid_$1:-}"
+  [ -n "$pid" ] || return 0
+  if ! wait "$pid"; then
+    tail -n 40 "$deps/build-$1.log" >&2
+    echo "Building $1 for the web failed; the whole log is $deps/build-$1.log." >&2
+    exit 1
+  fi
+  grep -v '^configure:' "$deps/build-$1.log" || true
+}
+
+# The two libraries are built side by side, each with half the jobs: most of
+# SDL's time goes to its configure checks, which run one at a time.
+have_sdl || fetch_sources libsdl2
+have_bullet || fetch_sources bullet
+half=$(( (jobs + 1) / 2 ))
+have_sdl || start_dep sdl "$half"
+have_bullet || start_dep bullet "$half"
+wait_for sdl
+wait_for bullet
 [ "${1:-}" = "--deps-only" ] && exit 0
 
 # The game: the same CMake project, configured for emscripten.
 emcmake cmake -S "$root" -B "$out/game" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DQUENDREL_WEB_DEPS="$deps/prefix" -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCHMARKS=OFF >/dev/null
+  -DQUENDREL_WEB_DEPS="$deps/prefix" -DQUENDREL_BUILD_TESTS=OFF -DQUENDREL_BUILD_BENCHMARKS=OFF \
+  -DQUENDREL_WERROR=ON "${launcher[@]}" >/dev/null
 cmake --build "$out/game" -j$jobs --target quendrel
 
 site="$out/site"

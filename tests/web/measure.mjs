@@ -1,6 +1,7 @@
 // Measures the web build in Debian's Chromium at a phone's size (software WebGL, so
 // slower than a phone's GPU): the site's size, the time from navigation to the first
-// drawn frame (first visit and from the offline copy), and the frame time of a level.
+// drawn frame (first visit and from the offline copy), and the frame time of a level
+// (at the phone's size, and at 1280x720 to set beside bench_render_frame natively).
 //   node tests/web/measure.mjs [SITE]
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
@@ -72,20 +73,32 @@ try {
   console.log(`navigation to first frame, first visit: median ${median(cold).toFixed(0)} ms of ${cold.map((t) => t.toFixed(0)).join(', ')}`);
   console.log(`navigation to first frame, from the offline copy: median ${median(warm).toFixed(0)} ms of ${warm.map((t) => t.toFixed(0)).join(', ')}`);
 
-  await page.goto(origin + '/?level=1', { waitUntil: 'load' });
-  await page.waitForFunction(() => { try { const s = quendrelStatus(); return s.scene.index === 1 && s.carInPlay; } catch { return false; } }, { timeout: 120000 });
-  await new Promise((r) => setTimeout(r, 2000));
-  const frames = await page.evaluate(() => new Promise((done) => {
-    const times = [];
-    const step = (t) => {
-      times.push(t);
-      if (times.length < 301) requestAnimationFrame(step);
-      else done(times.slice(1).map((x, i) => x - times[i]));
-    };
-    requestAnimationFrame(step);
-  }));
-  console.log(`level 1 frame time (300 frames, canvas ${PHONE.width}x${PHONE.height} at ${PHONE.deviceScaleFactor}x): median ${median(frames).toFixed(1)} ms, ` +
-    `mean ${(frames.reduce((a, b) => a + b, 0) / frames.length).toFixed(1)} ms`);
+  // Level 1's frames: the interval between animation frames (what the player sees;
+  // at least the display's 16.7 ms) and the time spent inside the game's step
+  // (the game's own cost, which a native run measures too).
+  const levelFrames = async (viewport) => {
+    await page.setViewport(viewport);
+    await page.goto(origin + '/?level=1', { waitUntil: 'load' });
+    await page.waitForFunction(() => { try { const s = quendrelStatus(); return s.scene.index === 1 && s.carInPlay; } catch { return false; } }, { timeout: 120000 });
+    await new Promise((r) => setTimeout(r, 2000));
+    const run = await page.evaluate(() => new Promise((done) => {
+      const busy = () => Module.ccall('quendrel_busy_ms', 'number', [], []);
+      const times = [];
+      const before = busy();
+      const step = (t) => {
+        times.push(t);
+        if (times.length < 301) requestAnimationFrame(step);
+        else done({ intervals: times.slice(1).map((x, i) => x - times[i]), busy: busy() - before });
+      };
+      requestAnimationFrame(step);
+    }));
+    const canvas = await page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+    console.log(`level 1 in the browser, canvas ${canvas} (${viewport.width}x${viewport.height} at ${viewport.deviceScaleFactor}x): ` +
+      `frame interval median ${median(run.intervals).toFixed(1)} ms, mean ${(run.intervals.reduce((a, b) => a + b, 0) / run.intervals.length).toFixed(1)} ms; ` +
+      `game step ${(run.busy / 300).toFixed(2)} ms a frame`);
+  };
+  await levelFrames(PHONE);
+  await levelFrames({ width: 1280, height: 720, deviceScaleFactor: 1 });
 } finally {
   await browser.close();
   server.close();

@@ -144,6 +144,8 @@ struct BrowserHost {
     // slowly the browser draws: the time it owes is caught up undrawn.
     double demoOwed = 0.0;
     double demoLast = -1.0;
+    // Time spent inside the game's steps, for measuring a level's frame cost.
+    double busyMs = 0.0;
 };
 
 BrowserHost& host() {
@@ -219,7 +221,9 @@ void step() {
         Overlays& overlays = PlatformServices::of(h.program->runtime()).overlays();
         if (!overlays.anyModal()) overlays.notice(std::exchange(h.pendingNotice, {}), kNoStorageNoticeSeconds);
     }
+    const double started = emscripten_get_now();
     const bool running = h.program->frame(catchUp);
+    h.busyMs += emscripten_get_now() - started;
     followSoundSetting();
     if (!running) {
         // The game asked to quit: a page cannot close itself, so it stops and tells the page.
@@ -320,6 +324,9 @@ EMSCRIPTEN_KEEPALIVE const char* quendrel_status() {
     }
     return text.c_str();
 }
+
+// Milliseconds spent in the game's steps since the page opened (measurements).
+EMSCRIPTEN_KEEPALIVE double quendrel_busy_ms() { return host().busyMs; }
 
 // The page's back gesture (popstate) and any back button of its own: the game's back key.
 EMSCRIPTEN_KEEPALIVE void quendrel_back() {
