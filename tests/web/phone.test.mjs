@@ -204,14 +204,20 @@ test('after a reload the stored progress is still there', async () => {
   assert.deepEqual(problems, [], 'no console errors');
 });
 
-test('?demo=1 plays level 1 to the level-complete panel', async () => {
+test('?demo=1 plays level 1 to the level-complete panel; after a reload the unlock and the coins are still there', async () => {
   await page.goto(origin + '/?demo=1', { waitUntil: 'load' });
   const done = await waitForStatus('the level-complete panel', (s) => s.panel === 'complete', 600);
   await screenshot('7-demo-complete');
   assert.equal(done.level, 1);
   assert.ok(done.unlocked.includes(2), `level 2 is unlocked (${JSON.stringify(done.unlocked)})`);
   assert.ok(done.totalCoins > 0, `coins were earned (${done.totalCoins})`);
-  assert.equal(done.storage, 'memory', 'a demo keeps its progress apart from the player\'s');
+  assert.equal(done.storage, 'idb');
+  // What a finished copy to IndexedDB holds is what a reload finds.
+  const saved = await waitForStatus('the progress to reach IndexedDB', (s) => s.saved && s.unlocked.includes(2), 30);
+  await page.reload({ waitUntil: 'load' });
+  const again = await waitForStatus('the demo after the reload', (s) => s.scene?.index === GAMEPLAY && s.frame >= 5, 90);
+  assert.ok(again.unlocked.includes(2), `level 2 is still unlocked (${JSON.stringify(again.unlocked)})`);
+  assert.equal(again.totalCoins, saved.totalCoins, 'the coins are still there');
   assert.deepEqual(problems, [], 'no console errors');
 });
 
@@ -264,6 +270,7 @@ test('the page installs as an app, and with the network off a reload still start
   await page.goto(origin + '/', { waitUntil: 'load' });
   const s = await waitForStatus('the menu with the network off', (st) => st.scene?.index === MENU && st.frame >= 10);
   assert.equal(s.level, 3, 'the progress is there offline too');
+  assert.deepEqual(s.unlocked, [1], 'what the demo won is kept apart from the player\'s progress');
   await screenshot('8-offline-menu');
   await page.setOfflineMode(false);
   assert.deepEqual(problems, [], 'no console errors');
