@@ -135,7 +135,7 @@ wait_for() {
     echo "Building $1 for the web failed; the whole log is $deps/build-$1.log." >&2
     exit 1
   fi
-  grep -v '^configure:' "$deps/build-$1.log" || true
+  grep '^Building' "$deps/build-$1.log" || true
 }
 
 # The two libraries are built side by side, each with half the jobs: most of
