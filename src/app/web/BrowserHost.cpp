@@ -126,8 +126,9 @@ constexpr const char* kAssetFolder = "/assets";
 // (and IndexedDB store) of its own.
 constexpr const char* kDemoFolder = "/demo-data";
 constexpr float kNoStorageNoticeSeconds = 8.f;
-// Game frames one drawn demo frame may run: 0.1 s of game a frame at most.
-constexpr int kMostDemoSteps = 6;
+// Game frames one drawn demo frame may run: a quarter second of game at most,
+// so software-drawn browsers (the tests') still see the demo through in minutes.
+constexpr int kMostDemoSteps = 15;
 
 struct BrowserHost {
     AppOptions options;
