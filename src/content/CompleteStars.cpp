@@ -46,7 +46,7 @@ SceneObject& burst(UiKit& ui, Runtime& rt, SceneObject& holder, int order) {
         const float r = i % 2 ? 1.f : 0.82f;  // every other speck further out: a burst, not a ring
         const float size = i % 2 ? 0.035f : 0.05f;
         ui.image("Speck" + std::to_string(i), &root,
-                 {Anchor::Center, {0.36f * r * std::cos(a), kCompleteStarsY + 0.13f * r * std::sin(a)}, {size, size}},
+                 {Anchor::Center, {0.34f * r * std::cos(a), kCompleteStarsY + 0.075f * r * std::sin(a)}, {size, size}},
                  sprites::kStar, kBurst, order);
     }
     return root;

@@ -18,7 +18,8 @@ void addLevelCardExtras(UiKit& ui, Runtime& rt, SceneObject& page, int level, co
     for (int i = 0; i < 3; ++i) {
         // Along the card's top edge, clear of the lock in its middle.
         const glm::vec2 at = card.offset + glm::vec2{0.09f * static_cast<float>(i - 1), card.size.y * 0.5f - 0.07f};
-        stars.stars.emplace_back(&ui.image("CardStar" + n + "_" + std::to_string(i + 1), &row,
+        // On the page itself, as the lock is: drawn over the card's button.
+        stars.stars.emplace_back(&ui.image("CardStar" + n + "_" + std::to_string(i + 1), &page,
                                            {card.anchor, at, {kStar, kStar}}, sprites::kStar, stars.dim,
                                            buttonOrder + 3));
     }
