@@ -44,7 +44,7 @@ std::vector<Input> allInputs() {
         addFolder(inputs, t.name, "seed", fuzz / "seeds" / t.name);
         addFolder(inputs, t.name, "regression", fuzz / "regressions" / t.name);
     }
-    addFolder(inputs, "level_layout", "level", fs::path(QUENDREL_ASSET_DIR) / "levels");
+    addFolder(inputs, "level_layout", "level", fs::path(QUENDREL_BINARY_DIR) / "assets" / "levels");
     return inputs;
 }
 
