@@ -1,5 +1,6 @@
 #include "content/GameplayHud.hpp"
 
+#include "content/ParkingAidsHud.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
 #include "engine/input/TouchControls.hpp"
@@ -125,7 +126,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     }
 
     // Panels.
-    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused");
+    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused", {1.0f, 0.9f});  // room for Show me
     ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen, "Resume",
               hub, &General::ResumeGameButton, 22);
     ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.08f}, {0.5f, 0.13f}}, sprites::kPanel,
@@ -176,6 +177,8 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
         tutorial.setActive(true);
         controls.setActive(false);
     }
+
+    buildParkingAids(ui, rt, *canvas, pause);
 
     checkHub(build, hub);
     return GameplayHud{hub, bar};

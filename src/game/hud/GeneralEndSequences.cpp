@@ -10,6 +10,7 @@
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
 #include "game/hud/General.hpp"
+#include "game/hud/ShowMe.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/services/Leaderboard.hpp"
@@ -28,7 +29,8 @@ Routine General::LevelCompleteScreen() {
     Ref<General> self = this;
     Runtime& rt = runtime();
     SettingsStore& store = rt.settings();
-    const int gain = levelCoinGain(CarController::healthValue);
+    ShowMe::capLevelResult(rt);  // a car the autopilot parked holds the level to one star
+    const int gain = ShowMe::playersShare(rt, levelCoinGain(CarController::healthValue));
     if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
     store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
     if (Leaderboard* board = Leaderboard::Instance.get()) board->PostScore();
