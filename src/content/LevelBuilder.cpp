@@ -29,9 +29,9 @@ void addBumperZones(Runtime& rt, SceneObject& glow) {
     const float inner = kBay.bumperZoneStart(), outer = kBay.length * 0.5f - 0.1f;
     for (float side : {1.f, -1.f}) {
         SceneObject& zone = child(rt, side > 0 ? "FrontBumperZone" : "BackBumperZone", glow,
-                                  {0.f, 0.006f, side * (inner + outer) * 0.5f});  // just over the glow
+                                  {0.f, 0.f, side * (inner + outer) * 0.5f});
         MeshVisual& strip =
-            visual(zone, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, outer - inner}, Colour{1.f, 0.7f, 0.1f, 0.6f});
+            visual(zone, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, outer - inner}, Colour{1.f, 0.65f, 0.1f, 0.8f});
         strip.emissive = true;
         strip.castsShadow = false;
     }
@@ -56,7 +56,7 @@ void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
     box.setTrigger(true);
 
     SceneObject& glow = rt.createObject("Highlight", &root);
-    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, kBay.length - 0.2f},
+    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, kBay.bumperZoneStart() * 2.f},
                               Colour{0.2f, 0.9f, 0.4f, 0.45f});
     fill.emissive = true;
     fill.castsShadow = false;

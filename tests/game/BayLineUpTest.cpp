@@ -59,13 +59,15 @@ TEST(BayLineUpTest, TheHintNamesTheCorrectionForEachPose) {
     }
 }
 
-// Whether the car's four corners lie within the painted lines, a centimetre to spare.
-bool withinLines(const CarInBay& car, const BayGeometry& bay, float carWidth) {
-    const float spare = 0.01f;
+constexpr float kCarWidth = 1.8f;
+
+// Whether the car's four corners lie within the painted lines' outer edges,
+// `spare` metres to spare (a negative spare lets them stick out that far).
+bool withinLines(const CarInBay& car, const BayGeometry& bay, float spare) {
     const float h = car.heading * 3.14159265f / 180.f;
     for (float sx : {-0.5f, 0.5f})
         for (float sz : {-0.5f, 0.5f}) {
-            const float lx = sx * carWidth, lz = sz * bay.carLength;
+            const float lx = sx * kCarWidth, lz = sz * bay.carLength;
             const float x = car.across + lx * std::cos(h) + lz * std::sin(h);
             const float z = car.along - lx * std::sin(h) + lz * std::cos(h);
             if (std::fabs(x) > bay.width * 0.5f - spare || std::fabs(z) > bay.length * 0.5f - spare) return false;
@@ -82,7 +84,7 @@ TEST(BayLineUpTest, ACarWithinThePaintedLinesIsLinedUp) {
         for (float across = -0.6f; across <= 0.6f; across += 0.05f)
             for (float heading = -15.f; heading <= 15.f; heading += 1.f) {
                 const CarInBay car{along, across, heading};
-                if (!withinLines(car, bay, 1.8f)) continue;
+                if (!withinLines(car, bay, 0.01f)) continue;
                 ++inside;
                 EXPECT_TRUE(bayRaysFind(car, bay).both())
                     << "along " << along << ", across " << across << ", heading " << heading;
@@ -90,6 +92,25 @@ TEST(BayLineUpTest, ACarWithinThePaintedLinesIsLinedUp) {
                     EXPECT_EQ(parkHint({-along, -across, turned}, bay), ParkHint::LinedUp);
             }
     EXPECT_GT(inside, 1000);
+}
+
+// The other way round: a car that sticks out over a line by more than a
+// quarter metre (about twice the paint's width) is not lined up, so the lines
+// are not a loose promise either. Two rays from the car's centre cannot follow
+// every corner exactly; this is as close as they come.
+TEST(BayLineUpTest, ACarOverTheLinesIsNotLinedUp) {
+    const BayGeometry bay;
+    int outside = 0;
+    for (float along = -1.2f; along <= 1.2f; along += 0.05f)
+        for (float across = -1.2f; across <= 1.2f; across += 0.05f)
+            for (float heading = -30.f; heading <= 30.f; heading += 1.f) {
+                const CarInBay car{along, across, heading};
+                if (withinLines(car, bay, -0.25f)) continue;
+                ++outside;
+                EXPECT_FALSE(bayRaysFind(car, bay).both())
+                    << "along " << along << ", across " << across << ", heading " << heading;
+            }
+    EXPECT_GT(outside, 1000);
 }
 
 // Lengthwise the lines are the limit: a bumper over an end line is not parked.
@@ -106,11 +127,14 @@ TEST(BayLineUpTest, ABumperOverAnEndLineIsNotLinedUp) {
     }
 }
 
-TEST(BayLineUpTest, EveryHintButLinedUpHasWords) {
-    for (ParkHint h : {ParkHint::Forward, ParkHint::Back, ParkHint::Straighten, ParkHint::MoveLeft,
-                       ParkHint::MoveRight})
-        EXPECT_FALSE(parkHintWords(h).empty()) << name(h);
-    EXPECT_TRUE(parkHintWords(ParkHint::LinedUp).empty());
+TEST(BayLineUpTest, EveryHintHasItsOwnWords) {
+    const ParkHint all[] = {ParkHint::LinedUp,  ParkHint::Forward,  ParkHint::Back,
+                            ParkHint::Straighten, ParkHint::MoveLeft, ParkHint::MoveRight};
+    for (ParkHint a : all) {
+        EXPECT_FALSE(parkHintWords(a).empty()) << name(a);
+        for (ParkHint b : all)
+            if (a != b) EXPECT_NE(parkHintWords(a), parkHintWords(b)) << name(a) << " and " << name(b);
+    }
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ std::string textOf(Runtime& rt, const char* name) {
 
 // Car 0 stood in bay 0 of level 1 at each pose: after a few steps the detector's
 // flags say lined up exactly when the model does, and the hint line shows the
-// model's words, or nothing while the bar fills.
+// model's words ("Hold still" while the bar fills).
 TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
     const CarInBay poses[] = {{0.f, 0.f, 0.f},    {0.5f, 0.f, 0.f},  {-0.5f, 0.2f, 3.f}, {-1.f, 0.f, 0.f},
                               {1.f, 0.f, 0.f},    {0.f, 1.f, 0.f},   {0.f, -1.f, 0.f},  {0.f, 0.f, 25.f},
@@ -67,10 +67,8 @@ TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
         EXPECT_EQ(world.parking(0).bayInContact(), volume);
         SceneObject* label = named(*world.runtime, "ParkingHint");
         ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->activeInHierarchy(), !linedUp);
-        if (!linedUp) {
-            EXPECT_EQ(textOf(*world.runtime, "ParkingHintText"), parkHintWords(hint));
-        }
+        EXPECT_TRUE(label->activeInHierarchy());
+        EXPECT_EQ(textOf(*world.runtime, "ParkingHintText"), parkHintWords(hint));
         SceneObject* bar = named(*world.runtime, "ParkingBarFrame");
         EXPECT_EQ(bar->activeInHierarchy(), linedUp) << "the bar is up while it fills, and only then";
     }

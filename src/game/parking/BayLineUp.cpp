@@ -74,7 +74,7 @@ ParkHint parkHint(const CarInBay& seen, const BayGeometry& bay) {
 
 std::string_view parkHintWords(ParkHint hint) {
     switch (hint) {
-        case ParkHint::LinedUp: return "";
+        case ParkHint::LinedUp: return "Hold still";
         case ParkHint::Forward: return "Drive forward a little";
         case ParkHint::Back: return "Back up a little";
         case ParkHint::Straighten: return "Straighten up";

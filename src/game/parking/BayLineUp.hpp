@@ -16,7 +16,7 @@ struct BayGeometry {
     float volumeLength = 4.6f;    // the trigger volume that fills the bar
     float markerNear = 2.2f;      // a marker's face towards the bay's centre
     float markerDepth = 0.8f;     // so the marker reaches markerNear + markerDepth
-    float markerWidth = 1.6f;     // across the bay
+    float markerWidth = 1.3f;     // across the bay: a straight car's side may reach the side line
     float rayLength = 2.8f;       // the detector's reach from the car's centre
     float carLength = 4.2f;       // the car the bays are laid out for
 
@@ -58,7 +58,7 @@ enum class ParkHint { LinedUp, Forward, Back, Straighten, MoveLeft, MoveRight };
 // direction: the bay has a marker at each end.
 ParkHint parkHint(const CarInBay& car, const BayGeometry& bay);
 
-// The words the HUD shows for a hint; empty for a car lined up.
+// The words the HUD shows for a hint ("Hold still" while the bar fills).
 std::string_view parkHintWords(ParkHint hint);
 
 }  // namespace quendrel

@@ -1,7 +1,7 @@
 #pragma once
 // The HUD's line under the parking bar: while the car in play stands in a free
-// bay but not lined up, it says what to correct ("Move left", "Straighten up"...),
-// from the car's pose in the bay the detector is touching.
+// bay it says what to correct ("Move left", "Straighten up"...), or "Hold still"
+// while the bar fills, from the car's pose in the bay the detector is touching.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
