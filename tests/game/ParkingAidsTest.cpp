@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Text.hpp"
@@ -196,6 +197,43 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
     world.frames(5);  // the games services answer on the frame loop
     EXPECT_FALSE(world.services().localGamesServices().achievement("quendrel.level1.clean").has_value())
         << "no no-hit achievement";
+}
+
+// Show me takes the car in play from wherever the player left it: the first car
+// of several levels, at its start or stood awkwardly, ends parked in a bay, and
+// the player has the next car.
+TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
+    struct Case {
+        int level;
+        const char* where;
+        std::function<void(content::LevelLayout&)> edit;
+    } cases[] = {
+        {1, "at its start", {}},
+        {1, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = 90.f; }},
+        {1, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading = 180.f; }},
+        {1, "half in a bay, crooked", [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[1].pose, {-1.5f, 0.6f, 20.f}); }},
+        {1, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-2.f, -16.4f, 180.f}; }},
+        {4, "at its start", {}},
+        {6, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading += 180.f; }},
+        {7, "at its start", {}},
+        {10, "at its start", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.where);
+        GameWorld world;
+        world.loadLevel(c.level, [&](content::LevelLayout& l) {
+            if (l.level == c.level && c.edit) c.edit(l);
+        });
+        world.frames(10);
+        world.duringFrame([&] { world.hub().PauseGameButton(); });
+        world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
+        const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 60 * 60);
+        EXPECT_LT(frames, 60 * 60) << "parked within a minute";
+        world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
+        EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";
+        world.frames(2);
+        EXPECT_TRUE(world.runtime->findComponents<ParkingAutopilot>().empty()) << "and the player drives it";
+    }
 }
 
 TEST(ParkingAidsTest, ThePlayersShareOfTheCoins) {
