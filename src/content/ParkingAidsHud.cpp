@@ -24,10 +24,11 @@ void buildHint(UiKit& ui, Runtime& rt, SceneObject& canvas) {
     hint.text = &words;
 }
 
-// Under the star meter, at the top left.
+// Under the star meter, at the top left. Its order is below the panels' groups,
+// so a wide panel on a narrow screen covers it instead of showing it through.
 void buildLevelProgress(UiKit& ui, Runtime& rt, SceneObject& canvas) {
     Text& words = ui.text("LevelProgressText", &canvas, {Anchor::TopLeft, {0.22f, -0.16f}, {0.4f, 0.05f}}, "",
-                          0.042f, kWhite, 2);
+                          0.042f, kWhite, -1);
     rt.createObject("LevelProgressLogic", &canvas).add<LevelProgressLabel>().text = &words;
 }
 
@@ -60,8 +61,10 @@ void buildParkSounds(Runtime& rt) {
 // The button sits at the top of the pause panel, above Resume.
 void buildShowMe(UiKit& ui, Runtime& rt, SceneObject& canvas, SceneObject& pausePanel) {
     ShowMe& helper = rt.createObject("ShowMe").add<ShowMe>();
-    ui.button("ShowMeButton", &pausePanel, {Anchor::Center, {0.f, 0.225f}, {0.5f, 0.12f}}, sprites::kPanel, kGold,
-              "Show me", helper, &ShowMe::ShowMeButton, 22);
+    Button& button = ui.button("ShowMeButton", &pausePanel, {Anchor::Center, {0.f, 0.225f}, {0.5f, 0.12f}},
+                               sprites::kPanel, kGold, "Show me", helper, &ShowMe::ShowMeButton, 22);
+    // Dark letters read better than white on gold.
+    if (Text* label = button.object().get<Text>()) label->colour = Colour{0.05f, 0.06f, 0.1f, 1.f};
     SceneObject& notice = ui.group("ShowMeNotice", &canvas, false);
     const Placement where{Anchor::Bottom, {0.f, 0.47f}, {0.7f, 0.07f}};
     ui.image("ShowMeNoticeBack", &notice, where, sprites::kPanel, kBacking, 3);

@@ -199,31 +199,38 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
         << "no no-hit achievement";
 }
 
-// Show me takes the car in play from wherever the player left it: the first car
-// of several levels, at its start or stood awkwardly, ends parked in a bay, and
-// the player has the next car.
+// Show me takes the car in play from wherever the player left it, whatever
+// control mode the player drives with (on a phone lying flat in tilt mode the
+// arrows are hidden and the keys give no tilt): the first car of several levels,
+// at its start or stood awkwardly, ends parked in a bay, and the player has the
+// next car, in the player's own mode again.
 TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
+    enum Mode { Buttons = 1, Tilt = 2 };
     struct Case {
         int level;
+        Mode mode;
         const char* where;
         std::function<void(content::LevelLayout&)> edit;
     } cases[] = {
-        {1, "at its start", {}},
-        {1, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = 90.f; }},
-        {1, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading = 180.f; }},
-        {1, "half in a bay, crooked", [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[1].pose, {-1.5f, 0.6f, 20.f}); }},
-        {1, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-2.f, -16.4f, 180.f}; }},
-        {4, "at its start", {}},
-        {6, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading += 180.f; }},
-        {7, "at its start", {}},
-        {10, "at its start", {}},
+        {1, Buttons, "at its start", {}},
+        {1, Tilt, "at its start, tilt controls on a phone", {}},
+        {1, Buttons, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = 90.f; }},
+        {1, Buttons, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading = 180.f; }},
+        {1, Tilt, "half in a bay, crooked, tilt controls",
+         [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[1].pose, {-1.5f, 0.6f, 20.f}); }},
+        {1, Buttons, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-2.f, -16.4f, 180.f}; }},
+        {4, Buttons, "at its start", {}},
+        {6, Tilt, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading += 180.f; }},
+        {10, Buttons, "at its start", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.where);
         GameWorld world;
+        world.store().setInt("Controller", c.mode);
         world.loadLevel(c.level, [&](content::LevelLayout& l) {
             if (l.level == c.level && c.edit) c.edit(l);
         });
+        if (c.mode == Tilt) world.input().sensorAccelerationX(0.f);
         world.frames(10);
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
@@ -231,8 +238,13 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         EXPECT_LT(frames, 60 * 60) << "parked within a minute";
         world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";
+        if (world.hub().activeCarController.get() != world.car(1)) continue;
         world.frames(2);
         EXPECT_TRUE(world.runtime->findComponents<ParkingAutopilot>().empty()) << "and the player drives it";
+        EXPECT_FALSE(world.car(0)->get<CarController>()->drivenByAutopilot);
+        EXPECT_FALSE(world.car(1)->get<CarController>()->drivenByAutopilot);
+        EXPECT_EQ(world.car(1)->get<CarController>()->thisController,
+                  c.mode == Tilt ? CarController::ControllerType::tilt : CarController::ControllerType::buttons);
     }
 }
 

@@ -53,14 +53,15 @@ void ShowMe::ShowMeButton() {
     General* hub = General::Instance();
     if (!hub) return;
     SceneObject* car = hub->activeCarController.get();
-    const CarController* controller = car ? car->get<CarController>() : nullptr;
+    CarController* controller = car ? car->get<CarController>() : nullptr;
     // A car already in its bay (waiting for the hand-over) needs no showing.
     const int k = indexOf(car);
     const bool parked = k >= 0 && GameplayScript::ParkedCounter > k;
     if (controller && controller->enabled() && !parked && !driving()) {
         if (std::find(shown_.begin(), shown_.end(), Ref<SceneObject>(car)) == shown_.end()) shown_.push_back(car);
         SceneObject& driver = runtime().createObject("ShowMeDriver");
-        driver.add<ParkingAutopilot>();
+        driver.add<ParkingAutopilot>().pressKeys = true;
+        controller->drivenByAutopilot = true;
         driver_ = &driver;
         car_ = car;
     }
@@ -72,6 +73,8 @@ void ShowMe::stopDriving() {
         driver->setActive(false);  // lets go of the pedals and arrows
         runtime().destroy(*driver);
     }
+    if (SceneObject* car = car_.get())
+        if (CarController* controller = car->get<CarController>()) controller->drivenByAutopilot = false;
     driver_ = nullptr;
     car_ = nullptr;
 }

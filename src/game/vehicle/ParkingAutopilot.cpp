@@ -33,8 +33,15 @@ void ParkingAutopilot::press(const std::string& control, bool down) {
     while (index < 4 && control != kControls[index]) ++index;
     if (index == 4 || held_[index] == down) return;
     Input* input = Input::current();
+    if (!input) return;
+    if (pressKeys) {
+        const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow};
+        down ? input->keyDown(keys[index]) : input->keyUp(keys[index]);
+        held_[index] = down;
+        return;
+    }
     TouchControl* button = ControlKit::current().find(control);
-    if (!input || (down && !button)) return;
+    if (down && !button) return;
     const std::int64_t finger = kFingerBase + index;
     if (down) {
         input->touchDown(finger, button->rect(runtime().screenSize()).center());

@@ -21,6 +21,9 @@ public:
     float lookAhead = 5.f;    // along the bay's axis
     float stopTolerance = 0.05f;
     float approachDistance = 9.f;  // the staging point's distance in front of the bay
+    // Holds the controls by their keys rather than by fingers on the screen, so
+    // the drive does not depend on where the on-screen controls sit.
+    bool pressKeys = false;
 
     // The bay chosen for the car in play; none before the first frame of driving.
     SceneObject* targetBay() const { return bay_.get(); }
