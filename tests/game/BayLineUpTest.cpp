@@ -16,7 +16,8 @@ const char* name(ParkHint h) {
         case ParkHint::LinedUp: return "lined up";
         case ParkHint::Forward: return "forward";
         case ParkHint::Back: return "back";
-        case ParkHint::Straighten: return "straighten";
+        case ParkHint::StraightenLeft: return "straighten, nose left";
+        case ParkHint::StraightenRight: return "straighten, nose right";
         case ParkHint::MoveLeft: return "move left";
         case ParkHint::MoveRight: return "move right";
     }
@@ -35,8 +36,8 @@ TEST(BayLineUpTest, TheHintNamesTheCorrectionForEachPose) {
         {{-1.f, 0.f, 0.f}, ParkHint::Forward, "stopped a metre short"},
         {{-2.f, 0.2f, 3.f}, ParkHint::Forward, "half way in"},
         {{1.f, 0.f, 0.f}, ParkHint::Back, "a metre too far"},
-        {{0.f, 0.f, 25.f}, ParkHint::Straighten, "turned right"},
-        {{0.f, 0.f, -25.f}, ParkHint::Straighten, "turned left"},
+        {{0.f, 0.f, 25.f}, ParkHint::StraightenLeft, "turned right"},
+        {{0.f, 0.f, -25.f}, ParkHint::StraightenRight, "turned left"},
         {{0.f, 1.f, 0.f}, ParkHint::MoveLeft, "a metre right of the centre"},
         {{0.f, -1.f, 0.f}, ParkHint::MoveRight, "a metre left of the centre"},
         {{0.3f, -0.9f, 2.f}, ParkHint::MoveRight, "left and nearly straight"},
@@ -44,10 +45,12 @@ TEST(BayLineUpTest, TheHintNamesTheCorrectionForEachPose) {
         {{0.f, 1.f, 180.f}, ParkHint::MoveRight, "reversed in, on the bay's right = the driver's left"},
         {{-1.f, 0.f, 180.f}, ParkHint::Back, "reversed in, too deep"},
         {{1.f, 0.f, -180.f}, ParkHint::Forward, "reversed in, short"},
-        {{0.f, 0.f, 205.f}, ParkHint::Straighten, "reversed in, turned"},
-        {{0.f, 0.f, 385.f}, ParkHint::Straighten, "a heading past a full turn"},
+        {{0.f, 0.f, 205.f}, ParkHint::StraightenLeft, "reversed in, turned right of the bay's back end"},
+        {{0.f, 0.f, 160.f}, ParkHint::StraightenRight, "reversed in, turned left of the bay's back end"},
+        {{0.f, 0.f, 385.f}, ParkHint::StraightenLeft, "a heading past a full turn"},
         // More than one thing off: the heading first, then sideways, then the distance.
-        {{-1.5f, 0.5f, 25.f}, ParkHint::Straighten, "short, off to the side and turned"},
+        {{-1.5f, 0.5f, 25.f}, ParkHint::StraightenLeft, "short, off to the side and turned"},
+        {{0.3f, -1.f, -20.f}, ParkHint::StraightenRight, "deep, off to the left and turned left"},
         {{-1.5f, 1.2f, 0.f}, ParkHint::MoveLeft, "short and off to the right"},
         {{1.2f, -1.1f, 0.f}, ParkHint::MoveRight, "deep and off to the left"},
     };
@@ -129,11 +132,14 @@ TEST(BayLineUpTest, ABumperOverAnEndLineIsNotLinedUp) {
 
 TEST(BayLineUpTest, EveryHintHasItsOwnWords) {
     const ParkHint all[] = {ParkHint::LinedUp,  ParkHint::Forward,  ParkHint::Back,
-                            ParkHint::Straighten, ParkHint::MoveLeft, ParkHint::MoveRight};
+                            ParkHint::StraightenLeft, ParkHint::StraightenRight, ParkHint::MoveLeft,
+                            ParkHint::MoveRight};
     for (ParkHint a : all) {
         EXPECT_FALSE(parkHintWords(a).empty()) << name(a);
         for (ParkHint b : all)
-            if (a != b) EXPECT_NE(parkHintWords(a), parkHintWords(b)) << name(a) << " and " << name(b);
+            if (a != b) {
+                EXPECT_NE(parkHintWords(a), parkHintWords(b)) << name(a) << " and " << name(b);
+            }
     }
 }
 

@@ -61,13 +61,14 @@ ParkHint parkHint(const CarInBay& seen, const BayGeometry& bay) {
 
     const ParkHint sideways = car.across > 0.f ? ParkHint::MoveLeft : ParkHint::MoveRight;
     const ParkHint lengthways = car.along < 0.f ? ParkHint::Forward : ParkHint::Back;
-    if (bayRaysFind({car.along, car.across, 0.f}, bay).both()) return ParkHint::Straighten;
+    const ParkHint straighten = car.heading > 0.f ? ParkHint::StraightenLeft : ParkHint::StraightenRight;
+    if (bayRaysFind({car.along, car.across, 0.f}, bay).both()) return straighten;
     if (bayRaysFind({car.along, 0.f, car.heading}, bay).both()) return sideways;
     if (bayRaysFind({0.f, car.across, car.heading}, bay).both()) return lengthways;
 
     // More than one thing is off. A straight car centred across the bay tells
     // which of the rest still matter.
-    if (!bayRaysFind({0.f, 0.f, car.heading}, bay).both()) return ParkHint::Straighten;
+    if (!bayRaysFind({0.f, 0.f, car.heading}, bay).both()) return straighten;
     if (!bayRaysFind({0.f, car.across, 0.f}, bay).both()) return sideways;
     return lengthways;
 }
@@ -77,7 +78,8 @@ std::string_view parkHintWords(ParkHint hint) {
         case ParkHint::LinedUp: return "Hold still";
         case ParkHint::Forward: return "Drive forward a little";
         case ParkHint::Back: return "Back up a little";
-        case ParkHint::Straighten: return "Straighten up";
+        case ParkHint::StraightenLeft: return "Straighten up: nose left";
+        case ParkHint::StraightenRight: return "Straighten up: nose right";
         case ParkHint::MoveLeft: return "Move left";
         case ParkHint::MoveRight: return "Move right";
     }

@@ -48,7 +48,8 @@ struct RayFinds {
 RayFinds bayRaysFind(const CarInBay& car, const BayGeometry& bay);
 
 // One correction, in the car's own terms (left and right as the driver sees them).
-enum class ParkHint { LinedUp, Forward, Back, Straighten, MoveLeft, MoveRight };
+// Straightening names the way the car's nose must turn, whichever pedal does it.
+enum class ParkHint { LinedUp, Forward, Back, StraightenLeft, StraightenRight, MoveLeft, MoveRight };
 
 // The correction that brings the car into line. A single change that would line
 // the car up is named first (the heading before the sideways offset before the

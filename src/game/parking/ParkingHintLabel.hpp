@@ -1,6 +1,6 @@
 #pragma once
 // The HUD's line under the parking bar: while the car in play stands in a free
-// bay it says what to correct ("Move left", "Straighten up"...), or "Hold still"
+// bay it says what to correct ("Move left", "Straighten up: nose right"...), or "Hold still"
 // while the bar fills, from the car's pose in the bay the detector is touching.
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
