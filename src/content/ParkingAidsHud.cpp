@@ -1,6 +1,7 @@
 #include "content/ParkingAidsHud.hpp"
 
 #include "engine/view/Sprites.hpp"
+#include "game/core/Practice.hpp"
 #include "game/hud/HitFlash.hpp"
 #include "game/hud/LevelProgressLabel.hpp"
 #include "game/hud/ParkFanfare.hpp"
@@ -26,9 +27,11 @@ void buildHint(UiKit& ui, Runtime& rt, SceneObject& canvas) {
 
 // Under the star meter, at the top left. Its order is below the panels' groups,
 // so a wide panel on a narrow screen covers it instead of showing it through.
+// A practice lot's two lines stand there instead of the meter: it goes below them.
 void buildLevelProgress(UiKit& ui, Runtime& rt, SceneObject& canvas) {
-    Text& words = ui.text("LevelProgressText", &canvas, {Anchor::TopLeft, {0.22f, -0.16f}, {0.4f, 0.05f}}, "",
-                          0.042f, kWhite, -1);
+    const float y = Practice::active() ? -0.19f : -0.16f;
+    Text& words = ui.text("LevelProgressText", &canvas, {Anchor::TopLeft, {0.22f, y}, {0.4f, 0.05f}}, "", 0.042f,
+                          kWhite, -1);
     rt.createObject("LevelProgressLogic", &canvas).add<LevelProgressLabel>().text = &words;
 }
 
@@ -79,7 +82,9 @@ void buildParkingAids(UiKit& ui, Runtime& rt, SceneObject& canvas, SceneObject& 
     buildLevelProgress(ui, rt, canvas);
     buildHitFlash(ui, rt, canvas);
     buildParkSounds(rt);
-    buildShowMe(ui, rt, canvas, pausePanel);
+    // A practice car is driven by the other controller, which the autopilot does
+    // not steer, and a practice has nothing to cap: no Show me there.
+    if (!Practice::active()) buildShowMe(ui, rt, canvas, pausePanel);
 }
 
 }  // namespace quendrel::content

@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/core/Practice.hpp"
 #include "game/hud/CameraShake.hpp"
 #include "game/hud/ParkFanfare.hpp"
 #include "game/hud/ShowMe.hpp"
@@ -246,6 +247,34 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         EXPECT_EQ(world.car(1)->get<CarController>()->thisController,
                   c.mode == Tilt ? CarController::ControllerType::tilt : CarController::ControllerType::buttons);
     }
+}
+
+// A practice lot: its two lines stand where the meter was, and the level and car
+// line sits clear below them; no Show me on its pause panel (the practice car
+// answers to another controller, and nothing is won to cap).
+TEST(ParkingAidsTest, APracticeLotKeepsItsLinesClearAndHasNoShowMe) {
+    struct PracticeOver {
+        ~PracticeOver() { Practice::end(); }
+    } over;
+    Practice::start(1);
+    GameWorld world;
+    world.loadLevel(1);
+    world.frames(2);
+    const auto rectOf = [&](const char* name) {
+        SceneObject* o = named(*world.runtime, name);
+        EXPECT_NE(o, nullptr) << name;
+        const UiElement* e = o ? o->get<Text>() : nullptr;
+        return e ? e->rect(world.runtime->screenSize()) : ScreenRect{};
+    };
+    const ScreenRect line = rectOf("LevelProgressText");
+    EXPECT_EQ(textOf(*world.runtime, "LevelProgressText"), "Level 1  -  Car 1 of 3");
+    for (const char* above : {"PracticeLabel", "PracticeHint"}) {
+        const ScreenRect r = rectOf(above);
+        EXPECT_LE(line.y + line.height, r.y) << "the level line runs into " << above;
+    }
+    world.duringFrame([&] { world.hub().PauseGameButton(); });
+    EXPECT_EQ(named(*world.runtime, "ShowMeButton"), nullptr);
+    EXPECT_TRUE(world.runtime->findComponents<ShowMe>().empty());
 }
 
 TEST(ParkingAidsTest, ThePlayersShareOfTheCoins) {
