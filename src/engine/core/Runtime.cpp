@@ -25,10 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     routines_.stopAll();
     for (auto& o : objects_)
-        if (!o->destroyed_) {
-            o->destroyed_ = true;
-            ++destroyedCount_;
-        }
+        if (!o->destroyed_) markDestroyed(*o);
     sweepDestroyed();
     systems_.clear();
     settings_->flushAndWait();
@@ -71,9 +68,14 @@ SceneObject& Runtime::instantiate(const SceneObject& original, SceneObject* pare
 
 void Runtime::destroy(SceneObject& object) {
     if (object.destroyed_) return;
+    markDestroyed(object);
+    for (SceneObject* child : object.children_) destroy(*child);
+}
+
+void Runtime::markDestroyed(SceneObject& object) {
     object.destroyed_ = true;
     ++destroyedCount_;
-    for (SceneObject* child : object.children_) destroy(*child);
+    for (auto& c : object.components_) refreshFindable(*c);
 }
 
 void Runtime::keepAcrossLoads(SceneObject& object) {
@@ -103,7 +105,22 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 
 // ------------------------------------------------------- component life
 
-void Runtime::registerComponent(Component& c) { components_.push_back(&c); }
+void Runtime::registerComponent(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+    refreshFindable(c);
+}
+
+void Runtime::refreshFindable(Component& c) {
+    const bool now = findable(c);
+    if (now == c.findable_) return;
+    c.findable_ = now;
+    if (now) {
+        index_.becameFindable(c);
+    } else {
+        index_.becameUnfindable(c);
+    }
+}
 
 void Runtime::createComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
@@ -127,6 +144,7 @@ void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 void Runtime::objectActivationChanged(SceneObject& object) {
+    for (auto& c : object.components_) refreshFindable(*c);
     if (building_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -167,15 +185,13 @@ void Runtime::runFrame(double realSeconds) {
     }
     startPending();
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onFrame();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onFrame();
+    });
     routines_.resumeDue();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onAfterFrame();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onAfterFrame();
+    });
     if (draw_) draw_();
     for (auto& s : systems_) s->endFrame();
     finishFrame();
@@ -188,10 +204,9 @@ void Runtime::runFrames(int count, double realSecondsEach) {
 
 void Runtime::runPhysicsStep() {
     clock_.enterPhysicsStep(physicsClock_);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onPhysicsStep();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onPhysicsStep();
+    });
     for (auto& s : systems_) s->physicsStep(FrameClock::kFixedStep);
     clock_.leavePhysicsStep();
 }
@@ -209,10 +224,9 @@ void Runtime::finishFrame() {
 void Runtime::setFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
     focus_ = hasFocus;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_) c->onFocusChanged(hasFocus);
-    }
+    participants_.forEach([hasFocus](Component& c) {
+        if (c.participating_) c.onFocusChanged(hasFocus);
+    });
     if (!hasFocus) settings_->flush();
 }
 
@@ -241,10 +255,7 @@ void Runtime::applySceneLoad(int buildIndex) {
     for (auto& o : objects_) {
         const SceneObject* root = o.get();
         while (root->parent_) root = root->parent_;
-        if (!root->survivesLoads_ && !o->destroyed_) {
-            o->destroyed_ = true;
-            ++destroyedCount_;
-        }
+        if (!root->survivesLoads_ && !o->destroyed_) markDestroyed(*o);
     }
     sweepDestroyed();
 
@@ -281,10 +292,12 @@ void Runtime::sweepDestroyed() {
                 routines_.stopOwnedBy(&c);
                 if (c.participating_) {
                     c.participating_ = false;
+                    participants_.left();
                     c.onDeactivated();
                 }
                 if (c.created_) c.onDestroy();
                 c.destroyed_ = true;
+                refreshFindable(c);
             }
         }
         // Hooks above may have destroyed more; they are swept in the next round.
@@ -296,6 +309,7 @@ void Runtime::sweepDestroyed() {
             for (SceneObject* child : o->children_)
                 if (!child->destroyed_) child->parent_ = nullptr;  // not reached: children go with parents
         }
+        participants_.tidy();
         components_.erase(
             std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
             components_.end());
