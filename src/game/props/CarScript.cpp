@@ -26,25 +26,24 @@ Vec3 CarScript::CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
 }
 
-std::optional<std::vector<Vec3>> CarScript::route() const {
-    auto fail = [&](const std::string& why) -> std::optional<std::vector<Vec3>> {
+const std::vector<Vec3>* CarScript::route() const {
+    auto fail = [&](const std::string& why) -> const std::vector<Vec3>* {
         if (!reported_) Log::error("CarScript on '" + object().name() + "': " + why + "; it stays where it is.");
         reported_ = true;
-        return std::nullopt;
+        return nullptr;
     };
     const SceneObject* container = waypointscontainer.get();
     if (!container) return fail("waypointscontainer is not set");
     const AIWayPoints* list = container->get<AIWayPoints>();
     if (!list) return fail("'" + container->name() + "' has no AIWayPoints");
     if (list->waypoints.empty()) return fail("the AIWayPoints of '" + container->name() + "' has no way-points");
-    std::vector<Vec3> points;
-    points.reserve(list->waypoints.size());
+    points_.clear();
     for (std::size_t k = 0; k < list->waypoints.size(); ++k) {
         const SceneObject* p = list->waypoints[k].get();
         if (!p) return fail("way-point " + std::to_string(k) + " of '" + container->name() + "' is missing");
-        points.push_back(p->position());
+        points_.push_back(p->position());
     }
-    return points;
+    return &points_;
 }
 
 Vec3 CarScript::plotOn(const std::vector<Vec3>& P, float t, float tangentLength) {
@@ -61,12 +60,12 @@ Vec3 CarScript::plotOn(const std::vector<Vec3>& P, float t, float tangentLength)
 }
 
 Vec3 CarScript::Plot(float t) const {
-    auto points = route();
+    const std::vector<Vec3>* points = route();
     return points ? plotOn(*points, t, tangentLengths) : object().position();
 }
 
 void CarScript::Move(bool /*progress*/) {
-    auto points = route();
+    const std::vector<Vec3>* points = route();
     if (!points) return;
     const float n = static_cast<float>(points->size());
     // The path is closed: keeping time within one lap keeps its float precise
