@@ -1,6 +1,7 @@
 // A headless gameplay frame: level 1 played by the autopilot with fingers on the
 // on-screen controls, 1/60 s a frame, the whole game and its services running.
-// Measured in the same run, frame by frame:
+// Measured in the same run, frame by frame, in the frame thread's CPU time:
+//   frame_us     a whole frame
 //   physics_us   what the physics world's steps of that frame cost
 //   frame/phys   whole frame over its physics steps
 //   allocs/frame heap allocations (every thread) per frame after the warm-up
@@ -13,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -35,7 +37,17 @@ using namespace quendrel;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The frame thread's own CPU time: on a shared machine, time spent waiting for
+// a core would otherwise count against whichever side it fell in.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+    }
+};
 
 // The real physics world, timing its own steps.
 class TimedPhysicsWorld : public PhysicsWorld {

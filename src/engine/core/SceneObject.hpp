@@ -60,6 +60,13 @@ public:
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
     glm::mat4 worldMatrix() const;
+    // Position, rotation and scale in the world, worked out together.
+    struct WorldPose {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+    };
+    WorldPose worldPose() const;
 
     // Components. add() runs the creation hook at once when the object is active
     // in a running scene, as adding a component to a live object does.
