@@ -31,6 +31,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/assists/AssistChoices.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
 
 using namespace quendrel;
@@ -68,7 +69,7 @@ struct HeadlessGame {
     TimedPhysicsWorld* physics = nullptr;
     PlatformServices* services = nullptr;
 
-    HeadlessGame() {
+    explicit HeadlessGame(bool assists) {
         Log::setEcho(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
@@ -85,6 +86,10 @@ struct HeadlessGame {
         content::registerScenes(*runtime);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);
+        if (!assists) {
+            storeGuideLines(runtime->settings(), false);
+            storeSensors(runtime->settings(), false);
+        }
         runtime->loadScene(content::kGameplayScene);
         runtime->createObject("Autopilot").add<ParkingAutopilot>();
     }
@@ -114,7 +119,7 @@ constexpr int kWarmUp = 120;
 constexpr int kMeasured = 1800;
 
 void BM_HeadlessGameplayFrame(benchmark::State& state) {
-    HeadlessGame game;
+    HeadlessGame game(state.range(0) != 0);
     for (int i = 0; i < kWarmUp; ++i) game.frame();
     const auto physics0 = game.physics->spent;
     const long steps0 = game.physics->steps;
@@ -144,6 +149,8 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
 }
-BENCHMARK(BM_HeadlessGameplayFrame)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+// 1: as a new player finds it, guide lines and parking sensors on (their rays
+// and pieces are game work of every frame); 0: both switched off.
+BENCHMARK(BM_HeadlessGameplayFrame)->ArgName("assists")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
 
 }  // namespace

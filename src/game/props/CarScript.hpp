@@ -42,6 +42,18 @@ private:
     // nothing), or null after logging (once) what is wrong.
     const std::vector<Vec3>* route() const;
     static Vec3 plotOn(const std::vector<Vec3>& points, float t, float tangentLength);
+    // Where t falls: the segment, and the fraction along it.
+    struct Place {
+        long long segment;
+        float fraction;
+    };
+    // One segment's Bezier points.
+    struct Segment {
+        long long index;
+        Vec3 p0, p1, p2, p3;
+    };
+    static Place placeOn(std::size_t count, float t);
+    static Segment segmentOn(const std::vector<Vec3>& points, long long i, float tangentLength);
 
     mutable bool reported_ = false;
     mutable std::vector<Vec3> points_;
