@@ -39,6 +39,8 @@ Runtime* Runtime::current() { return LiveRuntimes::current(); }
 SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.order_ = nextObjectOrder_++;
+    tagged(o);
     if (parent) o.setParent(parent);
     return o;
 }
@@ -49,7 +51,7 @@ SceneObject& Runtime::instantiate(const SceneObject& original, SceneObject* pare
     std::function<SceneObject&(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& from,
                                                                              SceneObject* under) -> SceneObject& {
         SceneObject& to = createObject(from.name(), under);
-        to.tag_ = from.tag_;
+        to.setTag(from.tag_);
         to.localPosition_ = from.localPosition_;
         to.localRotation_ = from.localRotation_;
         to.localScale_ = from.localScale_;
@@ -84,16 +86,33 @@ void Runtime::keepAcrossLoads(SceneObject& object) {
     root->survivesLoads_ = true;
 }
 
+void Runtime::tagged(SceneObject& o) {
+    auto& list = byTag_[o.tag_];
+    const auto at = std::upper_bound(list.begin(), list.end(), o.order_,
+                                     [](std::uint64_t order, const SceneObject* x) { return order < x->order_; });
+    list.insert(at, &o);
+}
+
+void Runtime::untagged(SceneObject& o) {
+    auto it = byTag_.find(o.tag_);
+    if (it == byTag_.end()) return;
+    std::erase(it->second, &o);
+}
+
 SceneObject* Runtime::findWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return found;
+    for (SceneObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy_) found.push_back(o);
     return found;
 }
 
@@ -316,6 +335,8 @@ void Runtime::sweepDestroyed() {
         pendingStart_.erase(
             std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
             pendingStart_.end());
+        if (!doomed.empty())
+            for (auto& [tag, list] : byTag_) std::erase_if(list, [](const SceneObject* o) { return o->swept_; });
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<SceneObject>& o) { return o->swept_; }),
                        objects_.end());

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -145,6 +146,9 @@ private:
         return !c.destroyed_ && c.object_->activeInHierarchy() && !c.object_->destroyed_;
     }
     void refreshFindable(Component& c);
+    // The tag index: objects by tag, in creation order.
+    void tagged(SceneObject& o);
+    void untagged(SceneObject& o);
     void markDestroyed(SceneObject& object);
     // Component life.
     void registerComponent(Component& c);
@@ -172,6 +176,8 @@ private:
     glm::vec2 screenSize_{1280.f, 720.f};
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+    std::uint64_t nextObjectOrder_ = 0;
     std::vector<Component*> components_;                 // creation order
     mutable ComponentIndex index_;
     ParticipantList participants_;

@@ -10,6 +10,13 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    runtime_->untagged(*this);
+    tag_ = std::move(tag);
+    runtime_->tagged(*this);
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;

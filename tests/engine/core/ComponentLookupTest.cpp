@@ -38,7 +38,7 @@ std::vector<T*> expected(const std::vector<Ref<Component>>& made) {
     return out;
 }
 
-TEST(ComponentLookupTest, LookupsMatchAWalkOverEveryComponentThroughAnyChange) {
+TEST(ComponentLookupTest, LookupsByTypeAndTagMatchAWalkOverEverythingThroughAnyChange) {
     Runtime rt;
     std::mt19937 random(12345);
     std::vector<Ref<SceneObject>> objects;
@@ -48,7 +48,7 @@ TEST(ComponentLookupTest, LookupsMatchAWalkOverEveryComponentThroughAnyChange) {
         return objects[std::uniform_int_distribution<std::size_t>(0, objects.size() - 1)(random)].get();
     };
     for (int step = 0; step < 600; ++step) {
-        const int op = std::uniform_int_distribution<int>(0, 9)(random);
+        const int op = std::uniform_int_distribution<int>(0, 10)(random);
         SceneObject* o = pick();
         switch (op) {
             case 0:
@@ -79,13 +79,19 @@ TEST(ComponentLookupTest, LookupsMatchAWalkOverEveryComponentThroughAnyChange) {
             case 8:
                 if (o) rt.destroy(*o);
                 break;
+            case 10:
+                if (o) o->setTag(std::uniform_int_distribution<int>(0, 1)(random) ? "Car1" : "Player");
+                break;
             case 9:
                 if (o && !o->isDestroyed()) {
                     SceneObject& copy = rt.instantiate(*o, o->parent());
-                    // The copy's tree, parents before children as it was made.
-                    std::vector<SceneObject*> tree{&copy};
-                    for (std::size_t i = 0; i < tree.size(); ++i)
-                        for (SceneObject* child : tree[i]->children()) tree.push_back(child);
+                    // The copy's tree in the order it was made: each object, then its children's trees.
+                    std::vector<SceneObject*> tree;
+                    std::function<void(SceneObject&)> walk = [&](SceneObject& t) {
+                        tree.push_back(&t);
+                        for (SceneObject* child : t.children()) walk(*child);
+                    };
+                    walk(copy);
                     for (SceneObject* t : tree) {
                         objects.emplace_back(t);
                         for (auto& c : t->components()) made.emplace_back(c.get());
@@ -105,6 +111,14 @@ TEST(ComponentLookupTest, LookupsMatchAWalkOverEveryComponentThroughAnyChange) {
             ASSERT_EQ(rt.findComponent<Marker>(), found.empty() ? nullptr : found.front());
         }
         ASSERT_EQ(rt.findComponent<Plain>(), expected<Plain>(made).empty() ? nullptr : expected<Plain>(made).front());
+        for (const char* tag : {"Car1", "Player", "Untagged"}) {
+            std::vector<SceneObject*> tagged;
+            for (const Ref<SceneObject>& r : objects)
+                if (SceneObject* t = r.get(); t && !t->isDestroyed() && t->activeInHierarchy() && t->compareTag(tag))
+                    tagged.push_back(t);
+            ASSERT_EQ(rt.findAllWithTag(tag), tagged) << tag << " at step " << step;
+            ASSERT_EQ(rt.findWithTag(tag), tagged.empty() ? nullptr : tagged.front()) << tag << " at step " << step;
+        }
     }
 }
 
