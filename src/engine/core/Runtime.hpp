@@ -152,6 +152,7 @@ private:
     void markDestroyed(SceneObject& object);
     // Component life.
     void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
     void createComponent(Component& c);
     void awaken(SceneObject& root);
     void startPending();
