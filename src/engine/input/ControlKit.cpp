@@ -50,7 +50,8 @@ const std::vector<Ref<TouchControl>>& ControlKit::controls() const {
     const CacheKey key{runtime_->clock().frame(), runtime_->objectCount()};
     if (!cacheValid_ || key.frame != cacheKey_.frame || key.objects != cacheKey_.objects) {
         cache_.clear();
-        for (TouchControl* c : runtime_->findComponents<TouchControl>()) cache_.emplace_back(c);
+        runtime_->collectComponents(found_);
+        for (TouchControl* c : found_) cache_.emplace_back(c);
         cacheKey_ = key;
         cacheValid_ = true;
     }

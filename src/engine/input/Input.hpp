@@ -8,13 +8,12 @@
 //
 // Pixels have their origin at the bottom left of the screen, y up.
 #include <cstdint>
-#include <deque>
 #include <glm/vec2.hpp>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
+#include "engine/core/FlatMap.hpp"
 
 namespace quendrel {
 
@@ -97,11 +96,14 @@ private:
     Runtime& runtime_;
     std::unique_ptr<ControlKit> kit_;
     std::unique_ptr<UiInput> ui_;
-    std::deque<TouchEvent> touchEvents_;
-    std::deque<KeyEvent> keyEvents_;
+    // The queues, and what waits in them for the next frame. Kept between
+    // frames so that queueing allocates nothing once they have grown.
+    std::vector<TouchEvent> touchEvents_, deferredTouches_;
+    std::vector<KeyEvent> keyEvents_, deferredKeys_;
+    std::vector<std::int64_t> changedIds_, deferredIds_;
     std::vector<Touch> touches_;
-    std::map<std::int64_t, int> fingerOfId_;  // live touches: event id -> finger id
-    std::map<int, glm::vec2> frameStart_;     // by finger id: where the touch was when the frame began
+    FlatMap<std::int64_t, int> fingerOfId_;  // live touches: event id -> finger id
+    FlatMap<int, glm::vec2> frameStart_;     // by finger id: where the touch was when the frame began
     bool held_[static_cast<int>(Key::Count)] = {};
     bool wentDown_[static_cast<int>(Key::Count)] = {};
     bool wentUp_[static_cast<int>(Key::Count)] = {};

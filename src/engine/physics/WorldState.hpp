@@ -100,6 +100,7 @@ struct BodyEntry {
 // and entry ids only: entries may go while reports are delivered.
 struct TouchPair {
     std::uint64_t key = 0;
+    std::uint32_t seen = 0;  // place among the step's manifolds: equal keys keep it
     Ref<Collider> a, b;  // the colliders that touch, one per side
     std::uint32_t entryA = 0, entryB = 0;
     bool trigger = false;
@@ -164,6 +165,7 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<WheelEntry>> wheels_;
     std::vector<TouchPair> previous_, current_;
+    std::vector<std::pair<int, TouchPair>> events_;  // kept: a step allocates nothing
     std::uint32_t nextId_ = 1;
     bool dirty_ = false;
     bool aabbsStale_ = false;
