@@ -44,7 +44,8 @@ std::vector<Input> allInputs() {
         addFolder(inputs, t.name, "seed", fuzz / "seeds" / t.name);
         addFolder(inputs, t.name, "regression", fuzz / "regressions" / t.name);
     }
-    addFolder(inputs, "level_layout", "level", fs::path(QUENDREL_ASSET_DIR) / "levels");
+    // The shipped levels, from the checkout as scripts/fuzz.sh seeds them.
+    addFolder(inputs, "level_layout", "level", fuzz.parent_path() / "assets" / "levels");
     return inputs;
 }
 
