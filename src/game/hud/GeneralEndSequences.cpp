@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/AttemptReplay.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
@@ -29,17 +30,19 @@ Routine General::LevelCompleteScreen() {
     Runtime& rt = runtime();
     SettingsStore& store = rt.settings();
     const int gain = levelCoinGain(CarController::healthValue);
+    // A replayed attempt shows its result again; the result was kept the first time.
+    const bool counts = !AttemptReplay::watching;
     if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
-    store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
-    if (Leaderboard* board = Leaderboard::Instance.get()) board->PostScore();
+    if (counts) store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
+    if (Leaderboard* board = Leaderboard::Instance.get(); board && counts) board->PostScore();
     show(successImage, true);
     show(mainControls, false);
-    UpdateStoredProgress();
+    if (counts) UpdateStoredProgress();
     setGlobalAudioPause(true);
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameComplete();
+    if (AdsManager* ads = AdsManager::Instance.get(); ads && counts) ads->GameComplete();
     co_await WaitForRealSeconds{1.5f};
     if (!self) co_return;
 
@@ -49,7 +52,7 @@ Routine General::LevelCompleteScreen() {
 
     show(completePanel, true);
     rt.clock().setTimeScale(0.f);
-    analytics::sendLevelComplete(rt);
+    if (counts) analytics::sendLevelComplete(rt);
 }
 
 Routine General::BeforeGameOverScreen() {
@@ -60,7 +63,7 @@ Routine General::BeforeGameOverScreen() {
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameOver();
+    if (AdsManager* ads = AdsManager::Instance.get(); ads && !AttemptReplay::watching) ads->GameOver();
     co_await WaitForRealSeconds{2.f};
     if (!self) co_return;
 
