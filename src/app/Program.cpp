@@ -173,9 +173,9 @@ bool Program::frame() {
 
 int Program::run() {
     if (!options_.screenshot.empty() && options_.frames <= 0) options_.frames = 60;
-    if (!window_ && options_.frames <= 0) options_.frames = 600;
+    // Headless, a replay runs to its end; anything else stops after 600 frames.
     const bool replayToEnd = !options_.replay.empty() && !window_ && options_.frames <= 0;
-    if (replayToEnd) options_.frames = -1;
+    if (!window_ && options_.frames <= 0 && !replayToEnd) options_.frames = 600;
     while (frame()) {
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
         if (replayToEnd && !InputTape::of(*runtime_).playing()) break;
