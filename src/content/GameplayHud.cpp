@@ -176,10 +176,10 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
               kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.gameoverPanel = &over;
     ReplayControls& replay = hubObject.add<ReplayControls>();
-    const Placement replayCorner{Anchor::Center, {0.36f, 0.27f}, {0.22f, 0.1f}};
+    // Replay sits right of each end panel's first button, clear of its title.
     replay.gameoverReplayButton =
-        &ui.button("GameOverReplayButton", &over, replayCorner, sprites::kPanel, kButtonColour, "Replay", replay,
-                   &ReplayControls::ReplayButton, 22)
+        &ui.button("GameOverReplayButton", &over, {Anchor::Center, {0.37f, 0.f}, {0.2f, 0.13f}}, sprites::kPanel,
+                   kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
 
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
@@ -193,20 +193,21 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
               kButtonColour, "Menu", hub, &General::MainMenuButton, 22);
     hub.completePanel = &complete;
     replay.completeReplayButton =
-        &ui.button("CompleteReplayButton", &complete, replayCorner, sprites::kPanel, kButtonColour, "Replay", replay,
-                   &ReplayControls::ReplayButton, 22)
+        &ui.button("CompleteReplayButton", &complete, {Anchor::Center, {0.37f, -0.13f}, {0.2f, 0.13f}},
+                   sprites::kPanel, kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
 
-    // The bar of a replay, where the driving controls would be.
+    // The bar of a replay, where the HUD's buttons would be: clear of the end panels.
     SceneObject& replayBar = ui.group("ReplayBar", canvas, false);
-    ui.image("ReplayBarBack", &replayBar, {Anchor::Bottom, {0.f, 0.1f}, {0.9f, 0.16f}}, sprites::kPanel, kPanelColour, 40);
-    replay.statusText = &ui.text("ReplayStatus", &replayBar, {Anchor::Bottom, {-0.25f, 0.1f}, {0.36f, 0.08f}}, "Replay",
-                                 0.06f, kWhite, 41);
-    Button& speed = ui.button("ReplaySpeedButton", &replayBar, {Anchor::Bottom, {0.07f, 0.1f}, {0.18f, 0.12f}},
-                              sprites::kPanel, kGreen, "1×", replay, &ReplayControls::ReplaySpeedButton, 42);
+    ui.image("ReplayBarBack", &replayBar, {Anchor::TopRight, {-0.27f, -0.09f}, {0.52f, 0.15f}}, sprites::kPanel,
+             kPanelColour, 40);
+    replay.statusText = &ui.text("ReplayStatus", &replayBar, {Anchor::TopRight, {-0.42f, -0.09f}, {0.2f, 0.05f}},
+                                 "Replay", 0.045f, kWhite, 41);
+    Button& speed = ui.button("ReplaySpeedButton", &replayBar, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.12f}},
+                              sprites::kRoundButton, kGreen, "1×", replay, &ReplayControls::ReplaySpeedButton, 42);
     replay.speedText = speed.object().get<Text>();
-    ui.button("SaveReplayButton", &replayBar, {Anchor::Bottom, {0.3f, 0.1f}, {0.22f, 0.12f}}, sprites::kPanel,
-              kButtonColour, "Save", replay, &ReplayControls::SaveReplayButton, 42);
+    ui.button("SaveReplayButton", &replayBar, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.12f}},
+              sprites::kRoundButton, kButtonColour, "Save", replay, &ReplayControls::SaveReplayButton, 42);
     replay.replayBar = &replayBar;
 
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});

@@ -89,7 +89,7 @@ void ReplayControls::onAfterFrame() {
         show(hub->tutorialPanel, false);
         if (Text* status = statusText.get(); status && !tape.playing()) {
             const bool matched = !tape.divergedAt();
-            status->text = matched ? "Replay: end" : "Replay: end (differs)";
+            status->text = matched ? "Ended" : "Differs";
         }
     }
     const bool offered = replayable() != nullptr;
