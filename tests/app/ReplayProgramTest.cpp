@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/Program.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "game/hud/ReplayControls.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
 
@@ -68,6 +70,33 @@ TEST(ReplayProgram, AnotherProgramPlaysTheAttemptBackToTheSameWorld) {
     EXPECT_EQ(differs.exitCode, 1) << differs.output;
     EXPECT_NE(differs.output.find("differs from the recording from frame 121 on"), std::string::npos)
         << differs.output;
+}
+
+TEST(ReplayProgram, TheSpeedButtonPlaysTwoFramesOfTheReplayInEachShownFrame) {
+    TempDir dir;
+    const auto file = dir.path() / "level01.qreplay";
+    ASSERT_FALSE(writeRecordingFile(file, recordedAttempt()));
+    app::AppOptions options;
+    options.headless = true;
+    options.replay = file.string();
+    options.dataDir = (dir.path() / "data").string();
+    app::Program program(options);
+    std::string error;
+    ASSERT_TRUE(program.start(error)) << error;
+    InputTape& tape = InputTape::of(program.runtime());
+    for (int i = 0; i < 10; ++i) program.frame();
+    EXPECT_EQ(tape.playedFrames(), 10u);
+
+    ReplayControls* controls = General::Instance()->object().get<ReplayControls>();
+    ASSERT_NE(controls, nullptr);
+    controls->ReplaySpeedButton();
+    EXPECT_EQ(controls->speedText->text, "2×");
+    for (int i = 0; i < 10; ++i) program.frame();
+    EXPECT_EQ(tape.playedFrames(), 30u);
+    controls->ReplaySpeedButton();
+    EXPECT_EQ(controls->speedText->text, "1×");
+    for (int i = 0; i < 10; ++i) program.frame();
+    EXPECT_EQ(tape.playedFrames(), 40u);
 }
 
 TEST(ReplayProgram, ADamagedFileIsRefusedBeforeAnythingStarts) {

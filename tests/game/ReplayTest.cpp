@@ -113,3 +113,38 @@ TEST(Replay, TheSameInputInAnotherRuntimeGivesTheSameWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full throttle with the wheel hard over until the meter is empty, then "Give up":
+// an attempt that ends on the game-over panel, with the offer's button in it.
+TEST(Replay, AnAttemptThatEndsInGameOverPlaysBackToTheGameOverPanel) {
+    GameWorld world;
+    world.loadLevel(2);
+    Steps played;
+    played.listen(world);
+    InputTape& tape = InputTape::of(*world.runtime);
+    world.input().keyDown(Key::W);
+    world.input().keyDown(Key::D);
+    int frame = 0;
+    while (frame < kFrameLimit && !GameWorld::shown(world.hub().beforeGameOverPanel))
+        world.runtime->runFrame(unevenFrame(frame++));
+    ASSERT_TRUE(GameWorld::shown(world.hub().beforeGameOverPanel)) << "health " << CarController::healthValue;
+    world.input().releaseAll();
+    tap(world, "ContinueNoButton", frame);
+    while (frame < kFrameLimit && tape.recording()) world.runtime->runFrame(unevenFrame(frame++));
+    ASSERT_TRUE(GameWorld::shown(world.hub().gameoverPanel));
+    world.runtime->system<PhysicsWorld>()->setStepListener({});
+
+    Steps replayed;
+    world.duringFrame([&] { replayControls(world).ReplayButton(); });
+    replayed.listen(world);
+    world.framesUntil([&] { return !tape.playing(); }, kFrameLimit);
+    ASSERT_GT(played.hashes.size(), 50u);
+    EXPECT_EQ(replayed.hashes, played.hashes);
+    EXPECT_FALSE(tape.divergedAt());
+    EXPECT_TRUE(GameWorld::shown(world.hub().gameoverPanel));
+    EXPECT_FALSE(GameWorld::shown(world.hub().beforeGameOverPanel));
+}
+
+}  // namespace
