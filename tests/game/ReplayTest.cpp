@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "engine/physics/PhysicsWorld.hpp"
@@ -94,6 +95,36 @@ TEST(Replay, AnAutopilotRunPlayedBackGivesTheSameWorldAfterEveryStep) {
     EXPECT_FALSE(tape.divergedAt());
     EXPECT_TRUE(GameWorld::shown(world.hub().completePanel)) << "the replay ends where the attempt ended";
     EXPECT_EQ(world.store().getInt("TotalCoins"), coins) << "a replay earns nothing again";
+
+    // The bar's Save button writes what was played to the data folder.
+    replayControls(world).SaveReplayButton();
+    std::vector<std::filesystem::path> saved;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(world.dir.path() / "replays", ec)) saved.push_back(e.path());
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].filename().string().rfind("level03-", 0), 0u) << saved[0];
+    const RecordingOrError read = readRecordingFile(saved[0]);
+    ASSERT_TRUE(std::holds_alternative<InputRecording>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<InputRecording>(read), *tape.lastAttempt());
+}
+
+TEST(Replay, LeavingAReplayHalfWayGivesTheNextSceneBackToThePlayer) {
+    GameWorld world;
+    Steps played;
+    playRecorded(world, 1, played);
+    InputTape& tape = InputTape::of(*world.runtime);
+    ASSERT_NE(tape.lastAttempt(), nullptr);
+    world.duringFrame([&] { replayControls(world).ReplayButton(); });
+    world.frames(100);
+    ASSERT_TRUE(tape.playing());
+    world.duringFrame([&] { world.hub().RestartButton(); });  // to the loading screen
+    EXPECT_FALSE(tape.playing());
+    EXPECT_FALSE(AttemptReplay::watching);
+    EXPECT_EQ(world.input().playback(), nullptr) << "the controls read the player again";
+    world.framesUntil([&] { return world.runtime->loadedSceneIndex() == 1; }, 60 * 20);
+    ASSERT_EQ(world.runtime->loadedSceneIndex(), 1);
+    EXPECT_TRUE(tape.recording()) << "a new attempt, recorded afresh";
+    EXPECT_FALSE(AttemptReplay::watching);
 }
 
 TEST(Replay, TheSameInputInAnotherRuntimeGivesTheSameWorld) {

@@ -97,6 +97,15 @@ void ReplayControls::onAfterFrame() {
     show(gameoverReplayButton, offered);
 }
 
+void ReplayControls::onDestroy() {
+    InputTape& tape = InputTape::of(runtime());
+    // An attempt left for the menu or a restart is not kept; a replay left half
+    // way must not drive the next scene.
+    if (tape.recording()) tape.discard();
+    if (tape.playing()) tape.stop();
+    AttemptReplay::watching = false;
+}
+
 const InputRecording* ReplayControls::replayable() const {
     InputTape& tape = InputTape::of(runtime());
     if (AttemptReplay::watching) return tape.totalFrames() > 0 ? &tape.tape() : nullptr;

@@ -24,6 +24,8 @@ public:
 
     void onCreate() override;
     void onAfterFrame() override;
+    // Leaving the scene ends what the tape does in it.
+    void onDestroy() override;
 
     // Buttons.
     void ReplayButton();
