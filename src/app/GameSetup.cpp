@@ -11,6 +11,8 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "game/core/AttemptReplay.hpp"
+#include "game/core/Practice.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
@@ -53,7 +55,11 @@ void loadFirstScene(Runtime& runtime, const AppOptions& options) {
     if (!options.replay.empty()) {
         RecordingOrError read = readRecordingFile(options.replay);
         if (auto* recording = std::get_if<InputRecording>(&read)) {
-            runtime.settings().setInt("LevelNumber", recording->start.level);
+            if (recording->start.flags & AttemptReplay::kPracticeDrive) {
+                Practice::start(recording->start.level);
+            } else {
+                runtime.settings().setInt("LevelNumber", recording->start.level);
+            }
             InputTape::of(runtime).queue(std::move(*recording));
             runtime.loadScene(content::kGameplayScene);
             return;

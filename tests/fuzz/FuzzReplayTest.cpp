@@ -44,8 +44,7 @@ std::vector<Input> allInputs() {
         addFolder(inputs, t.name, "seed", fuzz / "seeds" / t.name);
         addFolder(inputs, t.name, "regression", fuzz / "regressions" / t.name);
     }
-    // The shipped levels, from the checkout as scripts/fuzz.sh seeds them.
-    addFolder(inputs, "level_layout", "level", fuzz.parent_path() / "assets" / "levels");
+    addFolder(inputs, "level_layout", "level", fs::path(QUENDREL_BINARY_DIR) / "assets" / "levels");
     return inputs;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/Practice.hpp"
 #include "game/hud/ReplayControls.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
@@ -176,6 +177,35 @@ TEST(Replay, AnAttemptThatEndsInGameOverPlaysBackToTheGameOverPanel) {
     EXPECT_FALSE(tape.divergedAt());
     EXPECT_TRUE(GameWorld::shown(world.hub().gameoverPanel));
     EXPECT_FALSE(GameWorld::shown(world.hub().beforeGameOverPanel));
+}
+
+}  // namespace
+
+namespace {
+
+// A practice drive replays as a practice drive: its lot again, and still nothing stored.
+TEST(Replay, APracticeDrivePlaysBackWithoutStoringAnything) {
+    GameWorld world;
+    Practice::start(2);
+    Steps played;
+    world.loadLevel(1, GameWorld::carsInTheirBays);  // the practised lot parks itself
+    played.listen(world);
+    InputTape& tape = InputTape::of(*world.runtime);
+    world.framesUntil([&] { return !tape.recording(); }, kFrameLimit);
+    ASSERT_TRUE(GameWorld::shown(world.hub().completePanel));
+    world.runtime->system<PhysicsWorld>()->setStepListener({});
+
+    Steps replayed;
+    world.duringFrame([&] { replayControls(world).ReplayButton(); });
+    replayed.listen(world);
+    world.framesUntil([&] { return !tape.playing(); }, kFrameLimit);
+    ASSERT_GT(played.hashes.size(), 100u);
+    EXPECT_EQ(replayed.hashes, played.hashes);
+    EXPECT_TRUE(GameWorld::shown(world.hub().completePanel));
+    EXPECT_EQ(world.store().getInt("LevelNumber"), 1) << "the practised lot is not stored as the level";
+    EXPECT_FALSE(world.store().hasKey("Controller")) << "nor a control mode";
+    EXPECT_EQ(world.store().getInt("TotalCoins"), 0);
+    Practice::end();
 }
 
 }  // namespace

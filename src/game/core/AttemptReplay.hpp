@@ -12,6 +12,8 @@ struct AttemptReplay {
     // Start flags a recording keeps: state from before the attempt that the
     // HUD's buttons change.
     static constexpr std::uint32_t kReverseAtStart = 1;
+    // The attempt was a practice drive of its level's lot.
+    static constexpr std::uint32_t kPracticeDrive = 2;
 };
 
 // The HUD buttons whose presses a recording keeps, by mark number; a replay

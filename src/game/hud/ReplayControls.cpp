@@ -9,6 +9,7 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
@@ -59,16 +60,18 @@ void ReplayControls::onCreate() {
     show(replayBar, AttemptReplay::watching);
     if (!queued) {
         RecordingStart start;
-        start.level = rt.settings().getInt(keys::LevelNumber);
+        start.level = Practice::levelInPlay(rt.settings());
         start.controller = controllerAtStart(rt.settings());
         start.timeScale = rt.clock().timeScale();
-        start.flags = CarController::reverse ? AttemptReplay::kReverseAtStart : 0;
+        start.flags = (CarController::reverse ? AttemptReplay::kReverseAtStart : 0) |
+                      (Practice::active() ? AttemptReplay::kPracticeDrive : 0);
         tape.record(start);
         return;
     }
     // The state the attempt began in, then its frames.
     CarController::reverse = (queued->start.flags & AttemptReplay::kReverseAtStart) != 0;
-    rt.settings().setInt(keys::Controller, queued->start.controller);
+    // A practice drive keeps no control mode; its car has the one it was given.
+    if (!Practice::active()) rt.settings().setInt(keys::Controller, queued->start.controller);
     tape.play(std::move(*queued), &ReplayControls::pressMarked);
     if (General* hub = General::Instance()) {
         show(hub->mainControls, false);
@@ -119,7 +122,7 @@ void ReplayControls::ReplayButton() {
     InputTape& tape = InputTape::of(rt);
     InputRecording copy = *recording;
     tape.stop();
-    rt.settings().setInt(keys::LevelNumber, copy.start.level);
+    if (!Practice::active()) rt.settings().setInt(keys::LevelNumber, copy.start.level);
     tape.queue(std::move(copy));
     // The same scene again, straight away: no loading screen, no ad.
     rt.loadScene(kGameplayScene);
