@@ -83,6 +83,7 @@ TEST(Replay, AnAutopilotRunPlayedBackGivesTheSameWorldAfterEveryStep) {
 
     // The panel's Replay button loads the scene again and plays the attempt back.
     Steps replayed;
+    world.store().setInt("Stars", 0);  // as on a machine the attempt was not played on
     world.duringFrame([&] { replayControls(world).ReplayButton(); });
     replayed.listen(world);
     ASSERT_TRUE(AttemptReplay::watching);
@@ -96,6 +97,7 @@ TEST(Replay, AnAutopilotRunPlayedBackGivesTheSameWorldAfterEveryStep) {
     EXPECT_FALSE(tape.divergedAt());
     EXPECT_TRUE(GameWorld::shown(world.hub().completePanel)) << "the replay ends where the attempt ended";
     EXPECT_EQ(world.store().getInt("TotalCoins"), coins) << "a replay earns nothing again";
+    EXPECT_EQ(world.store().getInt("Stars"), 3) << "the panel's stars play the attempt's count";
 
     // The bar's Save button writes what was played to the data folder.
     replayControls(world).SaveReplayButton();

@@ -39,7 +39,11 @@ Routine General::LevelCompleteScreen() {
     if (Leaderboard* board = Leaderboard::Instance.get(); board && counts) board->PostScore();
     show(successImage, true);
     show(mainControls, false);
-    if (counts) UpdateStoredProgress();
+    if (counts) {
+        UpdateStoredProgress();
+    } else {
+        store.setInt(keys::Stars, keptStars(CarController::healthValue));  // only what the panel's stars play
+    }
     setGlobalAudioPause(true);
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
