@@ -5,13 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fnv1a.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/ShapeGeometry.hpp"
 #include "engine/physics/VehicleRaycaster.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/replay/InputRecording.hpp"
 
 namespace quendrel::physics_detail {
 namespace {
@@ -586,7 +586,7 @@ void WorldState::step(float dt) {
 
 std::uint64_t WorldState::stateHash() {
     sync();
-    std::uint64_t h = fnv1a(nullptr, 0);
+    std::uint64_t h = kFnv1aSeed;
     for (const auto& b : bodies_) {
         if (!b->alive || !b->ref || !b->inWorld || !b->body) continue;  // a body of a scene that went
         const btTransform& t = b->body->getWorldTransform();

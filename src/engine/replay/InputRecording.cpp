@@ -78,16 +78,6 @@ std::string frameFault(const InputFrame& f, std::size_t index) {
 
 }  // namespace
 
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t seed) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    std::uint64_t h = seed;
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-    return h;
-}
-
 std::string InputRecording::toBytes() const {
     std::string out;
     out.reserve(kHeaderBytes + frames.size() * kFrameBytes + 8);

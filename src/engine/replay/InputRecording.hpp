@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Fnv1a.hpp"
 #include "engine/replay/InputFrame.hpp"
 
 namespace quendrel {
@@ -48,8 +49,5 @@ RecordingOrError parseRecording(std::string_view bytes, const std::string& sourc
 RecordingOrError readRecordingFile(const std::filesystem::path& file);
 // Writes a replay file whole, or returns the sentence saying why it was not.
 std::optional<std::string> writeRecordingFile(const std::filesystem::path& file, const InputRecording& recording);
-
-// FNV-1a over bytes, for the world hash and the file's checksum.
-std::uint64_t fnv1a(const void* data, std::size_t size, std::uint64_t seed = 1469598103934665603ull);
 
 }  // namespace quendrel

@@ -1,5 +1,7 @@
 #include "game/hud/ReplayControls.hpp"
 
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "engine/core/Runtime.hpp"
