@@ -197,14 +197,18 @@ void Runtime::startPending() {
 
 void Runtime::runFrame(double realSeconds) {
     inFrame_ = true;
+    for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
     clock_.beginFrame(realSeconds);
     for (auto& s : systems_) s->beginFrame();
     startPending();
 
+    // Steps are counted from the scene's load, so a scene played again with the
+    // same frames steps at the same frames, whatever time the program has run.
     const double step = FrameClock::kFixedStep;
-    while (static_cast<double>(physicsSteps_ + 1) * step <= clock_.gameTime() + kStepTolerance) {
+    const double sinceLoad = clock_.gameTime() - stepBase_;
+    while (static_cast<double>(physicsSteps_ + 1) * step <= sinceLoad + kStepTolerance) {
         ++physicsSteps_;
-        physicsClock_ = static_cast<double>(physicsSteps_) * step;
+        physicsClock_ = stepBase_ + static_cast<double>(physicsSteps_) * step;
         runPhysicsStep();
     }
     startPending();
@@ -292,6 +296,8 @@ void Runtime::applySceneLoad(int buildIndex) {
         Log::error("Scene '" + build.sceneName() + "' is misconfigured: " + e + (sentence ? "" : "."));
     }
     loadedScene_ = buildIndex;
+    stepBase_ = clock_.gameTime();
+    physicsSteps_ = 0;
 
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)

@@ -191,7 +191,8 @@ private:
     bool focus_ = true;
     bool inFrame_ = false;
     double physicsClock_ = 0.0;  // game time simulated so far
-    std::uint64_t physicsSteps_ = 0;
+    std::uint64_t physicsSteps_ = 0;  // since the scene loaded
+    double stepBase_ = 0.0;           // game time of the scene's load
 };
 
 }  // namespace quendrel

@@ -14,6 +14,7 @@
 
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/FlatMap.hpp"
+#include "engine/replay/InputFrame.hpp"
 
 namespace quendrel {
 
@@ -56,8 +57,13 @@ public:
     bool keyWentUp(Key key) const;    // released in this frame
     // Sideways tilt, -1 (left) .. 1 (right), in units of g: the phone's
     // accelerometer, or on desktop the tilt keys (left/right arrows, A/D).
-    float accelerationX() const { return accelerationX_; }
+    float accelerationX() const { return playback_ ? playback_->tilt : accelerationX_; }
     bool hasTiltSensor() const { return sensorSeen_; }
+
+    // While a replay plays, the driving controls (the kit's buttons and wheel,
+    // the tilt) read this recorded frame instead of the player; null: the player.
+    void setPlayback(const InputFrame* frame) { playback_ = frame; }
+    const InputFrame* playback() const { return playback_; }
 
     Runtime& runtime() const { return runtime_; }
     ControlKit& controlKit() { return *kit_; }
@@ -110,6 +116,7 @@ private:
     float accelerationX_ = 0.f;
     float sensorX_ = 0.f;
     bool sensorSeen_ = false;
+    const InputFrame* playback_ = nullptr;
 };
 
 }  // namespace quendrel

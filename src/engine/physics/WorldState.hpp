@@ -125,12 +125,16 @@ public:
     void removeWheel(VehicleWheel& w);
 
     void step(float dt);
+    // Every body's pose and velocities, hashed in the order the bodies joined;
+    // bodies that joined or left since the last step are counted as they will be.
+    std::uint64_t stateHash();
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     btDiscreteDynamicsWorld& world() { return *world_; }
     long steps() const { return steps_; }
 
 private:
+    void makeWorld();
     void sync();
     void readMovedPoses();
     void driveWheels(float dt);
@@ -172,6 +176,7 @@ private:
     bool delivering_ = false;
     long steps_ = 0;
     float lastDt_ = 0.02f;
+    bool worldUsed_ = false;  // bodies or colliders were in it since it was made
 };
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
