@@ -15,6 +15,7 @@ const std::vector<Target>& targets() {
         {"level_layout", &levelLayout},
         {"settings_read", &settingsRead},
         {"settings_round_trip", &settingsRoundTrip},
+        {"replay_read", &replayRead},
     };
     return all;
 }

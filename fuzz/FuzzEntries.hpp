@@ -28,6 +28,9 @@ Result settingsRead(std::string_view input);
 // when it is one), save, reopen, and every key must read back as before.
 Result settingsRoundTrip(std::string_view input);
 
+// The replay reader on the input as a replay file.
+Result replayRead(std::string_view input);
+
 const std::vector<Target>& targets();
 const Target* findTarget(std::string_view name);
 

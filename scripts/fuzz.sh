@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/fuzz.sh TARGET|all SECONDS
 # Runs a libFuzzer harness (level_layout, settings_read, settings_round_trip,
-# or all three one after another) for SECONDS each, starting from its seeds in
+# replay_read, or all of them one after another) for SECONDS each, starting from its seeds in
 # fuzz/seeds/ (and the shipped levels for level_layout). What it learns is kept
 # in build-asan/fuzz-corpus/TARGET/ for the next run. A crash input lands in
 # build-asan/fuzz-crashes/TARGET/; to keep it as a regression case, copy it to
@@ -9,14 +9,14 @@
 # replays every file there (tests/fuzz).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-all=(level_layout settings_read settings_round_trip)
+all=(level_layout settings_read settings_round_trip replay_read)
 if [ $# -ne 2 ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
   echo "Usage: $0 TARGET|all SECONDS  (targets: ${all[*]})" >&2
   exit 2
 fi
 case "$1" in
   all) targets=("${all[@]}") ;;
-  level_layout | settings_read | settings_round_trip) targets=("$1") ;;
+  level_layout | settings_read | settings_round_trip | replay_read) targets=("$1") ;;
   *)
     echo "No fuzz target '$1'; the targets are: ${all[*]}." >&2
     exit 2

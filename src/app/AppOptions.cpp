@@ -16,6 +16,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_flag("--headless", o.headless, "No window: run the game with a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame to FILE and exit");
+    cli.add_option("--replay", o.replay,
+                   "Play the replay FILE back in its level (with --headless: to its end, then say whether every "
+                   "frame came out as recorded)");
     cli.add_flag("--demo", o.demo, "Run the headless demo and print what happens");
     cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));

@@ -14,6 +14,7 @@ struct AppOptions {
     bool demo = false;
     int frames = -1;  // -1: run until quit
     std::string screenshot;
+    std::string replay;  // a replay file to play back in its level
     int width = 1280;
     int height = 720;
 };

@@ -10,6 +10,9 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "engine/replay/InputTape.hpp"
+#include "game/core/AttemptReplay.hpp"
+#include "game/core/Practice.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
@@ -49,6 +52,20 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
 }
 
 void loadFirstScene(Runtime& runtime, const AppOptions& options) {
+    if (!options.replay.empty()) {
+        RecordingOrError read = readRecordingFile(options.replay);
+        if (auto* recording = std::get_if<InputRecording>(&read)) {
+            if (recording->start.flags & AttemptReplay::kPracticeDrive) {
+                Practice::start(recording->start.level);
+            } else {
+                runtime.settings().setInt("LevelNumber", recording->start.level);
+            }
+            InputTape::of(runtime).queue(std::move(*recording));
+            runtime.loadScene(content::kGameplayScene);
+            return;
+        }
+        Log::error(std::get<std::string>(read));
+    }
     if (options.level > 0) {
         runtime.settings().setInt("LevelNumber", options.level);
         runtime.loadScene(content::kGameplayScene);

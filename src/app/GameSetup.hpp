@@ -14,7 +14,8 @@ enum class SoundOutput { Device, Silent };
 // The runtime with every engine system the game needs, its scenes registered.
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound);
 
-// Loads the first scene: with --level N, stores "LevelNumber" = N and opens the
+// Loads the first scene: with --replay FILE, the file's level playing it back;
+// with --level N, stores "LevelNumber" = N and opens the
 // gameplay scene; otherwise the menu.
 void loadFirstScene(Runtime& runtime, const AppOptions& options);
 

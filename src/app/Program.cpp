@@ -12,6 +12,7 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "engine/replay/InputTape.hpp"
 #include "render/Renderer.hpp"
 
 namespace quendrel::app {
@@ -175,7 +176,10 @@ bool Program::frame(int catchUpSteps) {
     lastTime_ = start;
     const bool lastFrame = options_.frames > 0 && framesRun_ + 1 >= options_.frames;
     if (lastFrame && !options_.screenshot.empty()) captureEveryFrame_ = true;
-    runtime_->runFrame(dt);
+    // A replay at double speed plays two of its frames in each shown frame.
+    InputTape& tape = InputTape::of(*runtime_);
+    const int runs = tape.playing() ? tape.speed() : 1;
+    for (int i = 0; i < runs; ++i) runtime_->runFrame(dt);
     ++framesRun_;
     if (window_) window_->swap();
     // Between frames: the work a browser gives no thread (the settings file, the services' callbacks).
@@ -186,9 +190,14 @@ bool Program::frame(int catchUpSteps) {
 
 int Program::run() {
     if (!options_.screenshot.empty() && options_.frames <= 0) options_.frames = 60;
-    if (!window_ && options_.frames <= 0) options_.frames = 600;
-    while (frame())
+    // Headless, a replay runs to its end; anything else stops after 600 frames.
+    const bool replayToEnd = !options_.replay.empty() && !window_ && options_.frames <= 0;
+    if (!window_ && options_.frames <= 0 && !replayToEnd) options_.frames = 600;
+    while (frame()) {
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
+        if (replayToEnd && !InputTape::of(*runtime_).playing()) break;
+    }
+    if (replayToEnd) return reportReplay(std::cout);
     if (!options_.screenshot.empty()) {
         if (capture_.empty() && renderer_) capture_ = renderer_->readPixels(size_.x, size_.y);
         if (!render::writePng(options_.screenshot, size_.x, size_.y, capture_)) {
@@ -201,14 +210,42 @@ int Program::run() {
     return 0;
 }
 
+int Program::reportReplay(std::ostream& out) const {
+    const InputTape& tape = InputTape::of(*runtime_);
+    if (tape.totalFrames() == 0) {
+        out << "No replay was played.\n";
+        return 1;
+    }
+    out << "Replayed " << tape.playedFrames() << " of " << tape.totalFrames() << " frames of level "
+        << tape.tape().start.level << ": ";
+    if (const auto at = tape.divergedAt()) {
+        out << "the world differs from the recording from frame " << *at + 1 << " on.\n";
+        return 1;
+    }
+    out << "every frame's world is as recorded.\n";
+    return 0;
+}
+
 int runMain(int argc, const char* const* argv) {
 #ifdef __EMSCRIPTEN__
     return runInBrowser(argc, argv);
 #endif
     AppOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
+    if (!options.replay.empty()) {
+        // A replay that cannot be played is said at once, not found out in a window.
+        const RecordingOrError read = readRecordingFile(options.replay);
+        if (const auto* why = std::get_if<std::string>(&read)) {
+            std::cerr << *why << "\n";
+            return 1;
+        }
+    }
     if (options.demo) return runDemo(options, std::cout);
 
+    if (!options.replay.empty() && !options.headless && options.screenshot.empty() && !displayAvailable()) {
+        std::cout << "No display found: playing the replay headless.\n";
+        options.headless = true;
+    }
     const bool needsWindow = !options.headless && options.screenshot.empty();
     if (needsWindow && !displayAvailable()) {
         std::cout << "No display found (DISPLAY and WAYLAND_DISPLAY are unset): running the headless demo instead.\n";

@@ -63,6 +63,8 @@ private:
     // Fingers on the services' screens go to their buttons, not to the game.
     bool routeToOverlays(const SDL_Event& event);
     void paceFrame(double frameStart);
+    // After a headless --replay: what was played and whether it came out as recorded.
+    int reportReplay(std::ostream& out) const;
 
     AppOptions options_;
     std::unique_ptr<QuitSignals> quitSignals_;

@@ -1,15 +1,19 @@
 #include "content/GameplayHud.hpp"
 
 #include "content/CompleteStars.hpp"
+#include "content/ParkingAidsHud.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/view/Sprites.hpp"
+#include "game/core/AttemptReplay.hpp"
 #include "game/core/FollowTarget.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
+#include "game/hud/ReplayControls.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -35,6 +39,15 @@ SceneObject& panel(UiKit& ui, const std::string& name, SceneObject* canvas, cons
     ui.text(name + "Title", &g, {Anchor::Center, {0.f, size.y * 0.5f - 0.1f}, {size.x, 0.1f}}, title, 0.08f, kWhite,
             21);
     return g;
+}
+
+// A recording keeps the presses of this button, so a replay presses it again.
+Button& marked(Runtime& rt, Button& b, HudMark mark) {
+    b.onClick = [tape = &InputTape::of(rt), m = static_cast<int>(mark), handled = std::move(b.onClick)] {
+        tape->mark(m);
+        handled();
+    };
+    return b;
 }
 
 }  // namespace
@@ -76,19 +89,27 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.leftButton = &left.object();
     hub.rightButton = &right.object();
     // Round buttons are 0.14 screen heights: 9 mm and more on a phone held sideways.
-    ui.button("ReverseButton", &controls, {Anchor::BottomRight, {-0.14f, 0.52f}, {0.14f, 0.14f}}, sprites::kReverse,
-              kButtonColour, "", hub, &General::ReverseButton);
+    marked(rt,
+           ui.button("ReverseButton", &controls, {Anchor::BottomRight, {-0.14f, 0.52f}, {0.14f, 0.14f}},
+                     sprites::kReverse, kButtonColour, "", hub, &General::ReverseButton),
+           HudMark::Reverse);
     Button& tilt = ui.button("TiltControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
                              sprites::kRoundButton, kButtonColour, "Tilt", hub, &General::ControllerChangeTilt);
+    marked(rt, tilt, HudMark::TiltControls);
     Button& buttons = ui.button("ButtonControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
                                 sprites::kRoundButton, kButtonColour, "Keys", hub, &General::ControllerChangeButtons);
+    marked(rt, buttons, HudMark::ButtonControls);
     buttons.object().setActive(false);
     hub.tiltControlsButton = &tilt.object();
     hub.buttonControlsButton = &buttons.object();
-    ui.button("CameraButton", &controls, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.14f}}, sprites::kCamera,
-              kButtonColour, "", hub, &General::ChangeCamera);
-    ui.button("PauseButton", &controls, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.14f}}, sprites::kPause,
-              kButtonColour, "", hub, &General::PauseGameButton);
+    marked(rt,
+           ui.button("CameraButton", &controls, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.14f}},
+                     sprites::kCamera, kButtonColour, "", hub, &General::ChangeCamera),
+           HudMark::Camera);
+    marked(rt,
+           ui.button("PauseButton", &controls, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.14f}}, sprites::kPause,
+                     kButtonColour, "", hub, &General::PauseGameButton),
+           HudMark::Pause);
 
     // The parking bar of the bay detectors, and the banners.
     SceneObject& barFrame = ui.group("ParkingBarFrame", canvas, false);
@@ -127,9 +148,11 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     }
 
     // Panels.
-    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused");
-    ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen, "Resume",
-              hub, &General::ResumeGameButton, 22);
+    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused", {1.0f, 0.9f});  // room for Show me
+    marked(rt,
+           ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
+                     "Resume", hub, &General::ResumeGameButton, 22),
+           HudMark::Resume);
     ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.08f}, {0.5f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
     ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.f, -0.24f}, {0.5f, 0.13f}}, sprites::kPanel, kButtonColour,
@@ -139,10 +162,14 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     SceneObject& offer = panel(ui, "BeforeGameOverPanel", canvas, "Out of stars!");
     ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, 0.13f}}, sprites::kPanel, kGreen,
               "Watch a video to continue", hub, &General::ViewVideoAd, 22);
-    ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, 0.13f}}, sprites::kPanel,
-              kButtonColour, "Continue", hub, &General::ContinueYesButton, 22);
-    ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, 0.13f}}, sprites::kPanel, kRed,
-              "Give up", hub, &General::ContinueNoButton, 22);
+    marked(rt,
+           ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, 0.13f}}, sprites::kPanel,
+                     kButtonColour, "Continue", hub, &General::ContinueYesButton, 22),
+           HudMark::Continue);
+    marked(rt,
+           ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, 0.13f}}, sprites::kPanel,
+                     kRed, "Give up", hub, &General::ContinueNoButton, 22),
+           HudMark::GiveUp);
     hub.beforeGameOverPanel = &offer;
 
     SceneObject& over = panel(ui, "GameOverPanel", canvas, "Game Over");
@@ -151,6 +178,12 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.gameoverPanel = &over;
+    ReplayControls& replay = hubObject.add<ReplayControls>();
+    // Replay sits right of each end panel's first button, clear of its title.
+    replay.gameoverReplayButton =
+        &ui.button("GameOverReplayButton", &over, {Anchor::Center, {0.37f, 0.f}, {0.2f, 0.13f}}, sprites::kPanel,
+                   kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
+             .object();
 
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
@@ -164,6 +197,24 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.completePanel = &complete;
     SceneObject& starsReveal = buildCompleteStars(ui, rt, complete, 22);
 
+    replay.completeReplayButton =
+        &ui.button("CompleteReplayButton", &complete, {Anchor::Center, {0.37f, -0.13f}, {0.2f, 0.13f}},
+                   sprites::kPanel, kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
+             .object();
+
+    // The bar of a replay, where the HUD's buttons would be: clear of the end panels.
+    SceneObject& replayBar = ui.group("ReplayBar", canvas, false);
+    ui.image("ReplayBarBack", &replayBar, {Anchor::TopRight, {-0.27f, -0.09f}, {0.52f, 0.15f}}, sprites::kPanel,
+             kPanelColour, 40);
+    replay.statusText = &ui.text("ReplayStatus", &replayBar, {Anchor::TopRight, {-0.42f, -0.09f}, {0.2f, 0.05f}},
+                                 "Replay", 0.045f, kWhite, 41);
+    Button& speed = ui.button("ReplaySpeedButton", &replayBar, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.12f}},
+                              sprites::kRoundButton, kGreen, "1×", replay, &ReplayControls::ReplaySpeedButton, 42);
+    replay.speedText = speed.object().get<Text>();
+    ui.button("SaveReplayButton", &replayBar, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.12f}},
+              sprites::kRoundButton, kButtonColour, "Save", replay, &ReplayControls::SaveReplayButton, 42);
+    replay.replayBar = &replayBar;
+
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});
     ui.text("TutorialText1", &tutorial, {Anchor::Center, {0.f, 0.1f}, {1.1f, 0.06f}},
             "Hold the green pedal to drive, the red one to brake and reverse.", 0.045f, kWhite, 22);
@@ -171,8 +222,10 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
             "Stop each car inside a glowing bay until the bar fills.", 0.045f, kWhite, 22);
     ui.text("TutorialText3", &tutorial, {Anchor::Center, {0.f, -0.06f}, {1.1f, 0.06f}}, "Every hit costs a star.",
             0.045f, kWhite, 22);
-    ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel, kGreen,
-              "Got it", hub, &General::CloseTutorial, 22);
+    marked(rt,
+           ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel,
+                     kGreen, "Got it", hub, &General::CloseTutorial, 22),
+           HudMark::CloseTutorial);
     hub.tutorialPanel = &tutorial;
     if (Practice::active()) {
         // A practice lot: the meter has nothing to count, the car keeps the mode
@@ -199,6 +252,8 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
         tutorial.setActive(true);
         controls.setActive(false);
     }
+
+    buildParkingAids(ui, rt, *canvas, pause);
 
     checkHub(build, hub);
     return GameplayHud{hub, bar};

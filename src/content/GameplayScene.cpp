@@ -22,6 +22,7 @@
 #include "engine/view/Sky.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/core/Practice.hpp"
+#include "game/hud/CameraShake.hpp"
 #include "game/hud/General.hpp"
 #include "game/props/PropBuilders.hpp"
 #include "game/vehicle/CameraAim.hpp"
@@ -72,6 +73,7 @@ SceneObject& buildCamera(Runtime& rt) {
     follow.backCameraHeight = 5;
     follow.backCameraDistance = 1;
     rig.add<CameraAim>();
+    rig.add<CameraShake>();  // after the follow camera and the aim: it jolts where they put the rig
     return rig;
 }
 

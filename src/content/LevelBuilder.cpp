@@ -9,20 +9,33 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/parking/BayLineUp.hpp"
 #include "game/parking/FreeBayHighlight.hpp"
 
 namespace quendrel::content {
 namespace {
 
 // A bay: the trigger volume that fills the bar ("col1") and a marker at each
-// end ("col2") that the parked car's rays, 2.8 long from its centre, reach when
-// the car stands within about 0.3 of the bay's centre, lined up with it.
-constexpr float kBayWidth = 2.8f;
-constexpr float kBayLength = 5.4f;
-constexpr float kVolumeLength = 4.6f;
-constexpr float kMarkerDistance = 2.9f;  // from the bay's centre to a marker's centre
-constexpr float kMarkerDepth = 0.8f;     // so its near face is 2.5 from the centre
-constexpr float kMarkerWidth = 1.6f;
+// end ("col2") that the parked car's rays, 2.8 long from its centre, reach while
+// both of the car's bumpers lie within the painted end lines and the car stands
+// lined up with the bay. The bumper zones painted inside each end show where
+// the bumpers must come to rest; they go out with the highlight.
+const BayGeometry kBay{};
+constexpr float kMarkerHeight = 1.2f;
+
+// Amber strips across each end of the bay, from where a bumper may stop to the
+// end line: a car whose both bumpers rest on them is lined up lengthwise.
+void addBumperZones(Runtime& rt, SceneObject& glow) {
+    const float inner = kBay.bumperZoneStart(), outer = kBay.length * 0.5f - 0.1f;
+    for (float side : {1.f, -1.f}) {
+        SceneObject& zone = child(rt, side > 0 ? "FrontBumperZone" : "BackBumperZone", glow,
+                                  {0.f, 0.f, side * (inner + outer) * 0.5f});
+        MeshVisual& strip =
+            visual(zone, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, outer - inner}, Colour{1.f, 0.65f, 0.1f, 0.8f});
+        strip.emissive = true;
+        strip.castsShadow = false;
+    }
+}
 
 SceneObject& placed(Runtime& rt, const std::string& name, SceneObject& parent, const GroundPose& pose, float y = 0.f) {
     SceneObject& o = rt.createObject(name, &parent);
@@ -33,19 +46,21 @@ SceneObject& placed(Runtime& rt, const std::string& name, SceneObject& parent, c
 
 void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
     SceneObject& root = placed(rt, "Bay" + std::to_string(i), group, bay.pose);
-    MeshVisual& lines = visual(root, MeshKind::BayLines, {kBayWidth, 0.f, kBayLength}, Colour{1.f, 1.f, 1.f, 1.f});
+    MeshVisual& lines = visual(root, MeshKind::BayLines, {kBay.width, 0.f, kBay.length}, Colour{1.f, 1.f, 1.f, 1.f});
     lines.castsShadow = false;
 
     SceneObject& volume = rt.createObject("Volume", &root);
     volume.setTag("col1");
-    BoxCollider& box = volume.add<BoxCollider>(Vec3{kBayWidth, 1.5f, kVolumeLength}, Vec3{0.f, 0.75f, 0.f});
+    BoxCollider& box =
+        volume.add<BoxCollider>(Vec3{kBay.width, 1.5f, kBay.volumeLength}, Vec3{0.f, 0.75f, 0.f});
     box.setTrigger(true);
 
     SceneObject& glow = rt.createObject("Highlight", &root);
-    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBayWidth - 0.2f, 0.f, kBayLength - 0.2f},
+    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, kBay.bumperZoneStart() * 2.f},
                               Colour{0.2f, 0.9f, 0.4f, 0.45f});
     fill.emissive = true;
     fill.castsShadow = false;
+    addBumperZones(rt, glow);
     FreeBayHighlight& highlight = root.add<FreeBayHighlight>();
     highlight.volume = &box;
     highlight.highlight = &glow;
@@ -53,8 +68,9 @@ void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
     for (float side : {1.f, -1.f}) {
         SceneObject& marker = rt.createObject(side > 0 ? "FrontMarker" : "BackMarker", &root);
         marker.setTag("col2");
-        marker.setLocalPosition({0.f, 0.f, side * kMarkerDistance});
-        marker.add<BoxCollider>(Vec3{kMarkerWidth, 1.2f, kMarkerDepth}, Vec3{0.f, 0.6f, 0.f}).setTrigger(true);
+        marker.setLocalPosition({0.f, 0.f, side * kBay.markerCentre()});
+        marker.add<BoxCollider>(Vec3{kBay.markerWidth, kMarkerHeight, kBay.markerDepth}, Vec3{0.f, kMarkerHeight * 0.5f, 0.f})
+            .setTrigger(true);
     }
 }
 

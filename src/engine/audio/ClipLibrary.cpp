@@ -115,6 +115,24 @@ AudioClipPtr makeSuccessJingle() {
     fadeEnds(s, 0.01);
     return AudioClip::fromFloat("SuccessJingle", kRate, s);
 }
+// Two bell notes a fifth apart (G then D), about 0.5 s: one car is in its bay.
+AudioClipPtr makeParkChime() {
+    const double notes[] = {783.99, 1174.66};
+    const double starts[] = {0.0, 0.11};
+    std::vector<float> s = silence(0.55);
+    for (int k = 0; k < 2; ++k) {
+        const std::size_t from = static_cast<std::size_t>(starts[k] * kRate);
+        for (std::size_t i = 0; from + i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double env = std::min(1.0, t / 0.004) * std::exp(-t / 0.12);
+            const double f = notes[k];
+            s[from + i] += static_cast<float>(env * (std::sin(2 * kPi * f * t) + 0.2 * std::sin(6 * kPi * f * t)));
+        }
+    }
+    normalise(s, 0.6f);
+    fadeEnds(s, 0.01);
+    return AudioClip::fromFloat("ParkChime", kRate, s);
+}
 }  // namespace
 
 // Made once per run: clips are immutable, so every scene can share them.
@@ -136,6 +154,11 @@ AudioClipPtr ClipLibrary::buttonClick() {
 }
 AudioClipPtr ClipLibrary::successJingle() {
     static const AudioClipPtr clip = makeSuccessJingle();
+    return clip;
+}
+
+AudioClipPtr ClipLibrary::parkChime() {
+    static const AudioClipPtr clip = makeParkChime();
     return clip;
 }
 

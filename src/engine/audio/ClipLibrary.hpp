@@ -19,6 +19,8 @@ public:
     static AudioClipPtr buttonClick();
     // A rising four-note arpeggio for a parked car or a finished level.
     static AudioClipPtr successJingle();
+    // Two quick bell notes for one car parked, when more are to come.
+    static AudioClipPtr parkChime();
 };
 
 }  // namespace quendrel

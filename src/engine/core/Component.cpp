@@ -34,9 +34,11 @@ void Component::updateParticipation() {
     if (should == participating_) return;
     participating_ = should;
     if (should) {
+        runtime().participants_.join(*this);
         onActivated();
         if (!started_) runtime().pendingStart_.push_back(this);
     } else {
+        runtime().participants_.left();
         onDeactivated();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to a scene object. The runtime calls the hooks below;
 // a component overrides only the ones it needs.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@ class SceneObject;
 class Runtime;
 struct Contact;
 class Collider;
+struct ComponentTypeRow;
 
 class Component : public Trackable {
 public:
@@ -61,9 +63,15 @@ public:
 private:
     friend class SceneObject;
     friend class Runtime;
+    friend class ComponentIndex;
+    friend class ParticipantList;
     void updateParticipation();
 
     SceneObject* object_ = nullptr;
+    std::uint64_t order_ = 0;                   // creation number in its runtime
+    ComponentTypeRow* indexRow_ = nullptr;      // its concrete type's row in the index
+    bool findable_ = false;                     // listed in the index
+    bool listed_ = false;                       // in the participant list
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -25,10 +25,7 @@ Runtime::Runtime(RuntimeOptions options)
 Runtime::~Runtime() {
     routines_.stopAll();
     for (auto& o : objects_)
-        if (!o->destroyed_) {
-            o->destroyed_ = true;
-            ++destroyedCount_;
-        }
+        if (!o->destroyed_) markDestroyed(*o);
     sweepDestroyed();
     systems_.clear();
     settings_->flushAndWait();
@@ -42,6 +39,8 @@ Runtime* Runtime::current() { return LiveRuntimes::current(); }
 SceneObject& Runtime::createObject(std::string name, SceneObject* parent) {
     objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
     SceneObject& o = *objects_.back();
+    o.order_ = nextObjectOrder_++;
+    tagged(o);
     if (parent) o.setParent(parent);
     return o;
 }
@@ -52,7 +51,7 @@ SceneObject& Runtime::instantiate(const SceneObject& original, SceneObject* pare
     std::function<SceneObject&(const SceneObject&, SceneObject*)> copy = [&](const SceneObject& from,
                                                                              SceneObject* under) -> SceneObject& {
         SceneObject& to = createObject(from.name(), under);
-        to.tag_ = from.tag_;
+        to.setTag(from.tag_);
         to.localPosition_ = from.localPosition_;
         to.localRotation_ = from.localRotation_;
         to.localScale_ = from.localScale_;
@@ -71,9 +70,14 @@ SceneObject& Runtime::instantiate(const SceneObject& original, SceneObject* pare
 
 void Runtime::destroy(SceneObject& object) {
     if (object.destroyed_) return;
+    markDestroyed(object);
+    for (SceneObject* child : object.children_) destroy(*child);
+}
+
+void Runtime::markDestroyed(SceneObject& object) {
     object.destroyed_ = true;
     ++destroyedCount_;
-    for (SceneObject* child : object.children_) destroy(*child);
+    for (auto& c : object.components_) refreshFindable(*c);
 }
 
 void Runtime::keepAcrossLoads(SceneObject& object) {
@@ -82,16 +86,33 @@ void Runtime::keepAcrossLoads(SceneObject& object) {
     root->survivesLoads_ = true;
 }
 
+void Runtime::tagged(SceneObject& o) {
+    auto& list = byTag_[o.tag_];
+    const auto at = std::upper_bound(list.begin(), list.end(), o.order_,
+                                     [](std::uint64_t order, const SceneObject* x) { return order < x->order_; });
+    list.insert(at, &o);
+}
+
+void Runtime::untagged(SceneObject& o) {
+    auto it = byTag_.find(o.tag_);
+    if (it == byTag_.end()) return;
+    std::erase(it->second, &o);
+}
+
 SceneObject* Runtime::findWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) return o.get();
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return nullptr;
+    for (SceneObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy_) return o;
     return nullptr;
 }
 
 std::vector<SceneObject*> Runtime::findAllWithTag(const std::string& tag) const {
     std::vector<SceneObject*> found;
-    for (auto& o : objects_)
-        if (!o->destroyed_ && o->activeInHierarchy_ && o->tag_ == tag) found.push_back(o.get());
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return found;
+    for (SceneObject* o : it->second)
+        if (!o->destroyed_ && o->activeInHierarchy_) found.push_back(o);
     return found;
 }
 
@@ -103,7 +124,22 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 
 // ------------------------------------------------------- component life
 
-void Runtime::registerComponent(Component& c) { components_.push_back(&c); }
+void Runtime::registerComponent(Component& c) {
+    c.order_ = nextOrder_++;
+    components_.push_back(&c);
+    refreshFindable(c);
+}
+
+void Runtime::refreshFindable(Component& c) {
+    const bool now = findable(c);
+    if (now == c.findable_) return;
+    c.findable_ = now;
+    if (now) {
+        index_.becameFindable(c);
+    } else {
+        index_.becameUnfindable(c);
+    }
+}
 
 void Runtime::unregisterComponent(Component& c) {
     components_.erase(std::remove(components_.begin(), components_.end(), &c), components_.end());
@@ -132,6 +168,7 @@ void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 }
 
 void Runtime::objectActivationChanged(SceneObject& object) {
+    for (auto& c : object.components_) refreshFindable(*c);
     if (building_) return;
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -160,27 +197,29 @@ void Runtime::startPending() {
 
 void Runtime::runFrame(double realSeconds) {
     inFrame_ = true;
+    for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
     clock_.beginFrame(realSeconds);
     for (auto& s : systems_) s->beginFrame();
     startPending();
 
+    // Steps are counted from the scene's load, so a scene played again with the
+    // same frames steps at the same frames, whatever time the program has run.
     const double step = FrameClock::kFixedStep;
-    while (static_cast<double>(physicsSteps_ + 1) * step <= clock_.gameTime() + kStepTolerance) {
+    const double sinceLoad = clock_.gameTime() - stepBase_;
+    while (static_cast<double>(physicsSteps_ + 1) * step <= sinceLoad + kStepTolerance) {
         ++physicsSteps_;
-        physicsClock_ = static_cast<double>(physicsSteps_) * step;
+        physicsClock_ = stepBase_ + static_cast<double>(physicsSteps_) * step;
         runPhysicsStep();
     }
     startPending();
 
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onFrame();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onFrame();
+    });
     routines_.resumeDue();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onAfterFrame();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onAfterFrame();
+    });
     if (draw_) draw_();
     for (auto& s : systems_) s->endFrame();
     finishFrame();
@@ -193,10 +232,9 @@ void Runtime::runFrames(int count, double realSecondsEach) {
 
 void Runtime::runPhysicsStep() {
     clock_.enterPhysicsStep(physicsClock_);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_ && c->started_) c->onPhysicsStep();
-    }
+    participants_.forEach([](Component& c) {
+        if (c.participating_ && c.started_) c.onPhysicsStep();
+    });
     for (auto& s : systems_) s->physicsStep(FrameClock::kFixedStep);
     clock_.leavePhysicsStep();
 }
@@ -214,10 +252,9 @@ void Runtime::finishFrame() {
 void Runtime::setFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
     focus_ = hasFocus;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->participating_) c->onFocusChanged(hasFocus);
-    }
+    participants_.forEach([hasFocus](Component& c) {
+        if (c.participating_) c.onFocusChanged(hasFocus);
+    });
     if (!hasFocus) settings_->flush();
 }
 
@@ -246,10 +283,7 @@ void Runtime::applySceneLoad(int buildIndex) {
     for (auto& o : objects_) {
         const SceneObject* root = o.get();
         while (root->parent_) root = root->parent_;
-        if (!root->survivesLoads_ && !o->destroyed_) {
-            o->destroyed_ = true;
-            ++destroyedCount_;
-        }
+        if (!root->survivesLoads_ && !o->destroyed_) markDestroyed(*o);
     }
     sweepDestroyed();
 
@@ -262,6 +296,8 @@ void Runtime::applySceneLoad(int buildIndex) {
         Log::error("Scene '" + build.sceneName() + "' is misconfigured: " + e + (sentence ? "" : "."));
     }
     loadedScene_ = buildIndex;
+    stepBase_ = clock_.gameTime();
+    physicsSteps_ = 0;
 
     std::vector<SceneObject*> roots;
     for (auto& o : objects_)
@@ -286,10 +322,12 @@ void Runtime::sweepDestroyed() {
                 routines_.stopOwnedBy(&c);
                 if (c.participating_) {
                     c.participating_ = false;
+                    participants_.left();
                     c.onDeactivated();
                 }
                 if (c.created_) c.onDestroy();
                 c.destroyed_ = true;
+                refreshFindable(c);
             }
         }
         // Hooks above may have destroyed more; they are swept in the next round.
@@ -301,12 +339,15 @@ void Runtime::sweepDestroyed() {
             for (SceneObject* child : o->children_)
                 if (!child->destroyed_) child->parent_ = nullptr;  // not reached: children go with parents
         }
+        participants_.tidy();
         components_.erase(
             std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
             components_.end());
         pendingStart_.erase(
             std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](Component* c) { return c->destroyed_; }),
             pendingStart_.end());
+        if (!doomed.empty())
+            for (auto& [tag, list] : byTag_) std::erase_if(list, [](const SceneObject* o) { return o->swept_; });
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [](const std::unique_ptr<SceneObject>& o) { return o->swept_; }),
                        objects_.end());

@@ -17,11 +17,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentIndex.hpp"
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/FrameClock.hpp"
+#include "engine/core/ParticipantList.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/SceneTable.hpp"
@@ -91,20 +94,22 @@ public:
     // First component of the type on an active object, in creation order.
     template <class T>
     T* findComponent() const {
-        // The cheap activity test first: most components of a scene sit in
-        // switched-off layout groups, and the cast is the costly part.
-        for (Component* c : components_)
-            if (findable(*c))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
-        return nullptr;
+        const auto& live = index_.of<T>(components_);
+        return live.empty() ? nullptr : static_cast<T*>(live.front().asType);
     }
     template <class T>
     std::vector<T*> findComponents() const {
         std::vector<T*> found;
-        for (Component* c : components_)
-            if (findable(*c))
-                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+        collectComponents(found);
         return found;
+    }
+    // The same into a list the caller keeps, so a lookup every frame allocates
+    // nothing once the list has grown.
+    template <class T>
+    void collectComponents(std::vector<T*>& out) const {
+        const auto& live = index_.of<T>(components_);
+        out.clear();
+        for (const ComponentIndex::Entry& e : live) out.push_back(static_cast<T*>(e.asType));
     }
     std::size_t objectCount() const { return objects_.size(); }
 
@@ -140,6 +145,11 @@ private:
     bool findable(const Component& c) const {
         return !c.destroyed_ && c.object_->activeInHierarchy() && !c.object_->destroyed_;
     }
+    void refreshFindable(Component& c);
+    // The tag index: objects by tag, in creation order.
+    void tagged(SceneObject& o);
+    void untagged(SceneObject& o);
+    void markDestroyed(SceneObject& object);
     // Component life.
     void registerComponent(Component& c);
     void unregisterComponent(Component& c);
@@ -167,7 +177,12 @@ private:
     glm::vec2 screenSize_{1280.f, 720.f};
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
+    std::uint64_t nextObjectOrder_ = 0;
     std::vector<Component*> components_;                 // creation order
+    mutable ComponentIndex index_;
+    ParticipantList participants_;
+    std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStart_;
     std::size_t destroyedCount_ = 0;
     bool building_ = false;
@@ -176,7 +191,8 @@ private:
     bool focus_ = true;
     bool inFrame_ = false;
     double physicsClock_ = 0.0;  // game time simulated so far
-    std::uint64_t physicsSteps_ = 0;
+    std::uint64_t physicsSteps_ = 0;  // since the scene loaded
+    double stepBase_ = 0.0;           // game time of the scene's load
 };
 
 }  // namespace quendrel

@@ -10,6 +10,13 @@ SceneObject::SceneObject(Runtime& runtime, std::string name) : runtime_(&runtime
 
 SceneObject::~SceneObject() = default;
 
+void SceneObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    runtime_->untagged(*this);
+    tag_ = std::move(tag);
+    runtime_->tagged(*this);
+}
+
 void SceneObject::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
@@ -67,9 +74,34 @@ void SceneObject::rotateLocal(Vec3 axis, float degrees) {
     setLocalRotation(localRotation_ * angleAxisDegrees(degrees, axis));
 }
 
+SceneObject::WorldPose SceneObject::worldPose() const {
+    // Root first, in one pass up and one down: the same sums, in the same order,
+    // as asking each parent for its position, rotation and scale.
+    constexpr int kChain = 32;
+    const SceneObject* chain[kChain];
+    int n = 0;
+    const SceneObject* o = this;
+    for (; o && n < kChain; o = o->parent_) chain[n++] = o;
+    WorldPose pose;
+    if (o) {
+        pose = o->worldPose();  // deeper than the chain holds
+        ++n;
+    } else {
+        const SceneObject* root = chain[n - 1];
+        pose = {root->localPosition_, root->localRotation_, root->localScale_};
+    }
+    for (int i = n - 2; i >= 0; --i) {
+        const SceneObject* c = chain[i];
+        pose.position = pose.position + pose.rotation * (pose.scale * c->localPosition_);
+        pose.rotation = pose.rotation * c->localRotation_;
+        pose.scale = pose.scale * c->localScale_;
+    }
+    return pose;
+}
+
 Vec3 SceneObject::position() const {
     if (!parent_) return localPosition_;
-    return parent_->position() + parent_->rotation() * (parent_->worldScale() * localPosition_);
+    return worldPose().position;
 }
 
 Quat SceneObject::rotation() const {
@@ -87,8 +119,9 @@ void SceneObject::setPosition(Vec3 world) {
         localPosition_ = world;
         return;
     }
-    const Vec3 s = parent_->worldScale();
-    const Vec3 local = glm::inverse(parent_->rotation()) * (world - parent_->position());
+    const WorldPose p = parent_->worldPose();
+    const Vec3 s = p.scale;
+    const Vec3 local = glm::inverse(p.rotation) * (world - p.position);
     localPosition_ =
         Vec3{s.x != 0 ? local.x / s.x : 0.f, s.y != 0 ? local.y / s.y : 0.f, s.z != 0 ? local.z / s.z : 0.f};
 }
@@ -98,12 +131,13 @@ void SceneObject::setRotation(Quat world) {
 }
 
 glm::mat4 SceneObject::worldMatrix() const {
-    glm::mat4 m = glm::mat4_cast(rotation());
-    const Vec3 s = worldScale();
+    const WorldPose p = worldPose();
+    glm::mat4 m = glm::mat4_cast(p.rotation);
+    const Vec3 s = p.scale;
     m[0] *= s.x;
     m[1] *= s.y;
     m[2] *= s.z;
-    m[3] = glm::vec4(position(), 1.f);
+    m[3] = glm::vec4(p.position, 1.f);
     return m;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A node of the scene: name, tag, active flag, parent and children, a local pose
 // and the components attached to it. Objects are owned by the runtime.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -25,7 +26,7 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag);
     bool compareTag(const std::string& tag) const { return tag_ == tag; }
 
     // Own flag, and the effective one (this and every parent active).
@@ -60,6 +61,13 @@ public:
     Vec3 right() const { return rotation() * kRight; }
     Vec3 up() const { return rotation() * kUp; }
     glm::mat4 worldMatrix() const;
+    // Position, rotation and scale in the world, worked out together.
+    struct WorldPose {
+        Vec3 position{0.f};
+        Quat rotation{1.f, 0.f, 0.f, 0.f};
+        Vec3 scale{1.f};
+    };
+    WorldPose worldPose() const;
 
     // Components. add() runs the creation hook at once when the object is active
     // in a running scene, as adding a component to a live object does.
@@ -99,6 +107,7 @@ private:
     void refreshActiveInHierarchy();
 
     Runtime* runtime_;
+    std::uint64_t order_ = 0;  // creation number in its runtime
     std::string name_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;

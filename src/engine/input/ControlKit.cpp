@@ -23,6 +23,14 @@ bool ControlKit::keyFor(const std::string& name) const {
 }
 
 bool ControlKit::button(const std::string& name) const {
+    if (const InputFrame* played = input_ ? input_->playback() : nullptr) {
+        const std::uint8_t bit = name == "Gas"     ? kGasBit
+                                 : name == "Brake" ? kBrakeBit
+                                 : name == "Left"  ? kLeftBit
+                                 : name == "Right" ? kRightBit
+                                                   : 0;
+        return (played->buttons & bit) != 0;
+    }
     if (keyFor(name)) return true;
     for (const Ref<TouchControl>& r : controls())
         if (TouchControl* c = r.get(); c && c->name == name && c->isActiveAndEnabled() && c->held()) return true;
@@ -30,6 +38,8 @@ bool ControlKit::button(const std::string& name) const {
 }
 
 float ControlKit::axis(const std::string& control, const std::string& axisName) const {
+    if (const InputFrame* played = input_ ? input_->playback() : nullptr)
+        return control == "SteeringWheel" && axisName == "Horizontal" ? played->steering : 0.f;
     TouchControl* c = find(control);
     return c ? c->axis(axisName) : 0.f;
 }
@@ -50,7 +60,8 @@ const std::vector<Ref<TouchControl>>& ControlKit::controls() const {
     const CacheKey key{runtime_->clock().frame(), runtime_->objectCount()};
     if (!cacheValid_ || key.frame != cacheKey_.frame || key.objects != cacheKey_.objects) {
         cache_.clear();
-        for (TouchControl* c : runtime_->findComponents<TouchControl>()) cache_.emplace_back(c);
+        runtime_->collectComponents(found_);
+        for (TouchControl* c : found_) cache_.emplace_back(c);
         cacheKey_ = key;
         cacheValid_ = true;
     }

@@ -40,6 +40,7 @@ private:
         std::size_t objects = 0;
     };
     mutable std::vector<Ref<TouchControl>> cache_;
+    mutable std::vector<TouchControl*> found_;
     mutable CacheKey cacheKey_;
     mutable bool cacheValid_ = false;
 };

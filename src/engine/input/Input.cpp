@@ -92,18 +92,23 @@ void Input::applyTouchEvents() {
     };
 
     // One phase change per touch per frame: a second change waits for the next frame.
-    std::set<std::int64_t> changed, deferredIds;
-    std::deque<TouchEvent> deferred;
+    auto listed = [](const std::vector<std::int64_t>& ids, std::int64_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    changedIds_.clear();
+    deferredIds_.clear();
+    std::vector<TouchEvent>& deferred = deferredTouches_;
+    deferred.clear();
     for (const TouchEvent& e : touchEvents_) {
-        if (deferredIds.count(e.id)) {
+        if (listed(deferredIds_, e.id)) {
             deferred.push_back(e);
             continue;
         }
         Touch* t = find(e.id);
         const bool isChange =
             (e.kind == EventKind::Down && !t) || (e.kind != EventKind::Down && e.kind != EventKind::Move);
-        if (isChange && changed.count(e.id)) {
-            deferredIds.insert(e.id);
+        if (isChange && listed(changedIds_, e.id)) {
+            deferredIds_.push_back(e.id);
             deferred.push_back(e);
             continue;
         }
@@ -117,7 +122,7 @@ void Input::applyTouchEvents() {
                     touches_.push_back(fresh);
                     fingerOfId_[e.id] = fresh.fingerId;
                     frameStart_[fresh.fingerId] = e.pixels;
-                    changed.insert(e.id);
+                    changedIds_.push_back(e.id);
                     break;
                 }
                 [[fallthrough]];  // a repeated down of a finger already down is a move
@@ -138,11 +143,11 @@ void Input::applyTouchEvents() {
                 }
                 t->phase = e.kind == EventKind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
                 fingerOfId_.erase(e.id);
-                changed.insert(e.id);
+                changedIds_.push_back(e.id);
                 break;
         }
     }
-    touchEvents_ = std::move(deferred);
+    touchEvents_.swap(deferred);
 }
 
 void Input::applyKeyEvents() {
@@ -150,7 +155,8 @@ void Input::applyKeyEvents() {
     std::fill(std::begin(wentUp_), std::end(wentUp_), false);
     bool changed[static_cast<int>(Key::Count)] = {};
     bool waiting[static_cast<int>(Key::Count)] = {};
-    std::deque<KeyEvent> deferred;
+    std::vector<KeyEvent>& deferred = deferredKeys_;
+    deferred.clear();
     for (const KeyEvent& e : keyEvents_) {
         const int k = static_cast<int>(e.key);
         if (waiting[k]) {
@@ -167,7 +173,7 @@ void Input::applyKeyEvents() {
         (e.down ? wentDown_ : wentUp_)[k] = true;
         changed[k] = true;
     }
-    keyEvents_ = std::move(deferred);
+    keyEvents_.swap(deferred);
 }
 
 void Input::easeKeyTilt(float dt) {

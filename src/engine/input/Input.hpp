@@ -8,13 +8,13 @@
 //
 // Pixels have their origin at the bottom left of the screen, y up.
 #include <cstdint>
-#include <deque>
 #include <glm/vec2.hpp>
-#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/EngineSystem.hpp"
+#include "engine/core/FlatMap.hpp"
+#include "engine/replay/InputFrame.hpp"
 
 namespace quendrel {
 
@@ -57,8 +57,13 @@ public:
     bool keyWentUp(Key key) const;    // released in this frame
     // Sideways tilt, -1 (left) .. 1 (right), in units of g: the phone's
     // accelerometer, or on desktop the tilt keys (left/right arrows, A/D).
-    float accelerationX() const { return accelerationX_; }
+    float accelerationX() const { return playback_ ? playback_->tilt : accelerationX_; }
     bool hasTiltSensor() const { return sensorSeen_; }
+
+    // While a replay plays, the driving controls (the kit's buttons and wheel,
+    // the tilt) read this recorded frame instead of the player; null: the player.
+    void setPlayback(const InputFrame* frame) { playback_ = frame; }
+    const InputFrame* playback() const { return playback_; }
 
     Runtime& runtime() const { return runtime_; }
     ControlKit& controlKit() { return *kit_; }
@@ -97,17 +102,21 @@ private:
     Runtime& runtime_;
     std::unique_ptr<ControlKit> kit_;
     std::unique_ptr<UiInput> ui_;
-    std::deque<TouchEvent> touchEvents_;
-    std::deque<KeyEvent> keyEvents_;
+    // The queues, and what waits in them for the next frame. Kept between
+    // frames so that queueing allocates nothing once they have grown.
+    std::vector<TouchEvent> touchEvents_, deferredTouches_;
+    std::vector<KeyEvent> keyEvents_, deferredKeys_;
+    std::vector<std::int64_t> changedIds_, deferredIds_;
     std::vector<Touch> touches_;
-    std::map<std::int64_t, int> fingerOfId_;  // live touches: event id -> finger id
-    std::map<int, glm::vec2> frameStart_;     // by finger id: where the touch was when the frame began
+    FlatMap<std::int64_t, int> fingerOfId_;  // live touches: event id -> finger id
+    FlatMap<int, glm::vec2> frameStart_;     // by finger id: where the touch was when the frame began
     bool held_[static_cast<int>(Key::Count)] = {};
     bool wentDown_[static_cast<int>(Key::Count)] = {};
     bool wentUp_[static_cast<int>(Key::Count)] = {};
     float accelerationX_ = 0.f;
     float sensorX_ = 0.f;
     bool sensorSeen_ = false;
+    const InputFrame* playback_ = nullptr;
 };
 
 }  // namespace quendrel

@@ -1,6 +1,6 @@
 #include "engine/input/UiInput.hpp"
 
-#include <set>
+#include <algorithm>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchControls.hpp"
@@ -15,7 +15,8 @@ bool takesFingers(const UiElement& e) {
 
 UiElement* UiInput::topmostAt(glm::vec2 pixels, glm::vec2 screen) const {
     UiElement* best = nullptr;
-    for (UiElement* e : runtime_.findComponents<UiElement>()) {  // creation order: later wins a tie
+    runtime_.collectComponents(elements_);
+    for (UiElement* e : elements_) {  // creation order: later wins a tie
         if (!takesFingers(*e) || !e->rect(screen).contains(pixels)) continue;
         if (!best || e->order >= best->order) best = e;
     }
@@ -33,10 +34,10 @@ void UiInput::update(const std::vector<Touch>& touches, float realDt) {
     updateButtons(touches, screen);
     updateControls(touches, screen, realDt);
 
-    std::set<int> down;
+    down_.clear();
     for (const Touch& t : touches)
-        if (!t.finished()) down.insert(t.fingerId);
-    std::erase_if(claims_, [&](const auto& entry) { return !down.count(entry.first); });
+        if (!t.finished()) down_.push_back(t.fingerId);
+    claims_.eraseIf([&](const auto& entry) { return std::find(down_.begin(), down_.end(), entry.first) == down_.end(); });
 }
 
 void UiInput::updateButtons(const std::vector<Touch>& touches, glm::vec2 screen) {
@@ -65,15 +66,15 @@ void UiInput::updateButtons(const std::vector<Touch>& touches, glm::vec2 screen)
 }
 
 void UiInput::updateControls(const std::vector<Touch>& touches, glm::vec2 screen, float realDt) {
-    std::vector<const Touch*> fingers;
-    for (TouchControl* c : runtime_.findComponents<TouchControl>()) {
+    runtime_.collectComponents(controls_);
+    for (TouchControl* c : controls_) {
         if (!c->isActiveAndEnabled()) continue;
-        fingers.clear();
+        fingers_.clear();
         for (const Touch& t : touches) {
             auto it = claims_.find(t.fingerId);
-            if (!t.finished() && it != claims_.end() && it->second.element.get() == c) fingers.push_back(&t);
+            if (!t.finished() && it != claims_.end() && it->second.element.get() == c) fingers_.push_back(&t);
         }
-        c->updateControl(fingers, c->rect(screen), realDt);
+        c->updateControl(fingers_, c->rect(screen), realDt);
     }
     // A finger whose control was hidden stays spent until it lifts.
     for (auto& [finger, claim] : claims_)

@@ -4,9 +4,9 @@
 // the topmost element it lands on (higher order, then the later created) and
 // stays with it until it lifts.
 #include <cstdint>
-#include <map>
 #include <vector>
 
+#include "engine/core/FlatMap.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/UiElement.hpp"
@@ -14,6 +14,7 @@
 namespace quendrel {
 
 class Runtime;
+class TouchControl;
 
 class UiInput {
 public:
@@ -32,7 +33,12 @@ private:
     void updateControls(const std::vector<Touch>& touches, glm::vec2 screen, float realDt);
 
     Runtime& runtime_;
-    std::map<int, Claim> claims_;  // by finger id
+    FlatMap<int, Claim> claims_;  // by finger id
+    // Kept between frames, so a frame's lookups allocate nothing once grown.
+    mutable std::vector<UiElement*> elements_;
+    std::vector<TouchControl*> controls_;
+    std::vector<const Touch*> fingers_;
+    std::vector<int> down_;
 };
 
 }  // namespace quendrel

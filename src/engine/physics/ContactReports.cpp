@@ -47,6 +47,7 @@ void WorldState::collectPairs(std::vector<TouchPair>& out) {
         const bool swap = w1->id < w0->id;
         const std::uint64_t lo = swap ? w1->id : w0->id, hi = swap ? w0->id : w1->id;
         p.key = (lo << 32) | hi;
+        p.seen = static_cast<std::uint32_t>(out.size());
         p.a = swap ? c1->component : c0->component;
         p.b = swap ? c0->component : c1->component;
         p.entryA = swap ? c1->id : c0->id;
@@ -57,7 +58,10 @@ void WorldState::collectPairs(std::vector<TouchPair>& out) {
         p.normal = fromBt(swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB);
         out.push_back(std::move(p));
     }
-    std::stable_sort(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) { return x.key < y.key; });
+    // In place (a stable sort would take a buffer every step); the first seen of a key wins.
+    std::sort(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) {
+        return x.key != y.key ? x.key < y.key : x.seen < y.seen;
+    });
     out.erase(
         std::unique(out.begin(), out.end(), [](const TouchPair& x, const TouchPair& y) { return x.key == y.key; }),
         out.end());
@@ -116,6 +120,8 @@ void WorldState::deliverReports() {
     current_.clear();
     collectPairs(current_);
     std::vector<std::pair<int, TouchPair>> events;
+    events.swap(events_);  // a report that steps the world again gets a fresh list
+    events.clear();
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
@@ -137,6 +143,8 @@ void WorldState::deliverReports() {
         deliver(kind, pair, false);
     }
     delivering_ = false;
+    events.clear();
+    events_.swap(events);
 }
 
 }  // namespace quendrel::physics_detail

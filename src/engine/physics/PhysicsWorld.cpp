@@ -18,7 +18,12 @@ PhysicsWorld* PhysicsWorld::current() {
     return rt ? rt->system<PhysicsWorld>() : nullptr;
 }
 
-void PhysicsWorld::physicsStep(float dt) { state_->step(dt); }
+void PhysicsWorld::physicsStep(float dt) {
+    state_->step(dt);
+    if (stepListener_) stepListener_(state_->stateHash());
+}
+
+std::uint64_t PhysicsWorld::stateHash() { return state_->stateHash(); }
 
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter) {
     return state_->raycast(origin, direction, length, hit, filter);

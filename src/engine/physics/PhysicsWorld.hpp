@@ -1,6 +1,8 @@
 #pragma once
 // The physics world as a system of the runtime (Bullet inside). Add it before
 // loading a scene: rt.addSystem(std::make_unique<PhysicsWorld>()).
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/EngineSystem.hpp"
@@ -36,11 +38,16 @@ public:
     void setGravity(Vec3 g);
     // Physics steps simulated so far.
     long stepCount() const;
+    // A hash of every body's pose and velocities: equal worlds give equal hashes.
+    std::uint64_t stateHash();
+    // Called after every step with the world's hash (checks of repeatable runs).
+    void setStepListener(std::function<void(std::uint64_t)> listener) { stepListener_ = std::move(listener); }
 
     physics_detail::WorldState& state() { return *state_; }
 
 private:
     std::unique_ptr<physics_detail::WorldState> state_;
+    std::function<void(std::uint64_t)> stepListener_;
 };
 
 }  // namespace quendrel

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Fnv1a.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
@@ -28,7 +29,15 @@ float dampingFor(float c) { return std::clamp(1.f - std::exp(-c), 0.f, 1.f); }
 
 }  // namespace
 
-WorldState::WorldState() {
+WorldState::WorldState() { makeWorld(); }
+
+void WorldState::makeWorld() {
+    const btVector3 gravity = world_ ? world_->getGravity() : btVector3(0, -9.81f, 0);
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     // Small pools: the default ones cost milliseconds and megabytes at start.
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = 256;
@@ -39,7 +48,8 @@ WorldState::WorldState() {
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ =
         std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
-    world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->setGravity(gravity);
+    worldUsed_ = false;
     // Static things update their bounds only when moved (readMovedPoses).
     world_->setForceUpdateAllAabbs(false);
 }
@@ -180,6 +190,13 @@ void WorldState::sync() {
         w->owner = nullptr;
     }
     std::erase_if(wheels_, [](const std::unique_ptr<WheelEntry>& w) { return !w->alive; });
+
+    // Emptied (a scene went): a new Bullet world, so the next scene starts from
+    // the same broadphase, pair cache and solver state every time it loads.
+    if (worldUsed_ && world_->getNumCollisionObjects() == 0) {
+        previous_.clear();
+        makeWorld();
+    }
 
     // Every collider goes to the body above it, or stands alone as a static one.
     for (auto& e : colliders_) {
@@ -560,10 +577,27 @@ void WorldState::step(float dt) {
         if (b->inWorld) b->lastOrigin = b->body->getWorldTransform().getOrigin();
     world_->stepSimulation(dt, 0);
     ++steps_;
+    if (world_->getNumCollisionObjects() > 0) worldUsed_ = true;
     writeBackPoses();
     readWheels(dt);
     aabbsStale_ = true;
     deliverReports();
+}
+
+std::uint64_t WorldState::stateHash() {
+    sync();
+    std::uint64_t h = kFnv1aSeed;
+    for (const auto& b : bodies_) {
+        if (!b->alive || !b->ref || !b->inWorld || !b->body) continue;  // a body of a scene that went
+        const btTransform& t = b->body->getWorldTransform();
+        const btQuaternion q = t.getRotation();
+        const btVector3& v = b->body->getLinearVelocity();
+        const btVector3& w = b->body->getAngularVelocity();
+        const btScalar values[] = {t.getOrigin().x(), t.getOrigin().y(), t.getOrigin().z(), q.x(), q.y(), q.z(), q.w(),
+                                   v.x(), v.y(), v.z(), w.x(), w.y(), w.z()};
+        h = fnv1a(values, sizeof values, h);
+    }
+    return h;
 }
 
 }  // namespace quendrel::physics_detail

@@ -100,6 +100,7 @@ struct BodyEntry {
 // and entry ids only: entries may go while reports are delivered.
 struct TouchPair {
     std::uint64_t key = 0;
+    std::uint32_t seen = 0;  // place among the step's manifolds: equal keys keep it
     Ref<Collider> a, b;  // the colliders that touch, one per side
     std::uint32_t entryA = 0, entryB = 0;
     bool trigger = false;
@@ -124,12 +125,16 @@ public:
     void removeWheel(VehicleWheel& w);
 
     void step(float dt);
+    // Every body's pose and velocities, hashed in the order the bodies joined;
+    // bodies that joined or left since the last step are counted as they will be.
+    std::uint64_t stateHash();
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     btDiscreteDynamicsWorld& world() { return *world_; }
     long steps() const { return steps_; }
 
 private:
+    void makeWorld();
     void sync();
     void readMovedPoses();
     void driveWheels(float dt);
@@ -164,12 +169,14 @@ private:
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
     std::vector<std::unique_ptr<WheelEntry>> wheels_;
     std::vector<TouchPair> previous_, current_;
+    std::vector<std::pair<int, TouchPair>> events_;  // kept: a step allocates nothing
     std::uint32_t nextId_ = 1;
     bool dirty_ = false;
     bool aabbsStale_ = false;
     bool delivering_ = false;
     long steps_ = 0;
     float lastDt_ = 0.02f;
+    bool worldUsed_ = false;  // bodies or colliders were in it since it was made
 };
 
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }

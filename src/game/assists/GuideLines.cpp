@@ -61,10 +61,10 @@ void GuideLines::onAfterFrame() {
     steer_ = wheels > 0 ? steer / static_cast<float>(wheels) : 0.f;
     const std::size_t pieces = std::min(leftLine.size(), rightLine.size());
     if (pieces == 0) return;
-    const auto lines = guideLines(steer_, direction, footprintOf(*controller), length, static_cast<int>(pieces));
+    guideLines(steer_, direction, footprintOf(*controller), length, static_cast<int>(pieces), lines_);
     const float ground = groundUnder(*controller) + kLift;
-    lay(leftLine, lines[0], *car, ground);
-    lay(rightLine, lines[1], *car, ground);
+    lay(leftLine, lines_[0], *car, ground);
+    lay(rightLine, lines_[1], *car, ground);
     shown_ = true;
 }
 

@@ -4,6 +4,7 @@
 // angle, ahead on the gas and behind on the brake (and, with no pedal held, the
 // way of the last pedal). They bend as the wheels turn. Shown while the stored
 // choice says so for this level (see AssistChoices).
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -41,6 +42,7 @@ private:
     Ref<SceneObject> lastCar_;
     bool shown_ = false;
     float steer_ = 0.f;
+    std::array<std::vector<glm::vec2>, 2> lines_;  // kept: a frame allocates nothing
 };
 
 // The car's axles and wheel track, taken from where its physics wheels sit.

@@ -28,13 +28,20 @@ GuideTurn guideTurn(float steerDegrees, const CarFootprint& car) {
 
 std::array<std::vector<glm::vec2>, 2> guideLines(float steerDegrees, TravelDirection direction,
                                                   const CarFootprint& car, float length, int samples) {
+    std::array<std::vector<glm::vec2>, 2> lines;
+    guideLines(steerDegrees, direction, car, length, samples, lines);
+    return lines;
+}
+
+void guideLines(float steerDegrees, TravelDirection direction, const CarFootprint& car, float length, int samples,
+                std::array<std::vector<glm::vec2>, 2>& lines) {
     const float sense = direction == TravelDirection::Forward ? 1.f : -1.f;
     const float axle = car.axleOffset + sense * car.wheelbase * 0.5f;
     const glm::vec2 starts[2] = {{-car.track * 0.5f, axle}, {car.track * 0.5f, axle}};
     const GuideTurn turn = guideTurn(steerDegrees, car);
-    std::array<std::vector<glm::vec2>, 2> lines;
     const int n = samples < 1 ? 1 : samples;
     for (int k = 0; k < 2; ++k) {
+        lines[k].clear();
         lines[k].reserve(static_cast<std::size_t>(n) + 1);
         for (int i = 0; i <= n; ++i) {
             const float travelled = length * static_cast<float>(i) / static_cast<float>(n);
@@ -45,7 +52,6 @@ std::array<std::vector<glm::vec2>, 2> guideLines(float steerDegrees, TravelDirec
                                              sense * static_cast<float>(turn.side) * travelled / turn.radius));
         }
     }
-    return lines;
 }
 
 }  // namespace quendrel

@@ -43,5 +43,8 @@ GuideTurn guideTurn(float steerDegrees, const CarFootprint& car);
 // `length` metres.
 std::array<std::vector<glm::vec2>, 2> guideLines(float steerDegrees, TravelDirection direction,
                                                   const CarFootprint& car, float length, int samples);
+// The same into lines the caller keeps, which then allocate nothing once grown.
+void guideLines(float steerDegrees, TravelDirection direction, const CarFootprint& car, float length, int samples,
+                std::array<std::vector<glm::vec2>, 2>& lines);
 
 }  // namespace quendrel

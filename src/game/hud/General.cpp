@@ -3,7 +3,9 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
+#include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/AttemptReplay.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
@@ -38,7 +40,7 @@ void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
     CarController::healthValue = 1.f;
-    if (!Practice::active()) analytics::sendLevelStart(rt);
+    if (!Practice::active() && !AttemptReplay::watching) analytics::sendLevelStart(rt);
     setGlobalAudioPause(false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     levelComplete = false;
@@ -67,6 +69,7 @@ void General::onFrame() {
     decideEndSequence();
 
     if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
+        InputTape::of(runtime()).mark(static_cast<int>(HudMark::VideoReward));
         continueRefill();
         ads->rewardedAdComplete = false;
     }
@@ -135,7 +138,7 @@ void General::ReverseButton() {
 }
 
 void General::PauseGameButton() {
-    if (runtime().app().internetReachability() != Reachability::NotReachable)
+    if (runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching)
         if (AdsManager* ads = AdsManager::Instance.get()) ads->GamePause();
     runtime().clock().setTimeScale(0.f);
     show(mainControls, false);

@@ -6,6 +6,8 @@
 #include "engine/platform/services/AndroidBridge.hpp"
 #include "engine/platform/services/PlacementAdNetwork.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "engine/replay/InputTape.hpp"
+#include "game/core/AttemptReplay.hpp"
 #include "game/hud/GameAudio.hpp"
 #include "game/hud/General.hpp"
 #include "game/services/AdsManager.hpp"
@@ -57,6 +59,7 @@ void General::AdCallbackhanler(int result) {
             Log::debug("Ad Skipped");
             break;
         case ShowResult::Finished:
+            InputTape::of(runtime()).mark(static_cast<int>(HudMark::VideoReward));
             continueRefill();
             break;
         default:

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/AttemptReplay.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/core/BestStars.hpp"
 #include "game/core/Practice.hpp"
@@ -12,6 +13,7 @@
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/GameAudio.hpp"
 #include "game/hud/General.hpp"
+#include "game/hud/ShowMe.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/services/Leaderboard.hpp"
@@ -30,18 +32,25 @@ Routine General::LevelCompleteScreen() {
     Ref<General> self = this;
     Runtime& rt = runtime();
     SettingsStore& store = rt.settings();
-    const int gain = levelCoinGain(CarController::healthValue);
+    ShowMe::capLevelResult(rt);  // a car the autopilot parked holds the level to one star
+    const int gain = ShowMe::playersShare(rt, levelCoinGain(CarController::healthValue));
+    // A replayed attempt shows its result again; the result was kept the first time.
+    const bool counts = !AttemptReplay::watching;
     if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
-    store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
-    if (Leaderboard* board = Leaderboard::Instance.get()) board->PostScore();
+    if (counts) store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
+    if (Leaderboard* board = Leaderboard::Instance.get(); board && counts) board->PostScore();
     show(successImage, true);
     show(mainControls, false);
-    UpdateStoredProgress();
+    if (counts) {
+        UpdateStoredProgress();
+    } else {
+        store.setInt(keys::Stars, keptStars(CarController::healthValue));  // only what the panel's stars play
+    }
     setGlobalAudioPause(true);
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameComplete();
+    if (AdsManager* ads = AdsManager::Instance.get(); ads && counts) ads->GameComplete();
     co_await WaitForRealSeconds{1.5f};
     if (!self) co_return;
 
@@ -51,7 +60,7 @@ Routine General::LevelCompleteScreen() {
 
     show(completePanel, true);
     rt.clock().setTimeScale(0.f);
-    analytics::sendLevelComplete(rt);
+    if (counts) analytics::sendLevelComplete(rt);
 }
 
 Routine General::PracticeCompleteScreen() {
@@ -77,7 +86,7 @@ Routine General::BeforeGameOverScreen() {
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
-    if (AdsManager* ads = AdsManager::Instance.get()) ads->GameOver();
+    if (AdsManager* ads = AdsManager::Instance.get(); ads && !AttemptReplay::watching) ads->GameOver();
     co_await WaitForRealSeconds{2.f};
     if (!self) co_return;
 

@@ -33,12 +33,14 @@ void ParkingManager::hideBar() {
 
 void ParkingManager::onPhysicsStep() {
     const SceneObject& car = object();
+    bayInContact_ = nullptr;  // this step's trigger reports say again
     hit_ray = rayFindsMarker(car, car.forward(), hit_ray);
     hit_ray2 = rayFindsMarker(car, -car.forward(), hit_ray2);
     if (!(hit_ray && hit_ray2)) hideBar();
 }
 
 void ParkingManager::onTriggerStay(Collider& other) {
+    if (other.object().tag() == "col1") bayInContact_ = &other.object();
     if (other.object().tag() != "col1" || !hit_ray || !hit_ray2) return;
     if (Image* bar = parkingfillamount.get()) {
         show(bar->object().parent(), true);

@@ -30,11 +30,16 @@ public:
     // level once.
     void CompleteLevel();
 
+    // The trigger volume of the free bay the car touched in the last physics
+    // step, if any: what the HUD's hint measures the car against.
+    SceneObject* bayInContact() const { return bayInContact_.get(); }
+
 private:
     Routine delay();
     void handOver(int from, int to);
     void finishWith(int car);
     void hideBar();
+    Ref<SceneObject> bayInContact_;
     static bool rayFindsMarker(const SceneObject& car, Vec3 direction, bool current);
 };
 

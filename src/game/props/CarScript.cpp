@@ -26,52 +26,77 @@ Vec3 CarScript::CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
 }
 
-std::optional<std::vector<Vec3>> CarScript::route() const {
-    auto fail = [&](const std::string& why) -> std::optional<std::vector<Vec3>> {
+const std::vector<Vec3>* CarScript::route() const {
+    auto fail = [&](const std::string& why) -> const std::vector<Vec3>* {
         if (!reported_) Log::error("CarScript on '" + object().name() + "': " + why + "; it stays where it is.");
         reported_ = true;
-        return std::nullopt;
+        return nullptr;
     };
     const SceneObject* container = waypointscontainer.get();
     if (!container) return fail("waypointscontainer is not set");
     const AIWayPoints* list = container->get<AIWayPoints>();
     if (!list) return fail("'" + container->name() + "' has no AIWayPoints");
     if (list->waypoints.empty()) return fail("the AIWayPoints of '" + container->name() + "' has no way-points");
-    std::vector<Vec3> points;
-    points.reserve(list->waypoints.size());
+    points_.clear();
     for (std::size_t k = 0; k < list->waypoints.size(); ++k) {
         const SceneObject* p = list->waypoints[k].get();
         if (!p) return fail("way-point " + std::to_string(k) + " of '" + container->name() + "' is missing");
-        points.push_back(p->position());
+        points_.push_back(p->position());
     }
-    return points;
+    return &points_;
 }
 
-Vec3 CarScript::plotOn(const std::vector<Vec3>& P, float t, float tangentLength) {
-    const auto n = static_cast<long long>(P.size());
+CarScript::Place CarScript::placeOn(std::size_t count, float t) {
+    const auto n = static_cast<long long>(count);
     // k and k + n are the same place; reducing first keeps any t in range of the indices.
     const double reduced = static_cast<double>(t) - static_cast<double>(n) * std::floor(static_cast<double>(t) / n);
     const auto i = static_cast<long long>(std::floor(reduced));
-    const float fraction = static_cast<float>(reduced - static_cast<double>(i));
+    return {i, static_cast<float>(reduced - static_cast<double>(i))};
+}
+
+CarScript::Segment CarScript::segmentOn(const std::vector<Vec3>& P, long long i, float tangentLength) {
+    const auto n = static_cast<long long>(P.size());
     auto at = [&](long long k) { return P[static_cast<std::size_t>(((k % n) + n) % n)]; };
     const Vec3 A = at(i), B = at(i + 1), Z = at(i + n - 1), C = at(i + 2);
     const Vec3 TA = normalised(normalised(B - A) - normalised(Z - A));
     const Vec3 TB = normalised(normalised(C - B) - normalised(A - B));
-    return CubicBezier(A, A + TA * tangentLength, B - TB * tangentLength, B, fraction);
+    return {i, A, A + TA * tangentLength, B - TB * tangentLength, B};
+}
+
+Vec3 CarScript::plotOn(const std::vector<Vec3>& P, float t, float tangentLength) {
+    const Place place = placeOn(P.size(), t);
+    const Segment s = segmentOn(P, place.segment, tangentLength);
+    return CubicBezier(s.p0, s.p1, s.p2, s.p3, place.fraction);
 }
 
 Vec3 CarScript::Plot(float t) const {
-    auto points = route();
+    const std::vector<Vec3>* points = route();
     return points ? plotOn(*points, t, tangentLengths) : object().position();
 }
 
 void CarScript::Move(bool /*progress*/) {
-    auto points = route();
+    const std::vector<Vec3>* points = route();
     if (!points) return;
     const float n = static_cast<float>(points->size());
     // The path is closed: keeping time within one lap keeps its float precise
     // (far out, neighbouring floats lie further apart than the search needs).
     if (!(time >= 0.f && time < n)) time = std::isfinite(time) ? time - n * std::floor(time / n) : 0.f;
+
+    // The search stays within two segments: their handles are worked out once.
+    Segment kept[2] = {{-1, {}, {}, {}, {}}, {-1, {}, {}, {}, {}}};
+    int next = 0;
+    auto plot = [&](float at) {
+        const Place place = placeOn(points->size(), at);
+        const Segment* s = kept[0].index == place.segment ? &kept[0]
+                           : kept[1].index == place.segment ? &kept[1]
+                                                            : nullptr;
+        if (!s) {
+            kept[next] = segmentOn(*points, place.segment, tangentLengths);
+            s = &kept[next];
+            next ^= 1;
+        }
+        return CubicBezier(s->p0, s->p1, s->p2, s->p3, place.fraction);
+    };
 
     const float s = speed * runtime().clock().deltaTime();
     const float s2 = s * s;
@@ -79,7 +104,7 @@ void CarScript::Move(bool /*progress*/) {
     float lo = time, hi = time + 1.f;
     for (int k = 0; k < kSearchSteps; ++k) {
         const float mid = (lo + hi) / 2.f;
-        const Vec3 d = plotOn(*points, mid, tangentLengths) - here;
+        const Vec3 d = plot(mid) - here;
         if (glm::dot(d, d) > s2) {
             hi = mid;
         } else {
@@ -89,9 +114,9 @@ void CarScript::Move(bool /*progress*/) {
     time = (lo + hi) / 2.f;
     if (time >= n) time -= n;
 
-    const Vec3 at = plotOn(*points, time, tangentLengths);
+    const Vec3 at = plot(time);
     object().setPosition(at);
-    const Vec3 ahead = plotOn(*points, time + kLookAhead, tangentLengths) - at;
+    const Vec3 ahead = plot(time + kLookAhead) - at;
     if (glm::length(ahead) <= kNormaliseEpsilon) return;  // nowhere to face: keep the heading
     const Vec3 dir = glm::normalize(ahead);
     // Heading about the world's up, then the tilt toward the path: no roll.

@@ -7,7 +7,6 @@
 // `tangentLengths` along the difference of the unit directions to the next and
 // to the previous way-point, so neighbouring segments meet smoothly. `time` is
 // the place on the path: whole part the segment, fraction the place within it.
-#include <optional>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -39,11 +38,25 @@ public:
     void onFrame() override { Move(false); }
 
 private:
-    // The way-point positions now, or nothing after logging (once) what is wrong.
-    std::optional<std::vector<Vec3>> route() const;
+    // The way-point positions now, in the kept list (so a frame allocates
+    // nothing), or null after logging (once) what is wrong.
+    const std::vector<Vec3>* route() const;
     static Vec3 plotOn(const std::vector<Vec3>& points, float t, float tangentLength);
+    // Where t falls: the segment, and the fraction along it.
+    struct Place {
+        long long segment;
+        float fraction;
+    };
+    // One segment's Bezier points.
+    struct Segment {
+        long long index;
+        Vec3 p0, p1, p2, p3;
+    };
+    static Place placeOn(std::size_t count, float t);
+    static Segment segmentOn(const std::vector<Vec3>& points, long long i, float tangentLength);
 
     mutable bool reported_ = false;
+    mutable std::vector<Vec3> points_;
 };
 
 }  // namespace quendrel

@@ -40,7 +40,8 @@ bool CarController::frozenByScreens() const {
 }
 
 float CarController::steerTarget() const {
-    const SteerSource source = thisController == ControllerType::buttons    ? SteerSource::Buttons
+    const bool buttons = thisController == ControllerType::buttons || drivenByAutopilot;
+    const SteerSource source = buttons                                      ? SteerSource::Buttons
                                : thisController == ControllerType::steering ? SteerSource::SteeringWheel
                                                                             : SteerSource::Tilt;
     return steeringTarget(source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
@@ -66,7 +67,7 @@ void CarController::setAllWheels(float motor, float brake, bool setMotor) {
 void CarController::onFrame() {
     if (frozenByScreens()) return;
 
-    if (thisController == ControllerType::buttons) {
+    if (thisController == ControllerType::buttons || drivenByAutopilot) {
         steer(steerTarget(), kButtonSteerStep, false);
     } else {
         steer(steerTarget(), kAnalogSteerStep, true);

@@ -34,6 +34,9 @@ public:
     float currentSpeed = 0.f;
     static inline float healthValue = 0.f;
     ControllerType thisController = ControllerType::buttons;
+    // While the autopilot shows the player how to park, the car steers by the
+    // arrow buttons it holds, whatever control mode the player chose.
+    bool drivenByAutopilot = false;
 
     // The value nearest a third in single precision: three hits leave the health just below 0.
     static constexpr float kHit = 1.f / 3.f;

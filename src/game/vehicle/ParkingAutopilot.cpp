@@ -33,8 +33,15 @@ void ParkingAutopilot::press(const std::string& control, bool down) {
     while (index < 4 && control != kControls[index]) ++index;
     if (index == 4 || held_[index] == down) return;
     Input* input = Input::current();
+    if (!input) return;
+    if (pressKeys) {
+        const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow};
+        down ? input->keyDown(keys[index]) : input->keyUp(keys[index]);
+        held_[index] = down;
+        return;
+    }
     TouchControl* button = ControlKit::current().find(control);
-    if (!input || (down && !button)) return;
+    if (down && !button) return;
     const std::int64_t finger = kFingerBase + index;
     if (down) {
         input->touchDown(finger, button->rect(runtime().screenSize()).center());
@@ -76,6 +83,8 @@ void ParkingAutopilot::onFrame() {
         car_ = car;
         bay_ = chooseBay(*car);
         phase_ = Phase::Approach;
+        facing_ = 0.f;
+        approachWay_ = 1.f;
     }
     SceneObject* bay = bay_.get();
     if (!bay) {
@@ -83,22 +92,32 @@ void ParkingAutopilot::onFrame() {
         return;
     }
     const float dt = runtime().clock().deltaTime();
+    const Vec3 axis = bay->forward();
+    // The car goes into the bay nose first, or tail first when it faces away
+    // (the bay counts a car either way round); decided again on the bay's axis.
+    const auto faceTheBay = [&] { facing_ = glm::dot(car->forward(), axis) >= 0.f ? 1.f : -1.f; };
+    if (facing_ == 0.f) faceTheBay();
+    Vec3 nose = car->forward() * facing_, side = car->right() * facing_;
 
     // Where the car stands relative to the bay's axis.
-    const Vec3 axis = bay->forward();
     const Vec3 offset = car->position() - bay->position();
     const float along = glm::dot(offset, axis);
     const float lateral = glm::dot(offset, bay->right());
-    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
+    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(side, axis), -1.f, 1.f)));
     remaining_ = -along;
     const float speed = controller->thisrb ? controller->thisrb->speed() : 0.f;
-    const float forwardSpeed = controller->thisrb ? glm::dot(controller->thisrb->velocity(), car->forward()) : 0.f;
 
     const Vec3 staging = bay->position() - axis * approachDistance;
     const bool nearStaging =
         glm::distance(Vec3{car->position().x, 0.f, car->position().z}, Vec3{staging.x, 0.f, staging.z}) < 3.f;
     const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
-    if (phase_ == Phase::Approach && along < 0.f && (nearStaging || onTheAxis)) phase_ = Phase::Align;
+    if (phase_ == Phase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
+        phase_ = Phase::Align;
+        faceTheBay();
+        nose = car->forward() * facing_;
+        side = car->right() * facing_;
+    }
+    const float noseSpeed = controller->thisrb ? glm::dot(controller->thisrb->velocity(), nose) : 0.f;
     if (phase_ == Phase::Align) {
         // Stopped near the centre but out of line: back up and come in again.
         const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
@@ -112,39 +131,53 @@ void ParkingAutopilot::onFrame() {
     Vec3 aim;
     if (phase_ == Phase::Approach) {
         aim = staging;
+        // A staging point well behind the nose (the car stands in the bay, or
+        // past the point) is reached going the other way.
+        const float ahead = glm::dot(staging - car->position(), nose);
+        if (ahead < -1.5f) approachWay_ = -1.f;
+        if (ahead > 1.5f) approachWay_ = 1.f;
     } else {
         aim = bay->position() + axis * (along + lookAhead);
     }
-    const Vec3 toAim = aim - car->position();
-    const float ahead = glm::dot(toAim, car->forward());
-    const float right = glm::dot(toAim, car->right());
-    const float alpha = std::atan2(right, ahead);
-    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
-    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
-    wanted = glm::clamp(wanted, -kMaxSteer, kMaxSteer);
+    // Which way the car moves (+1 nose first), and how its wheels must turn to
+    // bring that end towards the aim: pure pursuit, mirrored when it backs.
+    float way = phase_ == Phase::Approach ? approachWay_ : 1.f;
+    const auto pursuit = [&](float w) {
+        const Vec3 toAim = aim - car->position();
+        const float ahead = glm::dot(toAim, nose * w);
+        const float right = glm::dot(toAim, side * w);
+        const float alpha = std::atan2(right, ahead);
+        const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+        const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+        return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
+    };
+    float wanted = pursuit(way);
 
-    bool gas = false, brake = false;
+    bool push = false;  // the pedal that drives the car `way`
     if (phase_ == Phase::BackUp) {
+        way = -1.f;
         wanted = 0.f;
-        backedUp_ += std::fabs(forwardSpeed) * dt;
-        brake = forwardSpeed > -1.2f;
+        backedUp_ += std::fabs(noseSpeed) * dt;
+        push = noseSpeed > -1.2f;
         if (backedUp_ > 6.f) phase_ = Phase::Approach;
     } else if (phase_ == Phase::Align && remaining_ < -0.25f) {
         // Past the centre: back up slowly with the wheels straight.
+        way = -1.f;
         wanted = 0.f;
-        brake = forwardSpeed > -0.8f;
+        push = noseSpeed > -0.8f;
     } else {
-        const float toGo = phase_ == Phase::Approach ? glm::length(toAim) + approachDistance : remaining_;
+        const float toGo = phase_ == Phase::Approach ? glm::length(aim - car->position()) + approachDistance : remaining_;
         const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
         const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
-        gas = toGo > stopping && speed < target;
+        push = toGo > stopping && noseSpeed * way < target;
     }
+    const bool forward = way * facing_ > 0.f;
 
     const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;
     const bool steerRight = wanted > steer + 2.f;
     const bool steerLeft = wanted < steer - 2.f;
-    press("Gas", gas);
-    press("Brake", brake);
+    press("Gas", push && forward);
+    press("Brake", push && !forward);
     press("Right", steerRight);
     press("Left", steerLeft && !steerRight);
 }

@@ -4,6 +4,7 @@
 
 #include "game/assists/AssistsWorld.hpp"
 #include "engine/audio/SensorClips.hpp"
+#include "game/parking/BayLineUp.hpp"
 
 using namespace quendrel;
 using quendrel::content::ObstacleKind;
@@ -51,9 +52,11 @@ TEST(ParkingSensorsTest, BaysAndTheCarItselfAreNoObstacles) {
     AssistsWorld world;
     world.loadLevel(1, [](content::LevelLayout& layout) {
         if (layout.level != 1) return;
-        // The front bumper 0.2 short of the bay's back marker (its near face 3.3 from the
-        // bay's centre), which lies 1 m short of the bay's volume.
-        layout.cars[0].start = {layout.bays[0].pose.x, layout.bays[0].pose.z - 3.3f - 0.2f - 2.1f, 0.f};
+        // The front bumper 0.2 short of the bay's back marker (its outer face is the
+        // far end of a marker from the bay's centre), which lies outside the bay's volume.
+        const BayGeometry bay;
+        const float markerEnd = bay.markerNear + bay.markerDepth;
+        layout.cars[0].start = {layout.bays[0].pose.x, layout.bays[0].pose.z - markerEnd - 0.2f - 2.1f, 0.f};
     });
     world.frames(30);
     const CarGaps& gaps = world.sensors().gaps();

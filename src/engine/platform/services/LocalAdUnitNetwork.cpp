@@ -28,6 +28,8 @@ struct LocalAdUnitNetwork::Core {
     std::shared_ptr<LocalAd> rewarded;
     // Objects whose card is on screen stay alive until it closes.
     std::vector<std::shared_ptr<LocalAd>> onScreen;
+    // The snapshot advance() works on, kept so the tick allocates nothing.
+    std::vector<std::shared_ptr<LocalAd>> snapshot;
 
     Core(LocalNetwork& n, Overlays& o, EventDispatcher* e, LocalAdUnitNetwork* w)
         : network(n), overlays(o), events(e), owner(w) {}
@@ -382,9 +384,12 @@ void LocalAdUnitNetwork::advance(double realNow, float realSeconds) {
     std::erase_if(core_->objects, [](const std::weak_ptr<LocalAd>& w) { return w.expired(); });
     // Advancing may create or release objects: work on a snapshot.
     std::vector<std::shared_ptr<LocalAd>> live;
+    live.swap(core_->snapshot);
     for (auto& weak : core_->objects)
         if (auto ad = weak.lock()) live.push_back(std::move(ad));
     for (auto& ad : live) ad->advance(realSeconds);
+    live.clear();
+    core_->snapshot.swap(live);
 }
 
 }  // namespace quendrel

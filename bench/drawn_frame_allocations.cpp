@@ -1,0 +1,100 @@
+// Heap allocations of a drawn frame at 1280x720 under SDL's offscreen driver:
+// level 1 played by the autopilot, the game frame and the renderer's frame
+// counted apart. QUENDREL_ALLOC_TRACE=1 prints where each measured allocation
+// came from.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "AllocationCounter.hpp"
+#include "app/Program.hpp"
+#include "app/Window.hpp"
+#include "content/Scenes.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/vehicle/ParkingAutopilot.hpp"
+#include "render/Renderer.hpp"
+
+namespace {
+
+using namespace quendrel;
+
+struct DrawnGame {
+    std::unique_ptr<app::Window> window;
+    std::unique_ptr<Runtime> runtime;
+    render::Renderer renderer;
+    bool ok = false;
+
+    DrawnGame() {
+        Log::setEcho(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        SDL_Init(SDL_INIT_EVENTS);
+        std::string error;
+        app::WindowConfig config;
+        config.hidden = true;
+        config.vsync = false;
+        window = app::Window::open(config, error);
+        if (!window || !renderer.init(error)) return;
+        runtime = std::make_unique<Runtime>();
+        runtime->addSystem(std::make_unique<PhysicsWorld>());
+        Input::of(*runtime);
+        runtime->addSystem(AudioSystem::silent(*runtime));
+        Haptics::of(*runtime);
+        ServiceSettings s;
+        s.seed = 7;
+        PlatformServices::install(*runtime, s);
+        content::registerScenes(*runtime);
+        runtime->settings().setInt("Tutorial", 1);
+        runtime->settings().setInt("LevelNumber", 1);
+        runtime->loadScene(content::kGameplayScene);
+        runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        ok = true;
+    }
+};
+
+bool traceAllocations() { return std::getenv("QUENDREL_ALLOC_TRACE") != nullptr; }
+
+void BM_DrawnFrameAllocations(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.ok) {
+        state.SkipWithError("No offscreen GLES context could be made.");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) {
+        game.runtime->runFrame(app::Program::kFixedFrame);
+        game.renderer.draw(*game.runtime, 1280, 720);
+        game.window->swap();
+    }
+    if (traceAllocations()) {
+        void* warm[1];
+        backtrace(warm, 1);
+        alloc_count::tracing = true;
+    }
+    std::uint64_t inGame = 0, inDrawing = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t a = alloc_count::now();
+        game.runtime->runFrame(app::Program::kFixedFrame);
+        const std::uint64_t b = alloc_count::now();
+        game.renderer.draw(*game.runtime, 1280, 720);
+        glFinish();
+        game.window->swap();
+        inGame += b - a;
+        inDrawing += alloc_count::now() - b;
+        ++frames;
+    }
+    alloc_count::tracing = false;
+    const double n = static_cast<double>(frames);
+    state.counters["game_allocs/frame"] = static_cast<double>(inGame) / n;
+    state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
+}
+BENCHMARK(BM_DrawnFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+}  // namespace

@@ -1,0 +1,156 @@
+// A headless gameplay frame: level 1 played by the autopilot with fingers on the
+// on-screen controls, 1/60 s a frame, the whole game and its services running.
+// Measured in the same run, frame by frame, in the frame thread's CPU time:
+//   frame_us     a whole frame
+//   physics_us   what the physics world's steps of that frame cost
+//   frame/phys   whole frame over its physics steps
+//   allocs/frame heap allocations (every thread) per frame after the warm-up
+//   alloc_frames frames that allocated at all
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// to read medians. QUENDREL_ALLOC_TRACE=1 prints where each measured
+// allocation came from.
+#include <benchmark/benchmark.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "AllocationCounter.hpp"
+#include "app/Program.hpp"
+#include "content/Scenes.hpp"
+#include "engine/audio/AudioSystem.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/AppServices.hpp"
+#include "engine/platform/Haptics.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/assists/AssistChoices.hpp"
+#include "game/vehicle/ParkingAutopilot.hpp"
+
+using namespace quendrel;
+
+namespace {
+
+// The frame thread's own CPU time: on a shared machine, time spent waiting for
+// a core would otherwise count against whichever side it fell in.
+struct Clock {
+    using duration = std::chrono::nanoseconds;
+    using time_point = std::chrono::time_point<Clock, duration>;
+    static time_point now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+    }
+};
+
+// The real physics world, timing its own steps.
+class TimedPhysicsWorld : public PhysicsWorld {
+public:
+    void physicsStep(float dt) override {
+        const auto t0 = Clock::now();
+        PhysicsWorld::physicsStep(dt);
+        spent += Clock::now() - t0;
+        ++steps;
+    }
+    Clock::duration spent{};
+    long steps = 0;
+};
+
+struct HeadlessGame {
+    std::filesystem::path folder;
+    std::unique_ptr<Runtime> runtime;
+    TimedPhysicsWorld* physics = nullptr;
+    PlatformServices* services = nullptr;
+
+    explicit HeadlessGame(bool assists) {
+        Log::setEcho(false);
+        std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) folder = pattern;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{folder});
+        runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
+        // The same systems as the game's, in the same order.
+        physics = &runtime->addSystem(std::make_unique<TimedPhysicsWorld>());
+        Input::of(*runtime);
+        runtime->addSystem(AudioSystem::silent(*runtime));
+        Haptics::of(*runtime);
+        ServiceSettings s;
+        s.seed = 7;
+        services = &PlatformServices::install(*runtime, s);
+        content::registerScenes(*runtime);
+        runtime->settings().setInt("Tutorial", 1);
+        runtime->settings().setInt("LevelNumber", 1);
+        if (!assists) {
+            storeGuideLines(runtime->settings(), false);
+            storeSensors(runtime->settings(), false);
+        }
+        runtime->loadScene(content::kGameplayScene);
+        runtime->createObject("Autopilot").add<ParkingAutopilot>();
+    }
+    ~HeadlessGame() {
+        runtime.reset();
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    void frame() {
+        // A player's answers to the services, as the demo gives them.
+        services->overlays().press(OverlayKind::SignInPrompt, "cancel");
+        services->overlays().press(OverlayKind::PlacementVideo, "skip");
+        services->overlays().press(OverlayKind::RewardedVideo, "skip");
+        services->overlays().press(OverlayKind::Interstitial, "close");
+        runtime->runFrame(app::Program::kFixedFrame);
+    }
+};
+
+bool traceAllocations() {
+    static const bool on = std::getenv("QUENDREL_ALLOC_TRACE") != nullptr;
+    return on;
+}
+
+// Frames 1..kWarmUp settle the scene (first-frame hooks, pools, buffers); the
+// measured ones are the first car's drive and the hand-over to the second.
+constexpr int kWarmUp = 120;
+constexpr int kMeasured = 1800;
+
+void BM_HeadlessGameplayFrame(benchmark::State& state) {
+    HeadlessGame game(state.range(0) != 0);
+    for (int i = 0; i < kWarmUp; ++i) game.frame();
+    const auto physics0 = game.physics->spent;
+    const long steps0 = game.physics->steps;
+    std::uint64_t allocations = 0, allocatingFrames = 0, frames = 0;
+    if (traceAllocations()) {
+        void* warm[1];
+        backtrace(warm, 1);  // loads the unwinder before the measured frames
+        alloc_count::tracing = true;
+    }
+    const auto t0 = Clock::now();
+    for (auto _ : state) {
+        const std::uint64_t before = alloc_count::now();
+        game.frame();
+        const std::uint64_t made = alloc_count::now() - before;
+        ++frames;
+        allocations += made;
+        if (made) ++allocatingFrames;
+    }
+    alloc_count::tracing = false;
+    const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+    const double physics = std::chrono::duration<double, std::micro>(game.physics->spent - physics0).count();
+    const double n = static_cast<double>(frames);
+    state.counters["frame_us"] = wall / n;
+    state.counters["physics_us"] = physics / n;
+    state.counters["frame/phys"] = physics > 0 ? wall / physics : 0.0;
+    state.counters["steps/frame"] = static_cast<double>(game.physics->steps - steps0) / n;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
+}
+// 1: as a new player finds it, guide lines and parking sensors on (their rays
+// and pieces are game work of every frame); 0: both switched off.
+BENCHMARK(BM_HeadlessGameplayFrame)->ArgName("assists")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+
+}  // namespace

@@ -1,0 +1,53 @@
+#include "engine/core/ParticipantList.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Component.hpp"
+
+namespace quendrel {
+
+void ParticipantList::join(Component& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    const auto at = std::upper_bound(items_.begin(), items_.end(), c.order_,
+                                     [](std::uint64_t order, const Component* x) { return order < x->order_; });
+    const std::ptrdiff_t index = at - items_.begin();
+    items_.insert(at, &c);
+    // A walk keeps its place: what it is visiting moved one on.
+    for (std::ptrdiff_t* walk : walks_)
+        if (index <= *walk) ++*walk;
+}
+
+void ParticipantList::tidy() {
+    if (leavers_ == 0) return;
+    leavers_ = 0;
+    if (walks_.empty()) {
+        std::erase_if(items_, [](Component* c) {
+            if (c->participating_) return false;
+            c->listed_ = false;
+            return true;
+        });
+        return;
+    }
+    std::vector<std::ptrdiff_t> kept(walks_.size(), 0);  // kept items before each walk's place
+    std::vector<bool> keptAt(walks_.size(), false);
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        Component* c = items_[i];
+        const bool keep = c->participating_;
+        for (std::size_t w = 0; w < walks_.size(); ++w) {
+            if (static_cast<std::ptrdiff_t>(i) < *walks_[w] && keep) ++kept[w];
+            if (static_cast<std::ptrdiff_t>(i) == *walks_[w]) keptAt[w] = keep;
+        }
+        if (keep) {
+            items_[out++] = c;
+        } else {
+            c->listed_ = false;
+        }
+    }
+    items_.resize(out);
+    // A walk whose current item went on goes on from the item after it.
+    for (std::size_t w = 0; w < walks_.size(); ++w) *walks_[w] = kept[w] - (keptAt[w] ? 0 : 1);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,51 @@
+#pragma once
+// The components taking part in the frame (enabled, on an active object), in
+// creation order: what the frame loop's hooks walk instead of the whole scene.
+// Hooks may switch components on and off while a walk is under way; a walk
+// then visits what the creation-order walk over every component would: a
+// component that joins behind the walk's position is reached in this walk, one
+// that joins before it waits for the next. Leaving is lazy: the walk checks the
+// flags, and the list drops leavers when no walk is running.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace quendrel {
+
+class Component;
+
+class ParticipantList {
+public:
+    ParticipantList() { walks_.reserve(4); }
+
+    void join(Component& c);
+    // The component stopped taking part; it is dropped at the next tidy-up.
+    void left() { ++leavers_; }
+    // Drops every component that no longer takes part (destroyed ones included).
+    void tidy();
+
+    // Calls fn(c) for each listed component, in order; fn checks the flags.
+    template <class Fn>
+    void forEach(Fn&& fn) {
+        if (leavers_ > 0 && walks_.empty()) tidy();
+        std::ptrdiff_t at = 0;
+        const Walk walk(*this, at);
+        for (; at < static_cast<std::ptrdiff_t>(items_.size()); ++at) fn(*items_[static_cast<std::size_t>(at)]);
+    }
+    std::size_t size() const { return items_.size(); }
+
+private:
+    struct Walk {
+        Walk(ParticipantList& list, std::ptrdiff_t& at) : list(list) { list.walks_.push_back(&at); }
+        ~Walk() { list.walks_.pop_back(); }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+        ParticipantList& list;
+    };
+
+    std::vector<Component*> items_;
+    std::vector<std::ptrdiff_t*> walks_;  // positions of the walks under way
+    std::size_t leavers_ = 0;
+};
+
+}  // namespace quendrel

@@ -1,0 +1,31 @@
+#include "game/hud/LevelProgressLabel.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/StoreKeys.hpp"
+#include "game/hud/General.hpp"
+
+namespace quendrel {
+
+std::string LevelProgressLabel::words(int level, int car, int cars) {
+    std::string s = "Level " + std::to_string(level);
+    if (cars > 0) s += "  -  Car " + std::to_string(car) + " of " + std::to_string(cars);
+    return s;
+}
+
+void LevelProgressLabel::onFrame() {
+    Text* t = text.get();
+    if (!t) return;
+    const GameManager* cars = GameManager::Instance();
+    const General* hub = General::Instance();
+    int count = 0, inPlay = 1;
+    if (cars) {
+        count = static_cast<int>(cars->playerCar.size());
+        for (int k = 0; k < count; ++k)
+            if (hub && entry(cars->playerCar, k) == hub->activeCarController.get()) inPlay = k + 1;
+    }
+    t->text = words(runtime().settings().getInt(keys::LevelNumber), inPlay, count);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,22 @@
+#pragma once
+// The HUD's "Level 3 - Car 2 of 4": the stored level and which of the level's
+// cars is in play.
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/ui/Text.hpp"
+
+namespace quendrel {
+
+class LevelProgressLabel : public Cloneable<LevelProgressLabel> {
+public:
+    Ref<Text> text;
+
+    void onFrame() override;
+
+    // car is counted from 1; a level without cars (a faulty file) names the level only.
+    static std::string words(int level, int car, int cars);
+};
+
+}  // namespace quendrel

@@ -1,0 +1,16 @@
+#include "game/hud/ParkFanfare.hpp"
+
+#include "game/core/GameplayScript.hpp"
+
+namespace quendrel {
+
+void ParkFanfare::onFirstFrame() { parked_ = GameplayScript::ParkedCounter; }
+
+void ParkFanfare::onFrame() {
+    const int parked = GameplayScript::ParkedCounter;
+    if (parked > parked_)
+        if (AudioSource* s = (GameplayScript::Counter == 0 ? levelSound : parkSound).get()) s->play();
+    parked_ = parked;
+}
+
+}  // namespace quendrel

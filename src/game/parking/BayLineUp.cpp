@@ -1,0 +1,89 @@
+#include "game/parking/BayLineUp.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace quendrel {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+struct Box {
+    float x0, x1, z0, z1;
+    bool contains(float x, float z) const { return x >= x0 && x <= x1 && z >= z0 && z <= z1; }
+};
+
+// Whether a ray from (x, z) along (dx, dz), `reach` long, meets the box. A ray
+// that starts inside a box does not see it, as the physics engine's rays do not.
+bool rayMeets(float x, float z, float dx, float dz, float reach, const Box& box) {
+    if (box.contains(x, z)) return false;
+    float enter = 0.f, leave = reach;
+    auto slab = [&](float origin, float dir, float lo, float hi) {
+        if (std::fabs(dir) < 1e-6f) return origin >= lo && origin <= hi;
+        float t0 = (lo - origin) / dir, t1 = (hi - origin) / dir;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        return enter <= leave;
+    };
+    return slab(x, dx, box.x0, box.x1) && slab(z, dz, box.z0, box.z1);
+}
+
+// A bay seen by a car that faces its back end is the same bay turned about.
+CarInBay facingAlong(const CarInBay& car) {
+    float heading = std::fmod(car.heading, 360.f);
+    if (heading > 180.f) heading -= 360.f;
+    if (heading < -180.f) heading += 360.f;
+    if (std::fabs(heading) <= 90.f) return {car.along, car.across, heading};
+    return {-car.along, -car.across, heading > 0.f ? heading - 180.f : heading + 180.f};
+}
+
+}  // namespace
+
+RayFinds bayRaysFind(const CarInBay& car, const BayGeometry& bay) {
+    const float h = car.heading * kPi / 180.f;
+    const float dx = std::sin(h), dz = std::cos(h);
+    const float w = bay.markerWidth * 0.5f;
+    const float near = bay.markerNear, far = bay.markerNear + bay.markerDepth;
+    const Box front{-w, w, near, far}, back{-w, w, -far, -near};
+    const Box volume{-bay.width * 0.5f, bay.width * 0.5f, -bay.volumeLength * 0.5f, bay.volumeLength * 0.5f};
+    auto finds = [&](float sx, float sz) {
+        for (const Box& b : {front, back, volume})
+            if (rayMeets(car.across, car.along, sx, sz, bay.rayLength, b)) return true;
+        return false;
+    };
+    return {finds(dx, dz), finds(-dx, -dz)};
+}
+
+ParkHint parkHint(const CarInBay& seen, const BayGeometry& bay) {
+    const CarInBay car = facingAlong(seen);
+    if (bayRaysFind(car, bay).both()) return ParkHint::LinedUp;
+
+    const ParkHint sideways = car.across > 0.f ? ParkHint::MoveLeft : ParkHint::MoveRight;
+    const ParkHint lengthways = car.along < 0.f ? ParkHint::Forward : ParkHint::Back;
+    const ParkHint straighten = car.heading > 0.f ? ParkHint::StraightenLeft : ParkHint::StraightenRight;
+    if (bayRaysFind({car.along, car.across, 0.f}, bay).both()) return straighten;
+    if (bayRaysFind({car.along, 0.f, car.heading}, bay).both()) return sideways;
+    if (bayRaysFind({0.f, car.across, car.heading}, bay).both()) return lengthways;
+
+    // More than one thing is off. A straight car centred across the bay tells
+    // which of the rest still matter.
+    if (!bayRaysFind({0.f, 0.f, car.heading}, bay).both()) return straighten;
+    if (!bayRaysFind({0.f, car.across, 0.f}, bay).both()) return sideways;
+    return lengthways;
+}
+
+std::string_view parkHintWords(ParkHint hint) {
+    switch (hint) {
+        case ParkHint::LinedUp: return "Hold still";
+        case ParkHint::Forward: return "Drive forward a little";
+        case ParkHint::Back: return "Back up a little";
+        case ParkHint::StraightenLeft: return "Straighten up: nose left";
+        case ParkHint::StraightenRight: return "Straighten up: nose right";
+        case ParkHint::MoveLeft: return "Move left";
+        case ParkHint::MoveRight: return "Move right";
+    }
+    return "";
+}
+
+}  // namespace quendrel

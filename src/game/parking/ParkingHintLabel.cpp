@@ -1,0 +1,32 @@
+#include "game/parking/ParkingHintLabel.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "game/hud/General.hpp"
+#include "game/parking/ParkingManager.hpp"
+
+namespace quendrel {
+
+CarInBay ParkingHintLabel::poseIn(const SceneObject& bayVolume, const SceneObject& car) {
+    const Vec3 offset = car.position() - bayVolume.position();
+    const Vec3 axis = bayVolume.forward(), side = bayVolume.right();
+    const Vec3 heading = car.forward();
+    return {glm::dot(offset, axis), glm::dot(offset, side),
+            glm::degrees(std::atan2(glm::dot(heading, side), glm::dot(heading, axis)))};
+}
+
+void ParkingHintLabel::onFrame() {
+    std::string_view words;
+    General* hub = General::Instance();
+    SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
+    ParkingManager* detector = car ? car->get<ParkingManager>() : nullptr;
+    // Only over the driving screen: the pause panel and the end banners say enough.
+    const bool driving = hub && hub->mainControls && hub->mainControls->activeInHierarchy();
+    if (driving && detector && detector->enabled())
+        if (const SceneObject* volume = detector->bayInContact()) words = parkHintWords(parkHint(poseIn(*volume, *car), bay));
+    if (Text* t = text.get(); t && !words.empty()) t->text = std::string(words);
+    if (SceneObject* group = label.get()) group->setActive(!words.empty());
+}
+
+}  // namespace quendrel
