@@ -1,6 +1,5 @@
 #include "engine/replay/InputRecording.hpp"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +10,15 @@
 
 namespace quendrel {
 namespace {
+
+// std::bit_cast by memcpy: the web build's libc++ has no <bit> cast yet.
+template <class To, class From>
+To bitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From));
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
 
 constexpr char kMagic[4] = {'Q', 'R', 'P', 'L'};
 // Marks a build knows; a file naming others came from a newer game or is damaged.
@@ -29,8 +37,8 @@ public:
         U u = static_cast<U>(value);
         for (std::size_t i = 0; i < sizeof(T); ++i) out_.push_back(static_cast<char>((u >> (8 * i)) & 0xff));
     }
-    void f32(float v) { le(std::bit_cast<std::uint32_t>(v)); }
-    void f64(double v) { le(std::bit_cast<std::uint64_t>(v)); }
+    void f32(float v) { le(bitsAs<std::uint32_t>(v)); }
+    void f64(double v) { le(bitsAs<std::uint64_t>(v)); }
 
 private:
     std::string& out_;
@@ -49,8 +57,8 @@ public:
         at_ += sizeof(T);
         return static_cast<T>(u);
     }
-    float f32() { return std::bit_cast<float>(le<std::uint32_t>()); }
-    double f64() { return std::bit_cast<double>(le<std::uint64_t>()); }
+    float f32() { return bitsAs<float>(le<std::uint32_t>()); }
+    double f64() { return bitsAs<double>(le<std::uint64_t>()); }
 
 private:
     std::string_view in_;
