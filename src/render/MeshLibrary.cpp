@@ -313,7 +313,69 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
     return mesh;
 }
 
-const MeshData& MeshLibrary::mesh(MeshKind kind, Vec3 size) {
+ShadowHull shadowHullOf(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::CarCabin:
+        case MeshKind::CarWindow:
+            return ShadowHull::Cabin;
+        case MeshKind::Wheel:
+            return ShadowHull::WheelPrism;
+        case MeshKind::Cone:
+            return ShadowHull::ConeFrustum;
+        case MeshKind::Cylinder:
+            return ShadowHull::Prism;
+        case MeshKind::Sphere:
+        case MeshKind::SmokePuff:
+            return ShadowHull::Ball;
+        case MeshKind::AsphaltPlane:
+        case MeshKind::BayLines:
+        case MeshKind::BayHighlight:
+            return ShadowHull::None;
+        default:
+            return ShadowHull::Box;
+    }
+}
+
+MeshData buildShadowHull(ShadowHull hull) {
+    // Coarse, but each hull holds its mesh: a flattened hull darkens the same
+    // ground as the flattened mesh, give or take a facet of a round part.
+    MeshData mesh;
+    Builder b(mesh);
+    const glm::vec4 plain(1.f);
+    switch (hull) {
+        case ShadowHull::Box:
+            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain);
+            break;
+        case ShadowHull::Cabin:
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f);
+            break;
+        case ShadowHull::WheelPrism:
+            b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 10, plain, 1.f);
+            break;
+        case ShadowHull::ConeFrustum:
+            // The square base plate, narrowing to the tip.
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.12f, 0.12f, plain, 1.f);
+            break;
+        case ShadowHull::Prism:
+            b.frustumY({0, 0, 0}, -0.5f, 0.5f, 0.5f, 0.5f, 10, plain, 1.f, true);
+            break;
+        case ShadowHull::Ball:
+            b.sphere({0, 0, 0}, 0.5f, 8, 5, plain, 1.f);
+            break;
+        case ShadowHull::None:
+            break;
+    }
+    return mesh;
+}
+
+int MeshLibrary::add(MeshData mesh) {
+    mesh.low = mesh.boundsMin();
+    mesh.high = mesh.boundsMax();
+    meshes_.push_back(std::make_unique<MeshData>(std::move(mesh)));
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+int MeshLibrary::id(MeshKind kind, Vec3 size) {
     Key key{static_cast<int>(kind), 0, 0, 0};
     if (builtAtSize(kind)) key = {static_cast<int>(kind), quantise(size.x), quantise(size.y), quantise(size.z)};
     auto it = cache_.find(key);
@@ -321,9 +383,16 @@ const MeshData& MeshLibrary::mesh(MeshKind kind, Vec3 size) {
         // Sizes are taken at the cached resolution so equal keys give equal meshes.
         const Vec3 built =
             builtAtSize(kind) ? Vec3{std::get<1>(key), std::get<2>(key), std::get<3>(key)} / 100.f : Vec3{1.f};
-        it = cache_.emplace(key, buildMesh(kind, built)).first;
+        it = cache_.emplace(key, add(buildMesh(kind, built))).first;
     }
     return it->second;
+}
+
+int MeshLibrary::shadowId(ShadowHull hull) {
+    const int h = static_cast<int>(hull);
+    if (hull == ShadowHull::None) return -1;
+    if (hulls_[h] < 0) hulls_[h] = add(buildShadowHull(hull));
+    return hulls_[h];
 }
 
 }  // namespace quendrel::render

@@ -6,7 +6,16 @@ const char* const kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aEmission;
+layout(location = 3) in float aTinted;
+// Per instance: the world matrix by rows, its normal matrix by columns, colour, glow.
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColour;
+layout(location = 11) in float iEmission;
 uniform mat4 uViewProjection;
 uniform int uShadow;
 uniform vec3 uSunDirection;
@@ -16,7 +25,8 @@ out vec3 vNormal;
 out vec4 vColour;
 out float vEmission;
 void main() {
-    vec3 p = aPosition;
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
     if (uShadow == 1) {
         // Flatten onto the ground along the sun's rays.
         float dy = min(uSunDirection.y, -0.2);
@@ -24,10 +34,14 @@ void main() {
         p = p + uSunDirection * s;
         p.y = uShadowHeight;
     }
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    float len = length(n);
     vPosition = p;
-    vNormal = aNormal;
-    vColour = aColour;
-    vEmission = aEmission;
+    vNormal = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+    // Tinted parts take the visual's colour; the others keep their own and its alpha.
+    bool tinted = aTinted > 0.5;
+    vColour = clamp(tinted ? iColour * aColour : aColour * vec4(1.0, 1.0, 1.0, iColour.a), 0.0, 1.0);
+    vEmission = tinted ? iEmission : 0.0;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";

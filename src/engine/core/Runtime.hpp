@@ -106,6 +106,14 @@ public:
                 if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
         return found;
     }
+    // The same into a list the caller keeps, whose capacity a per-frame caller reuses.
+    template <class T>
+    void findComponents(std::vector<T*>& found) const {
+        found.clear();
+        for (Component* c : components_)
+            if (findable(*c))
+                if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
+    }
     std::size_t objectCount() const { return objects_.size(); }
 
     // --- scenes ---
