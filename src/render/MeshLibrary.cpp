@@ -188,18 +188,15 @@ void barrier(Builder& b, Vec3 size) {
     stripedBlock(b, board, std::max(0.25f, length / 8.f), h * 0.1f, h, kWhite);
 }
 
-void asphalt(Builder& b, Vec3 size) {
-    // A grid of tiles with a slight, fixed variation gives the surface some grain.
+void asphalt(MeshData& mesh, Builder& b, Vec3 size) {
+    // A grid of tiles with a slight, fixed variation gives the surface some
+    // grain. The shader shades the tiles, so the plane is one quad however
+    // big the lot is.
     const int nx = std::clamp(static_cast<int>(size.x / 2.f), 1, 48);
     const int nz = std::clamp(static_cast<int>(size.z / 2.f), 1, 48);
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j) {
-            const unsigned hash = (i * 73856093u) ^ (j * 19349663u);
-            const float shade = 0.97f + 0.06f * static_cast<float>(hash % 97) / 96.f;
-            const float x0 = -size.x * 0.5f + size.x * i / nx, x1 = -size.x * 0.5f + size.x * (i + 1) / nx;
-            const float z0 = -size.z * 0.5f + size.z * j / nz, z1 = -size.z * 0.5f + size.z * (j + 1) / nz;
-            b.ground(x0, z0, x1, z1, 0.f, {shade, shade, shade, 1.f}, 1.f);
-        }
+    b.ground(-size.x * 0.5f, -size.z * 0.5f, size.x * 0.5f, size.z * 0.5f, 0.f, glm::vec4(1.f), 1.f);
+    mesh.tiles = {static_cast<float>(nx) / std::max(size.x, 1e-3f), static_cast<float>(nz) / std::max(size.z, 1e-3f),
+                  static_cast<float>(nx), static_cast<float>(nz)};
 }
 
 void bayLines(Builder& b, Vec3 size) {
@@ -292,7 +289,7 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
             barrier(b, size);
             break;
         case MeshKind::AsphaltPlane:
-            asphalt(b, size);
+            asphalt(mesh, b, size);
             break;
         case MeshKind::BayLines:
             bayLines(b, size);

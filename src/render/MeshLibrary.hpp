@@ -32,6 +32,9 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     // The mesh is built at the visual's size: draw it without scaling.
     bool builtAtSize = false;
+    // Tiles the shader shades one by one (the asphalt's grain): tiles per unit
+    // along x and z, then the tile counts; all 0 for a mesh without tiles.
+    glm::vec4 tiles{0.f};
     // The bounds, kept when the library adds the mesh.
     Vec3 low{0.f}, high{0.f};
 

@@ -69,7 +69,7 @@ void setVec3(GLint location, glm::vec3 v) { glUniform3fv(location, 1, &v.x); }
 struct SceneProgram {
     GLuint id = 0;
     GLint viewProjection = -1, shadow = -1, sunDirection = -1, sunColour = -1, ambient = -1, cameraPosition = -1,
-          fogColour = -1, lightCount = -1, lightPosition = -1, lightColour = -1, lightRange = -1;
+          fogColour = -1, lightCount = -1, lightPosition = -1, lightColour = -1, lightRange = -1, tiles = -1;
     void locate() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
@@ -83,6 +83,7 @@ struct SceneProgram {
         lightPosition = at("uLightPosition[0]");
         lightColour = at("uLightColour[0]");
         lightRange = at("uLightRange[0]");
+        tiles = at("uTiles");
         // What never changes is set once.
         glUseProgram(id);
         glUniform1f(at("uFogStart"), 60.f);
@@ -215,6 +216,12 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
 
 void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
     for (const DrawBatch& batch : batches) {
+        // Tiled meshes tell the shader their grid; the others switch it off.
+        const glm::vec4& tiles = scene_.meshes().at(batch.mesh).tiles;
+        if (tiles != tilesSet_) {
+            glUniform4fv(gl_->scene.tiles, 1, glm::value_ptr(tiles));
+            tilesSet_ = tiles;
+        }
         gl_->meshes->draw(batch);
         ++stats_.drawCalls;
     }
@@ -261,6 +268,8 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
             gl_->meshes->setInstances(s.instances);
             const SceneProgram& p = gl_->scene;
             glUseProgram(p.id);
+            tilesSet_ = glm::vec4(0.f);
+            glUniform4fv(p.tiles, 1, glm::value_ptr(tilesSet_));
             glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
             setVec3(p.sunDirection, s.sunDirection);
             setVec3(p.sunColour, s.sunColour);

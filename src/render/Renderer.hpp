@@ -61,6 +61,7 @@ private:
     UiDrawList uiList_;
     FontAtlas font_;
     FrameStats stats_;
+    glm::vec4 tilesSet_{0.f};  // the scene program's tile grid as last set
 };
 
 // Writes RGBA pixels (top row first) as a PNG. Returns false when the file cannot be written.

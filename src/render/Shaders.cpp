@@ -20,11 +20,14 @@ uniform mat4 uViewProjection;
 uniform int uShadow;
 uniform vec3 uSunDirection;
 uniform float uShadowHeight;
+uniform vec4 uTiles;
 out vec3 vPosition;
 out vec3 vNormal;
 out vec4 vColour;
 out float vEmission;
+out vec2 vTile;
 void main() {
+    vTile = aPosition.xz * uTiles.xy + uTiles.zw * 0.5;
     vec4 local = vec4(aPosition, 1.0);
     vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
     if (uShadow == 1) {
@@ -53,7 +56,9 @@ in vec3 vPosition;
 in vec3 vNormal;
 in vec4 vColour;
 in float vEmission;
+in vec2 vTile;
 uniform int uShadow;
+uniform vec4 uTiles;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
@@ -71,6 +76,13 @@ void main() {
         fragColour = vec4(0.0, 0.0, 0.02, 0.42);
         return;
     }
+    vec3 base = vColour.rgb;
+    if (uTiles.z > 0.0) {
+        // A fixed shade per tile, from a hash of its grid position.
+        uvec2 t = uvec2(clamp(floor(vTile), vec2(0.0), uTiles.zw - 1.0));
+        uint hash = (t.x * 73856093u) ^ (t.y * 19349663u);
+        base = min(base * (0.97 + 0.06 * float(hash % 97u) / 96.0), 1.0);
+    }
     vec3 n = normalize(vNormal);
     vec3 toLight = -uSunDirection;
     vec3 toEye = normalize(uCameraPosition - vPosition);
@@ -84,8 +96,8 @@ void main() {
         float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
         light += uLightColour[i] * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
-    vec3 colour = vColour.rgb * light + uSunColour * specular;
-    colour = mix(colour, vColour.rgb, vEmission);
+    vec3 colour = base * light + uSunColour * specular;
+    colour = mix(colour, base, vEmission);
     float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
     fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
 }
