@@ -1,6 +1,7 @@
 #include "render/MeshLibrary.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quendrel::render {
@@ -315,8 +316,6 @@ ShadowHull shadowHullOf(MeshKind kind) {
         case MeshKind::CarCabin:
         case MeshKind::CarWindow:
             return ShadowHull::Cabin;
-        case MeshKind::Wheel:
-            return ShadowHull::WheelPrism;
         case MeshKind::Cone:
             return ShadowHull::ConeFrustum;
         case MeshKind::Cylinder:
@@ -346,9 +345,6 @@ MeshData buildShadowHull(ShadowHull hull) {
         case ShadowHull::Cabin:
             b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f);
             break;
-        case ShadowHull::WheelPrism:
-            b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 10, plain, 1.f);
-            break;
         case ShadowHull::ConeFrustum:
             // The square base plate, narrowing to the tip.
             b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.12f, 0.12f, plain, 1.f);
@@ -365,7 +361,27 @@ MeshData buildShadowHull(ShadowHull hull) {
     return mesh;
 }
 
+// Vertices equal in every attribute become one (the sides of round parts
+// repeat each edge's vertices), so the GPU shades each only once.
+void shareVertices(MeshData& mesh) {
+    auto key = [](const MeshVertex& v) {
+        return std::array<float, 11>{v.position.x, v.position.y, v.position.z, v.normal.x,  v.normal.y, v.normal.z,
+                                     v.colour.x,   v.colour.y,   v.colour.z,   v.colour.w, v.tinted};
+    };
+    std::map<std::array<float, 11>, std::uint32_t> seen;
+    std::vector<MeshVertex> kept;
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        auto [it, added] = seen.emplace(key(mesh.vertices[i]), static_cast<std::uint32_t>(kept.size()));
+        if (added) kept.push_back(mesh.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (auto& index : mesh.indices) index = remap[index];
+    mesh.vertices = std::move(kept);
+}
+
 int MeshLibrary::add(MeshData mesh) {
+    shareVertices(mesh);
     mesh.low = mesh.boundsMin();
     mesh.high = mesh.boundsMax();
     meshes_.push_back(std::make_unique<MeshData>(std::move(mesh)));

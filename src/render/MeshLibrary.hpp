@@ -43,7 +43,8 @@ struct MeshData {
 };
 
 // The hulls shadows are cast through, each built in the unit box.
-enum class ShadowHull : int { Box, Cabin, WheelPrism, ConeFrustum, Prism, Ball, None };
+// A wheel's shadow is its box: a round one would cost more than it shows.
+enum class ShadowHull : int { Box, Cabin, ConeFrustum, Prism, Ball, None };
 // The hull of a kind (None for the flat kinds, which cast none).
 ShadowHull shadowHullOf(MeshKind kind);
 MeshData buildShadowHull(ShadowHull hull);
@@ -73,7 +74,7 @@ private:
 
     using Key = std::tuple<int, int, int, int>;
     std::map<Key, int> cache_;
-    int hulls_[static_cast<int>(ShadowHull::None)] = {-1, -1, -1, -1, -1, -1};
+    int hulls_[static_cast<int>(ShadowHull::None)] = {-1, -1, -1, -1, -1};
     std::vector<std::unique_ptr<MeshData>> meshes_;
 };
 

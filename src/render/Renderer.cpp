@@ -68,12 +68,11 @@ void setVec3(GLint location, glm::vec3 v) { glUniform3fv(location, 1, &v.x); }
 // Uniform locations are looked up once, when the programs are linked.
 struct SceneProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, shadow = -1, sunDirection = -1, sunColour = -1, ambient = -1, cameraPosition = -1,
+    GLint viewProjection = -1, sunDirection = -1, sunColour = -1, ambient = -1, cameraPosition = -1,
           fogColour = -1, lightCount = -1, lightPosition = -1, lightColour = -1, lightRange = -1, tiles = -1;
     void locate() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
-        shadow = at("uShadow");
         sunDirection = at("uSunDirection");
         sunColour = at("uSunColour");
         ambient = at("uAmbient");
@@ -88,7 +87,17 @@ struct SceneProgram {
         glUseProgram(id);
         glUniform1f(at("uFogStart"), 60.f);
         glUniform1f(at("uFogEnd"), 260.f);
-        glUniform1f(at("uShadowHeight"), 0.016f);
+    }
+};
+
+struct ShadowProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, sunDirection = -1;
+    void locate() {
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        sunDirection = glGetUniformLocation(id, "uSunDirection");
+        glUseProgram(id);
+        glUniform1f(glGetUniformLocation(id, "uShadowHeight"), 0.016f);
     }
 };
 
@@ -117,6 +126,7 @@ struct UiProgram {
 
 struct Renderer::Gl {
     SceneProgram scene;
+    ShadowProgram shadow;
     SkyProgram sky;
     UiProgram ui;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
@@ -128,6 +138,7 @@ struct Renderer::Gl {
     ~Gl() {
         meshes.reset();
         glDeleteProgram(scene.id);
+        glDeleteProgram(shadow.id);
         glDeleteProgram(sky.id);
         glDeleteProgram(ui.id);
         GLuint buffers[] = {uiVbo, uiIbo};
@@ -159,11 +170,14 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     auto gl = std::make_unique<Gl>();
     gl->scene.id = link(shaders::kSceneVertex, shaders::kSceneFragment, "scene", error);
     if (!gl->scene.id) return false;
+    gl->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
+    if (!gl->shadow.id) return false;
     gl->sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
     if (!gl->sky.id) return false;
     gl->ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
     if (!gl->ui.id) return false;
     gl->scene.locate();
+    gl->shadow.locate();
     gl->sky.locate();
     gl->ui.locate();
     gl->meshes = std::make_unique<MeshBuffers>();
@@ -214,11 +228,11 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     return true;
 }
 
-void Renderer::drawBatches(const std::vector<DrawBatch>& batches) {
+void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
     for (const DrawBatch& batch : batches) {
-        // Tiled meshes tell the shader their grid; the others switch it off.
+        // Tiled meshes tell the scene shader their grid; the others switch it off.
         const glm::vec4& tiles = scene_.meshes().at(batch.mesh).tiles;
-        if (tiles != tilesSet_) {
+        if (lit && tiles != tilesSet_) {
             glUniform4fv(gl_->scene.tiles, 1, glm::value_ptr(tiles));
             tilesSet_ = tiles;
         }
@@ -295,11 +309,12 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
 
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
-            glUniform1i(p.shadow, 0);
             drawBatches(s.opaque);
             if (!s.shadows.empty()) {
                 // Casters' hulls flattened onto the ground; the stencil darkens each pixel once.
-                glUniform1i(p.shadow, 1);
+                glUseProgram(gl_->shadow.id);
+                glUniformMatrix4fv(gl_->shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                setVec3(gl_->shadow.sunDirection, s.sunDirection);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -308,12 +323,12 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.f, -1.f);
-                drawBatches(s.shadows);
+                drawBatches(s.shadows, false);
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 glDisable(GL_STENCIL_TEST);
+                glUseProgram(p.id);
             }
             if (!s.transparent.empty()) {
-                glUniform1i(p.shadow, 0);
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);

@@ -53,7 +53,7 @@ public:
 
 private:
     struct Gl;
-    void drawBatches(const std::vector<DrawBatch>& batches);
+    void drawBatches(const std::vector<DrawBatch>& batches, bool lit = true);
     std::unique_ptr<Gl> gl_;
     SceneCollector scene_;
     UiCollector ui_;

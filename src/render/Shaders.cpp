@@ -17,9 +17,6 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColour;
 layout(location = 11) in float iEmission;
 uniform mat4 uViewProjection;
-uniform int uShadow;
-uniform vec3 uSunDirection;
-uniform float uShadowHeight;
 uniform vec4 uTiles;
 out vec3 vPosition;
 out vec3 vNormal;
@@ -30,13 +27,6 @@ void main() {
     vTile = aPosition.xz * uTiles.xy + uTiles.zw * 0.5;
     vec4 local = vec4(aPosition, 1.0);
     vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
-    if (uShadow == 1) {
-        // Flatten onto the ground along the sun's rays.
-        float dy = min(uSunDirection.y, -0.2);
-        float s = max(0.0, (uShadowHeight - p.y) / dy);
-        p = p + uSunDirection * s;
-        p.y = uShadowHeight;
-    }
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     float len = length(n);
     vPosition = p;
@@ -57,7 +47,6 @@ in vec3 vNormal;
 in vec4 vColour;
 in float vEmission;
 in vec2 vTile;
-uniform int uShadow;
 uniform vec4 uTiles;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
@@ -72,10 +61,6 @@ uniform vec3 uLightColour[8];
 uniform float uLightRange[8];
 out vec4 fragColour;
 void main() {
-    if (uShadow == 1) {
-        fragColour = vec4(0.0, 0.0, 0.02, 0.42);
-        return;
-    }
     vec3 base = vColour.rgb;
     if (uTiles.z > 0.0) {
         // A fixed shade per tile, from a hash of its grid position.
@@ -101,6 +86,32 @@ void main() {
     float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
     fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
 }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform float uShadowHeight;
+void main() {
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    // Flatten onto the ground along the sun's rays.
+    float dy = min(uSunDirection.y, -0.2);
+    float s = max(0.0, (uShadowHeight - p.y) / dy);
+    p = p + uSunDirection * s;
+    p.y = uShadowHeight;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColour;
+void main() { fragColour = vec4(0.0, 0.0, 0.02, 0.42); }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
