@@ -94,7 +94,8 @@ void SceneCollector::emitShadow(const Item& item, SceneDrawList& out) {
 
 void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDrawList& out) {
     out.clear();
-    const Sky defaults;
+    // Without a Sky of the scene, the defaults of one (made once: a component is not free).
+    static const Sky defaults;
     const Sky* sky = runtime.findComponent<Sky>();
     if (!sky) sky = &defaults;
     out.sky = {rgb(sky->zenith), rgb(sky->horizon), rgb(sky->ground), rgb(sky->ambient), rgb(sky->background)};
