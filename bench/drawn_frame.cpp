@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/Program.hpp"
@@ -83,6 +84,52 @@ app::AppOptions levelOptions() {
     options.screenshot = (std::filesystem::path(options.dataDir) / "unused.png").string();
     return options;
 }
+
+// Each start in a fresh process, so nothing the driver compiled for an earlier
+// one is still in memory (its on-disk shader cache stays, as for a player).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    Log::setEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const app::AppOptions options = levelOptions();
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            state.SkipWithError("No pipe to the started program.");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            const double w0 = wallSeconds();
+            double elapsed = -1.0;
+            {
+                app::Program program(options);
+                std::string error;
+                if (program.start(error)) {
+                    program.frame();
+                    glFinish();
+                    elapsed = wallSeconds() - w0;
+                }
+                if (write(channel[1], &elapsed, sizeof elapsed) != sizeof elapsed) _exit(1);
+            }
+            _exit(0);
+        }
+        close(channel[1]);
+        double elapsed = -1.0;
+        const bool read_ok = read(channel[0], &elapsed, sizeof elapsed) == sizeof elapsed;
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!read_ok || elapsed < 0) {
+            state.SkipWithError("The program did not start in the child process.");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+    }
+}
+// First, while this process has no GL context of its own to fork with.
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 struct Game {
     std::unique_ptr<app::Program> program;
@@ -152,29 +199,6 @@ void BM_RendererDraw(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RendererDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-
-void BM_StartToFirstFrame(benchmark::State& state) {
-    Log::setEcho(false);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("ALSOFT_DRIVERS", "null", 1);
-    const app::AppOptions options = levelOptions();
-    for (auto _ : state) {
-        const double w0 = wallSeconds();
-        auto program = std::make_unique<app::Program>(options);
-        std::string error;
-        if (!program->start(error)) {
-            state.SkipWithError(error.c_str());
-            return;
-        }
-        program->frame();
-        glFinish();
-        state.SetIterationTime(wallSeconds() - w0);
-        state.PauseTiming();
-        program.reset();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RendererInit(benchmark::State& state) {
     Log::setEcho(false);

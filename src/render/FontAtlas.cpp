@@ -1,7 +1,6 @@
 #include "render/FontAtlas.hpp"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/platform/Log.hpp"
 
@@ -23,10 +22,13 @@ const char* const kFallbackFonts[] = {
 };
 
 bool readFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace

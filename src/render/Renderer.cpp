@@ -63,6 +63,20 @@ GLuint link(const char* vertex, const char* fragment, const char* name, std::str
 
 void setVec3(GLint location, glm::vec3 v) { glUniform3fv(location, 1, &v.x); }
 
+// The next mip level of a square one-channel image: each pixel the rounded
+// mean of the four it covers.
+std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& pixels, int size) {
+    const int half = size / 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(half) * half);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            const std::size_t i = static_cast<std::size_t>(2 * y) * size + 2 * x;
+            const int sum = pixels[i] + pixels[i + 1] + pixels[i + size] + pixels[i + size + 1];
+            out[static_cast<std::size_t>(y) * half + x] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    return out;
+}
+
 }  // namespace
 
 // Uniform locations are looked up once, when the programs are linked.
@@ -208,12 +222,20 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     glBindTexture(GL_TEXTURE_2D, gl->fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::uint8_t blank = 0;
-    if (font_.loaded())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.pixels().data());
-    else
+    if (font_.loaded()) {
+        // The mip levels are halved on the CPU: the driver's own mipmap pass
+        // costs a shader compile that made up most of the start-up.
+        int size = FontAtlas::kAtlasSize;
+        std::vector<std::uint8_t> level = font_.pixels();
+        for (int mip = 0;; ++mip) {
+            glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+            if (size == 1) break;
+            level = halve(level, size);
+            size /= 2;
+        }
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
