@@ -196,6 +196,8 @@ void BM_RendererDraw(benchmark::State& state) {
     }
     state.counters["draw_calls"] = r.lastFrame().drawCalls;
     state.counters["visuals"] = r.lastFrame().visuals;
+    state.counters["scene_vertices"] = static_cast<double>(r.lastFrame().sceneVertices);
+    state.counters["meshes_uploaded"] = static_cast<double>(r.lastFrame().meshesUploaded);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RendererDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
