@@ -88,7 +88,7 @@ void BM_CollectScene(benchmark::State& state) {
     for (auto _ : state) {
         scene.collect(*b.runtime, {1280.f, 720.f}, sceneList);
         ui.collect(*b.runtime, {1280.f, 720.f}, nullptr, uiList);
-        benchmark::DoNotOptimize(sceneList.vertices.data());
+        benchmark::DoNotOptimize(sceneList.instances.data());
     }
     state.counters["visuals"] = sceneList.visualCount;
 }

@@ -1,7 +1,6 @@
 #include "render/FontAtlas.hpp"
 
 #include <fstream>
-#include <iterator>
 
 #include "engine/platform/Log.hpp"
 
@@ -23,46 +22,45 @@ const char* const kFallbackFonts[] = {
 };
 
 bool readFile(const std::filesystem::path& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), {});
-    return !out.empty();
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
 }
 
 }  // namespace
 
-std::vector<std::uint32_t> decodeUtf8(const std::string& text) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        std::uint32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            if (i + k >= text.size()) {
-                ok = false;
-                break;
-            }
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out.push_back('?');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+bool Utf8Reader::next(std::uint32_t& cp) {
+    if (at_ >= text_.size()) return false;
+    const auto c = static_cast<unsigned char>(text_[at_]);
+    const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    if (extra < 0) {
+        cp = '?';
+        ++at_;
+        return true;
     }
+    std::uint32_t value = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra; ++k) {
+        if (at_ + k >= text_.size() || (static_cast<unsigned char>(text_[at_ + k]) & 0xC0) != 0x80) {
+            // A broken sequence gives one '?' and reading goes on at its next byte.
+            cp = '?';
+            ++at_;
+            return true;
+        }
+        value = (value << 6) | (static_cast<unsigned char>(text_[at_ + k]) & 0x3F);
+    }
+    cp = value;
+    at_ += extra + 1;
+    return true;
+}
+
+std::vector<std::uint32_t> decodeUtf8(std::string_view text) {
+    std::vector<std::uint32_t> out;
+    Utf8Reader reader(text);
+    for (std::uint32_t cp; reader.next(cp);) out.push_back(cp);
     return out;
 }
 
@@ -108,25 +106,26 @@ const FontAtlas::Glyph* FontAtlas::glyph(std::uint32_t cp) const {
     return &glyphs_[cp - kFirst];
 }
 
-float FontAtlas::measure(const std::string& utf8, float pixelHeight) const {
+float FontAtlas::measure(std::string_view utf8, float pixelHeight) const {
     const float scale = pixelHeight / kBakePixels;
     float width = 0.f;
-    for (std::uint32_t cp : decodeUtf8(utf8))
+    Utf8Reader reader(utf8);
+    for (std::uint32_t cp; reader.next(cp);)
         if (const Glyph* g = glyph(cp)) width += g->xadvance * scale;
     return width;
 }
 
-void FontAtlas::layout(const std::string& utf8, float x, float baseline, float pixelHeight,
-                       const std::function<void(const GlyphQuad&)>& emit) const {
+void FontAtlas::layout(std::string_view utf8, float x, float baseline, float pixelHeight, GlyphSink& sink) const {
     const float scale = pixelHeight / kBakePixels;
     const float inv = 1.f / kAtlasSize;
-    for (std::uint32_t cp : decodeUtf8(utf8)) {
+    Utf8Reader reader(utf8);
+    for (std::uint32_t cp; reader.next(cp);) {
         const Glyph* g = glyph(cp);
         if (!g) return;
         if (g->x1 > g->x0) {
             // The atlas measures y downward from the baseline; the screen counts up.
-            emit({x + g->xoff * scale, baseline - g->yoff2 * scale, x + g->xoff2 * scale, baseline - g->yoff * scale,
-                  g->x0 * inv, g->y1 * inv, g->x1 * inv, g->y0 * inv});
+            sink.glyph({x + g->xoff * scale, baseline - g->yoff2 * scale, x + g->xoff2 * scale,
+                        baseline - g->yoff * scale, g->x0 * inv, g->y1 * inv, g->x1 * inv, g->y0 * inv});
         }
         x += g->xadvance * scale;
     }

@@ -3,8 +3,8 @@
 // draws from the same texture in the UI's single batch.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quendrel::render {
@@ -12,6 +12,27 @@ namespace quendrel::render {
 struct GlyphQuad {
     float x0, y0, x1, y1;  // screen pixels, bottom-left origin
     float u0, v0, u1, v1;  // atlas coordinates
+};
+
+// Where laid-out glyphs go.
+class GlyphSink {
+public:
+    virtual void glyph(const GlyphQuad& quad) = 0;
+
+protected:
+    ~GlyphSink() = default;
+};
+
+// Reads UTF-8 one codepoint at a time, giving '?' for a broken sequence.
+class Utf8Reader {
+public:
+    explicit Utf8Reader(std::string_view text) : text_(text) {}
+    // The next codepoint; false at the end.
+    bool next(std::uint32_t& codepoint);
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
 };
 
 class FontAtlas {
@@ -27,10 +48,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
     // Width in pixels of one line at the given line height.
-    float measure(const std::string& utf8, float pixelHeight) const;
+    float measure(std::string_view utf8, float pixelHeight) const;
     // Lays out one line with its left end at x and its baseline at y.
-    void layout(const std::string& utf8, float x, float baseline, float pixelHeight,
-                const std::function<void(const GlyphQuad&)>& emit) const;
+    void layout(std::string_view utf8, float x, float baseline, float pixelHeight, GlyphSink& sink) const;
     // Of a line of the given height: how far the baseline sits above the line's bottom.
     float descent(float pixelHeight) const { return -descent_ * pixelHeight; }
 
@@ -48,6 +68,6 @@ private:
 };
 
 // Decodes UTF-8, giving '?' for a broken sequence.
-std::vector<std::uint32_t> decodeUtf8(const std::string& text);
+std::vector<std::uint32_t> decodeUtf8(std::string_view text);
 
 }  // namespace quendrel::render

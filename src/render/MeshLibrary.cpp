@@ -1,6 +1,7 @@
 #include "render/MeshLibrary.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace quendrel::render {
@@ -188,18 +189,15 @@ void barrier(Builder& b, Vec3 size) {
     stripedBlock(b, board, std::max(0.25f, length / 8.f), h * 0.1f, h, kWhite);
 }
 
-void asphalt(Builder& b, Vec3 size) {
-    // A grid of tiles with a slight, fixed variation gives the surface some grain.
+void asphalt(MeshData& mesh, Builder& b, Vec3 size) {
+    // A grid of tiles with a slight, fixed variation gives the surface some
+    // grain. The shader shades the tiles, so the plane is one quad however
+    // big the lot is.
     const int nx = std::clamp(static_cast<int>(size.x / 2.f), 1, 48);
     const int nz = std::clamp(static_cast<int>(size.z / 2.f), 1, 48);
-    for (int i = 0; i < nx; ++i)
-        for (int j = 0; j < nz; ++j) {
-            const unsigned hash = (i * 73856093u) ^ (j * 19349663u);
-            const float shade = 0.97f + 0.06f * static_cast<float>(hash % 97) / 96.f;
-            const float x0 = -size.x * 0.5f + size.x * i / nx, x1 = -size.x * 0.5f + size.x * (i + 1) / nx;
-            const float z0 = -size.z * 0.5f + size.z * j / nz, z1 = -size.z * 0.5f + size.z * (j + 1) / nz;
-            b.ground(x0, z0, x1, z1, 0.f, {shade, shade, shade, 1.f}, 1.f);
-        }
+    b.ground(-size.x * 0.5f, -size.z * 0.5f, size.x * 0.5f, size.z * 0.5f, 0.f, glm::vec4(1.f), 1.f);
+    mesh.tiles = {static_cast<float>(nx) / std::max(size.x, 1e-3f), static_cast<float>(nz) / std::max(size.z, 1e-3f),
+                  static_cast<float>(nx), static_cast<float>(nz)};
 }
 
 void bayLines(Builder& b, Vec3 size) {
@@ -292,7 +290,7 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
             barrier(b, size);
             break;
         case MeshKind::AsphaltPlane:
-            asphalt(b, size);
+            asphalt(mesh, b, size);
             break;
         case MeshKind::BayLines:
             bayLines(b, size);
@@ -313,7 +311,84 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
     return mesh;
 }
 
-const MeshData& MeshLibrary::mesh(MeshKind kind, Vec3 size) {
+ShadowHull shadowHullOf(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::CarCabin:
+        case MeshKind::CarWindow:
+            return ShadowHull::Cabin;
+        case MeshKind::Cone:
+            return ShadowHull::ConeFrustum;
+        case MeshKind::Cylinder:
+            return ShadowHull::Prism;
+        case MeshKind::Sphere:
+        case MeshKind::SmokePuff:
+            return ShadowHull::Ball;
+        case MeshKind::AsphaltPlane:
+        case MeshKind::BayLines:
+        case MeshKind::BayHighlight:
+            return ShadowHull::None;
+        default:
+            return ShadowHull::Box;
+    }
+}
+
+MeshData buildShadowHull(ShadowHull hull) {
+    // Coarse, but each hull holds its mesh: a flattened hull darkens the same
+    // ground as the flattened mesh, give or take a facet of a round part.
+    MeshData mesh;
+    Builder b(mesh);
+    const glm::vec4 plain(1.f);
+    switch (hull) {
+        case ShadowHull::Box:
+            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain);
+            break;
+        case ShadowHull::Cabin:
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f);
+            break;
+        case ShadowHull::ConeFrustum:
+            // The square base plate, narrowing to the tip.
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.12f, 0.12f, plain, 1.f);
+            break;
+        case ShadowHull::Prism:
+            b.frustumY({0, 0, 0}, -0.5f, 0.5f, 0.5f, 0.5f, 10, plain, 1.f, true);
+            break;
+        case ShadowHull::Ball:
+            b.sphere({0, 0, 0}, 0.5f, 8, 5, plain, 1.f);
+            break;
+        case ShadowHull::None:
+            break;
+    }
+    return mesh;
+}
+
+// Vertices equal in every attribute become one (the sides of round parts
+// repeat each edge's vertices), so the GPU shades each only once.
+void shareVertices(MeshData& mesh) {
+    auto key = [](const MeshVertex& v) {
+        return std::array<float, 11>{v.position.x, v.position.y, v.position.z, v.normal.x,  v.normal.y, v.normal.z,
+                                     v.colour.x,   v.colour.y,   v.colour.z,   v.colour.w, v.tinted};
+    };
+    std::map<std::array<float, 11>, std::uint32_t> seen;
+    std::vector<MeshVertex> kept;
+    std::vector<std::uint32_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        auto [it, added] = seen.emplace(key(mesh.vertices[i]), static_cast<std::uint32_t>(kept.size()));
+        if (added) kept.push_back(mesh.vertices[i]);
+        remap[i] = it->second;
+    }
+    for (auto& index : mesh.indices) index = remap[index];
+    mesh.vertices = std::move(kept);
+}
+
+int MeshLibrary::add(MeshData mesh) {
+    shareVertices(mesh);
+    mesh.low = mesh.boundsMin();
+    mesh.high = mesh.boundsMax();
+    meshes_.push_back(std::make_unique<MeshData>(std::move(mesh)));
+    return static_cast<int>(meshes_.size()) - 1;
+}
+
+int MeshLibrary::id(MeshKind kind, Vec3 size) {
     Key key{static_cast<int>(kind), 0, 0, 0};
     if (builtAtSize(kind)) key = {static_cast<int>(kind), quantise(size.x), quantise(size.y), quantise(size.z)};
     auto it = cache_.find(key);
@@ -321,9 +396,16 @@ const MeshData& MeshLibrary::mesh(MeshKind kind, Vec3 size) {
         // Sizes are taken at the cached resolution so equal keys give equal meshes.
         const Vec3 built =
             builtAtSize(kind) ? Vec3{std::get<1>(key), std::get<2>(key), std::get<3>(key)} / 100.f : Vec3{1.f};
-        it = cache_.emplace(key, buildMesh(kind, built)).first;
+        it = cache_.emplace(key, add(buildMesh(kind, built))).first;
     }
     return it->second;
+}
+
+int MeshLibrary::shadowId(ShadowHull hull) {
+    const int h = static_cast<int>(hull);
+    if (hull == ShadowHull::None) return -1;
+    if (hulls_[h] < 0) hulls_[h] = add(buildShadowHull(hull));
+    return hulls_[h];
 }
 
 }  // namespace quendrel::render

@@ -4,8 +4,14 @@
 // visual's size when drawn; kinds whose detail must keep its real size (the
 // stripes of kerbs and barriers, the painted lines of a bay, the asphalt grain)
 // are built at the visual's size and drawn unscaled.
+//
+// Each mesh has an id, stable for the library's life, by which the renderer
+// keeps the mesh's GPU buffers: a mesh is uploaded once, however many visuals
+// draw it. Shadow casters are drawn flattened through a coarse hull of their
+// mesh (a box, a tapered box, a prism), never through the mesh itself.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -26,10 +32,22 @@ struct MeshData {
     std::vector<std::uint32_t> indices;
     // The mesh is built at the visual's size: draw it without scaling.
     bool builtAtSize = false;
+    // Tiles the shader shades one by one (the asphalt's grain): tiles per unit
+    // along x and z, then the tile counts; all 0 for a mesh without tiles.
+    glm::vec4 tiles{0.f};
+    // The bounds, kept when the library adds the mesh.
+    Vec3 low{0.f}, high{0.f};
 
     Vec3 boundsMin() const;
     Vec3 boundsMax() const;
 };
+
+// The hulls shadows are cast through, each built in the unit box.
+// A wheel's shadow is its box: a round one would cost more than it shows.
+enum class ShadowHull : int { Box, Cabin, ConeFrustum, Prism, Ball, None };
+// The hull of a kind (None for the flat kinds, which cast none).
+ShadowHull shadowHullOf(MeshKind kind);
+MeshData buildShadowHull(ShadowHull hull);
 
 // Whether a kind is built at the visual's own size (see above).
 bool builtAtSize(MeshKind kind);
@@ -40,13 +58,24 @@ MeshData buildMesh(MeshKind kind, Vec3 size);
 
 class MeshLibrary {
 public:
-    // The mesh for a visual; cached by kind (and by size for the kinds built at size).
-    const MeshData& mesh(MeshKind kind, Vec3 size);
+    // The id of the mesh for a visual; built on first use and cached by kind
+    // (and by size for the kinds built at size).
+    int id(MeshKind kind, Vec3 size);
+    // The id of the hull a kind's shadow is drawn through.
+    int shadowId(ShadowHull hull);
+    const MeshData& at(int id) const { return *meshes_[static_cast<std::size_t>(id)]; }
+    const MeshData& mesh(MeshKind kind, Vec3 size) { return at(id(kind, size)); }
+    // Ids run from 0 to count() - 1; a new mesh takes the next one.
+    int count() const { return static_cast<int>(meshes_.size()); }
     std::size_t cachedCount() const { return cache_.size(); }
 
 private:
+    int add(MeshData mesh);
+
     using Key = std::tuple<int, int, int, int>;
-    std::map<Key, MeshData> cache_;
+    std::map<Key, int> cache_;
+    int hulls_[static_cast<int>(ShadowHull::None)] = {-1, -1, -1, -1, -1};
+    std::vector<std::unique_ptr<MeshData>> meshes_;
 };
 
 }  // namespace quendrel::render

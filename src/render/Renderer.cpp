@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "render/MeshBuffers.hpp"
 #include "render/Shaders.hpp"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -60,59 +61,140 @@ GLuint link(const char* vertex, const char* fragment, const char* name, std::str
     return program;
 }
 
-void setVec3(GLuint program, const char* name, glm::vec3 v) {
-    glUniform3fv(glGetUniformLocation(program, name), 1, &v.x);
+void setVec3(GLint location, glm::vec3 v) { glUniform3fv(location, 1, &v.x); }
+
+// The next mip level of a square one-channel image: each pixel the rounded
+// mean of the four it covers.
+std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& pixels, int size) {
+    const int half = size / 2;
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(half) * half);
+    for (int y = 0; y < half; ++y)
+        for (int x = 0; x < half; ++x) {
+            const std::size_t i = static_cast<std::size_t>(2 * y) * size + 2 * x;
+            const int sum = pixels[i] + pixels[i + 1] + pixels[i + size] + pixels[i + size + 1];
+            out[static_cast<std::size_t>(y) * half + x] = static_cast<std::uint8_t>((sum + 2) / 4);
+        }
+    return out;
 }
 
 }  // namespace
 
+// Uniform locations are looked up once, when the programs are linked.
+struct SceneProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, sunDirection = -1, sunColour = -1, ambient = -1, cameraPosition = -1,
+          fogColour = -1, lightCount = -1, lightPosition = -1, lightColour = -1, lightRange = -1, tiles = -1;
+    void locate() {
+        auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
+        viewProjection = at("uViewProjection");
+        sunDirection = at("uSunDirection");
+        sunColour = at("uSunColour");
+        ambient = at("uAmbient");
+        cameraPosition = at("uCameraPosition");
+        fogColour = at("uFogColour");
+        lightCount = at("uLightCount");
+        lightPosition = at("uLightPosition[0]");
+        lightColour = at("uLightColour[0]");
+        lightRange = at("uLightRange[0]");
+        tiles = at("uTiles");
+        // What never changes is set once.
+        glUseProgram(id);
+        glUniform1f(at("uFogStart"), 60.f);
+        glUniform1f(at("uFogEnd"), 260.f);
+    }
+};
+
+struct ShadowProgram {
+    GLuint id = 0;
+    GLint viewProjection = -1, sunDirection = -1;
+    void locate() {
+        viewProjection = glGetUniformLocation(id, "uViewProjection");
+        sunDirection = glGetUniformLocation(id, "uSunDirection");
+        glUseProgram(id);
+        glUniform1f(glGetUniformLocation(id, "uShadowHeight"), 0.016f);
+    }
+};
+
+struct SkyProgram {
+    GLuint id = 0;
+    GLint inverseViewProjection = -1, zenith = -1, horizon = -1, ground = -1, sunDirection = -1, sunColour = -1;
+    void locate() {
+        inverseViewProjection = glGetUniformLocation(id, "uInverseViewProjection");
+        zenith = glGetUniformLocation(id, "uZenith");
+        horizon = glGetUniformLocation(id, "uHorizon");
+        ground = glGetUniformLocation(id, "uGround");
+        sunDirection = glGetUniformLocation(id, "uSunDirection");
+        sunColour = glGetUniformLocation(id, "uSunColour");
+    }
+};
+
+struct UiProgram {
+    GLuint id = 0;
+    GLint screen = -1;
+    void locate() {
+        screen = glGetUniformLocation(id, "uScreen");
+        glUseProgram(id);
+        glUniform1i(glGetUniformLocation(id, "uFont"), 0);
+    }
+};
+
 struct Renderer::Gl {
-    GLuint sceneProgram = 0, skyProgram = 0, uiProgram = 0;
-    GLuint sceneVao = 0, sceneVbo = 0, sceneIbo = 0;
+    SceneProgram scene;
+    ShadowProgram shadow;
+    SkyProgram sky;
+    UiProgram ui;
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;  // bytes
     GLuint skyVao = 0;
     GLuint fontTexture = 0;
+    std::unique_ptr<MeshBuffers> meshes;
 
     ~Gl() {
-        glDeleteProgram(sceneProgram);
-        glDeleteProgram(skyProgram);
-        glDeleteProgram(uiProgram);
-        GLuint buffers[] = {sceneVbo, sceneIbo, uiVbo, uiIbo};
-        glDeleteBuffers(4, buffers);
-        GLuint arrays[] = {sceneVao, uiVao, skyVao};
-        glDeleteVertexArrays(3, arrays);
+        meshes.reset();
+        glDeleteProgram(scene.id);
+        glDeleteProgram(shadow.id);
+        glDeleteProgram(sky.id);
+        glDeleteProgram(ui.id);
+        GLuint buffers[] = {uiVbo, uiIbo};
+        glDeleteBuffers(2, buffers);
+        GLuint arrays[] = {uiVao, skyVao};
+        glDeleteVertexArrays(2, arrays);
         glDeleteTextures(1, &fontTexture);
     }
 };
+
+namespace {
+
+// Sends a stream that changes every frame into a buffer that keeps its storage
+// while the stream fits.
+void stream(GLenum target, std::size_t bytes, const void* data, std::size_t& capacity) {
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+}  // namespace
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     auto gl = std::make_unique<Gl>();
-    gl->sceneProgram = link(shaders::kSceneVertex, shaders::kSceneFragment, "scene", error);
-    if (!gl->sceneProgram) return false;
-    gl->skyProgram = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
-    if (!gl->skyProgram) return false;
-    gl->uiProgram = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
-    if (!gl->uiProgram) return false;
-
-    glGenVertexArrays(1, &gl->sceneVao);
-    glGenBuffers(1, &gl->sceneVbo);
-    glGenBuffers(1, &gl->sceneIbo);
-    glBindVertexArray(gl->sceneVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->sceneVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->sceneIbo);
-    const auto stride = static_cast<GLsizei>(sizeof(SceneVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(SceneVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(SceneVertex, emission)));
+    gl->scene.id = link(shaders::kSceneVertex, shaders::kSceneFragment, "scene", error);
+    if (!gl->scene.id) return false;
+    gl->shadow.id = link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow", error);
+    if (!gl->shadow.id) return false;
+    gl->sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
+    if (!gl->sky.id) return false;
+    gl->ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
+    if (!gl->ui.id) return false;
+    gl->scene.locate();
+    gl->shadow.locate();
+    gl->sky.locate();
+    gl->ui.locate();
+    gl->meshes = std::make_unique<MeshBuffers>();
 
     glGenVertexArrays(1, &gl->uiVao);
     glGenBuffers(1, &gl->uiVbo);
@@ -140,12 +222,20 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     glBindTexture(GL_TEXTURE_2D, gl->fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const std::uint8_t blank = 0;
-    if (font_.loaded())
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontAtlas::kAtlasSize, FontAtlas::kAtlasSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.pixels().data());
-    else
+    if (font_.loaded()) {
+        // The mip levels are halved on the CPU: the driver's own mipmap pass
+        // costs a shader compile that made up most of the start-up.
+        int size = FontAtlas::kAtlasSize;
+        std::vector<std::uint8_t> level = font_.pixels();
+        for (int mip = 0;; ++mip) {
+            glTexImage2D(GL_TEXTURE_2D, mip, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+            if (size == 1) break;
+            level = halve(level, size);
+            size /= 2;
+        }
+    } else {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &blank);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -158,6 +248,19 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     }
     gl_ = std::move(gl);
     return true;
+}
+
+void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
+    for (const DrawBatch& batch : batches) {
+        // Tiled meshes tell the scene shader their grid; the others switch it off.
+        const glm::vec4& tiles = scene_.meshes().at(batch.mesh).tiles;
+        if (lit && tiles != tilesSet_) {
+            glUniform4fv(gl_->scene.tiles, 1, glm::value_ptr(tiles));
+            tilesSet_ = tiles;
+        }
+        gl_->meshes->draw(batch);
+        ++stats_.drawCalls;
+    }
 }
 
 void Renderer::draw(Runtime& runtime, int width, int height) {
@@ -184,56 +287,56 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         const glm::mat4 inverseSky = glm::inverse(s.projection * rotationOnly);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
-        glUseProgram(gl_->skyProgram);
-        glUniformMatrix4fv(glGetUniformLocation(gl_->skyProgram, "uInverseViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(inverseSky));
-        setVec3(gl_->skyProgram, "uZenith", s.sky.zenith);
-        setVec3(gl_->skyProgram, "uHorizon", s.sky.horizon);
-        setVec3(gl_->skyProgram, "uGround", s.sky.ground);
-        setVec3(gl_->skyProgram, "uSunDirection", s.sunDirection);
-        setVec3(gl_->skyProgram, "uSunColour", s.sunColour);
+        const SkyProgram& sky = gl_->sky;
+        glUseProgram(sky.id);
+        glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseSky));
+        setVec3(sky.zenith, s.sky.zenith);
+        setVec3(sky.horizon, s.sky.horizon);
+        setVec3(sky.ground, s.sky.ground);
+        setVec3(sky.sunDirection, s.sunDirection);
+        setVec3(sky.sunColour, s.sunColour);
         glBindVertexArray(gl_->skyVao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
 
-        if (!s.indices.empty()) {
-            const GLuint p = gl_->sceneProgram;
-            glUseProgram(p);
-            glUniformMatrix4fv(glGetUniformLocation(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-            setVec3(p, "uSunDirection", s.sunDirection);
-            setVec3(p, "uSunColour", s.sunColour);
-            setVec3(p, "uAmbient", s.sky.ambient);
-            setVec3(p, "uCameraPosition", s.cameraPosition);
-            setVec3(p, "uFogColour", s.sky.horizon);
-            glUniform1f(glGetUniformLocation(p, "uFogStart"), 60.f);
-            glUniform1f(glGetUniformLocation(p, "uFogEnd"), 260.f);
-            glUniform1f(glGetUniformLocation(p, "uShadowHeight"), 0.016f);
+        if (!s.instances.empty()) {
+            gl_->meshes->sync(scene_.meshes());
+            gl_->meshes->setInstances(s.instances);
+            const SceneProgram& p = gl_->scene;
+            glUseProgram(p.id);
+            tilesSet_ = glm::vec4(0.f);
+            glUniform4fv(p.tiles, 1, glm::value_ptr(tilesSet_));
+            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            setVec3(p.sunDirection, s.sunDirection);
+            setVec3(p.sunColour, s.sunColour);
+            setVec3(p.ambient, s.sky.ambient);
+            setVec3(p.cameraPosition, s.cameraPosition);
+            setVec3(p.fogColour, s.sky.horizon);
             const int lamps = static_cast<int>(s.pointLights.size());
-            glUniform1i(glGetUniformLocation(p, "uLightCount"), lamps);
-            for (int i = 0; i < lamps; ++i) {
-                const std::string n = std::to_string(i);
-                setVec3(p, ("uLightPosition[" + n + "]").c_str(), s.pointLights[i].position);
-                setVec3(p, ("uLightColour[" + n + "]").c_str(), s.pointLights[i].colour);
-                glUniform1f(glGetUniformLocation(p, ("uLightRange[" + n + "]").c_str()), s.pointLights[i].range);
+            glUniform1i(p.lightCount, lamps);
+            if (lamps > 0) {
+                float positions[SceneDrawList::kMaxPointLights * 3], colours[SceneDrawList::kMaxPointLights * 3],
+                    ranges[SceneDrawList::kMaxPointLights];
+                for (int i = 0; i < lamps; ++i) {
+                    for (int k = 0; k < 3; ++k) {
+                        positions[i * 3 + k] = s.pointLights[i].position[k];
+                        colours[i * 3 + k] = s.pointLights[i].colour[k];
+                    }
+                    ranges[i] = s.pointLights[i].range;
+                }
+                glUniform3fv(p.lightPosition, lamps, positions);
+                glUniform3fv(p.lightColour, lamps, colours);
+                glUniform1fv(p.lightRange, lamps, ranges);
             }
-            glBindVertexArray(gl_->sceneVao);
-            glBindBuffer(GL_ARRAY_BUFFER, gl_->sceneVbo);
-            glBufferData(GL_ARRAY_BUFFER, s.vertices.size() * sizeof(SceneVertex), s.vertices.data(), GL_STREAM_DRAW);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->sceneIbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, s.indices.size() * sizeof(std::uint32_t), s.indices.data(),
-                         GL_STREAM_DRAW);
-            const GLint shadowFlag = glGetUniformLocation(p, "uShadow");
 
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
-            if (s.opaqueIndexCount > 0) {
-                glUniform1i(shadowFlag, 0);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.opaqueIndexCount), GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
-            }
-            if (s.shadowIndexCount > 0) {
-                // Casters flattened onto the ground; the stencil darkens each pixel once.
-                glUniform1i(shadowFlag, 1);
+            drawBatches(s.opaque);
+            if (!s.shadows.empty()) {
+                // Casters' hulls flattened onto the ground; the stencil darkens each pixel once.
+                glUseProgram(gl_->shadow.id);
+                glUniformMatrix4fv(gl_->shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                setVec3(gl_->shadow.sunDirection, s.sunDirection);
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
@@ -242,19 +345,16 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
                 glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
                 glEnable(GL_POLYGON_OFFSET_FILL);
                 glPolygonOffset(-1.f, -1.f);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.shadowIndexCount), GL_UNSIGNED_INT, nullptr);
-                ++stats_.drawCalls;
+                drawBatches(s.shadows, false);
                 glDisable(GL_POLYGON_OFFSET_FILL);
                 glDisable(GL_STENCIL_TEST);
+                glUseProgram(p.id);
             }
-            if (s.transparentIndexCount > 0) {
-                glUniform1i(shadowFlag, 0);
+            if (!s.transparent.empty()) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDepthMask(GL_FALSE);
-                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(s.transparentIndexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(s.opaqueIndexCount * sizeof(std::uint32_t)));
-                ++stats_.drawCalls;
+                drawBatches(s.transparent);
             }
             glDepthMask(GL_TRUE);
         }
@@ -264,18 +364,16 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
         glDisable(GL_DEPTH_TEST);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(gl_->uiProgram);
-        glUniform2f(glGetUniformLocation(gl_->uiProgram, "uScreen"), screen.x, screen.y);
-        glUniform1i(glGetUniformLocation(gl_->uiProgram, "uFont"), 0);
+        glUseProgram(gl_->ui.id);
+        glUniform2f(gl_->ui.screen, screen.x, screen.y);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, gl_->fontTexture);
         glBindVertexArray(gl_->uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
-        glBufferData(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
-                     GL_STREAM_DRAW);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl_->uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
-                     GL_STREAM_DRAW);
+        stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
+               gl_->uiVertexCapacity);
+        stream(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
+               gl_->uiIndexCapacity);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList_.indices.size()), GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }
@@ -284,8 +382,10 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
 
     stats_.visuals = s.visualCount;
     stats_.uiElements = uiList_.elementCount;
-    stats_.sceneVertices = s.vertices.size();
+    stats_.sceneVertices = s.vertexCount;
     stats_.uiVertices = uiList_.vertices.size();
+    stats_.meshesUploaded = gl_->meshes->uploadedMeshes();
+    stats_.meshBytesUploaded = gl_->meshes->uploadedBytes();
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int width, int height) const {

@@ -1,7 +1,9 @@
 #pragma once
 // Draws what the scene holds through OpenGL ES 3.0, in the GL context that is
 // current when it is made: sky, lit meshes with flattened shadows, see-through
-// meshes, then the UI. Each of these is one draw call, batched by material.
+// meshes, then the UI. Meshes live in static buffers uploaded once; a frame
+// sends only per-instance transforms and colours and draws each mesh once for
+// all its instances. The UI is one draw call.
 // Game code never sees GL: it fills MeshVisuals, Lights, a Camera and UI
 // elements, and the program calls draw() from the runtime's draw hook.
 #include <cstdint>
@@ -26,6 +28,8 @@ struct FrameStats {
     int uiElements = 0;
     std::size_t sceneVertices = 0;
     std::size_t uiVertices = 0;
+    std::size_t meshesUploaded = 0;     // meshes with GPU buffers so far
+    std::size_t meshBytesUploaded = 0;  // their bytes, sent once each
 };
 
 class Renderer {
@@ -49,6 +53,7 @@ public:
 
 private:
     struct Gl;
+    void drawBatches(const std::vector<DrawBatch>& batches, bool lit = true);
     std::unique_ptr<Gl> gl_;
     SceneCollector scene_;
     UiCollector ui_;
@@ -56,6 +61,7 @@ private:
     UiDrawList uiList_;
     FontAtlas font_;
     FrameStats stats_;
+    glm::vec4 tilesSet_{0.f};  // the scene program's tile grid as last set
 };
 
 // Writes RGBA pixels (top row first) as a PNG. Returns false when the file cannot be written.

@@ -12,8 +12,6 @@
 namespace quendrel::render {
 namespace {
 
-std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
-
 glm::vec3 rgb(const Colour& c) { return {c.x, c.y, c.z}; }
 
 // The lamp state of a visual: glowing while a Light on its object is on.
@@ -24,31 +22,87 @@ bool lampOn(const SceneObject& object) {
     return false;
 }
 
-struct Item {
-    const MeshVisual* visual;
-    float distance;  // from the camera, for back-to-front order
-};
+void writeMatrix(const glm::mat4& m, InstanceData& out) {
+    for (int c = 0; c < 4; ++c) {
+        out.row0[c] = m[c][0];
+        out.row1[c] = m[c][1];
+        out.row2[c] = m[c][2];
+    }
+}
+
+// Consecutive instances of one mesh share a batch.
+void addToBatches(std::vector<DrawBatch>& batches, int mesh, std::uint32_t instance) {
+    if (!batches.empty() && batches.back().mesh == mesh &&
+        batches.back().firstInstance + batches.back().instanceCount == instance)
+        ++batches.back().instanceCount;
+    else
+        batches.push_back({mesh, instance, 1});
+}
 
 }  // namespace
 
 void SceneDrawList::clear() {
     hasCamera = false;
     pointLights.clear();
-    vertices.clear();
-    indices.clear();
-    shadowIndexCount = opaqueIndexCount = transparentIndexCount = 0;
+    instances.clear();
+    opaque.clear();
+    shadows.clear();
+    transparent.clear();
     visualCount = 0;
+    vertexCount = 0;
+}
+
+void SceneCollector::emit(const Item& item, SceneDrawList& out) {
+    const MeshVisual& v = *item.visual;
+    const MeshData& mesh = meshes_.at(item.mesh);
+    glm::mat4 model = v.object().worldMatrix();
+    if (!mesh.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v.size);
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
+    const bool glowing = lampOn(v.object());
+    const Colour base = glowing ? v.glowColour : v.colour;
+    float emission = (v.emissive || glowing || v.kind == MeshKind::BayHighlight) ? 1.f : 0.f;
+    if (v.kind == MeshKind::SmokePuff) emission = 0.35f;
+
+    InstanceData& d = out.instances.emplace_back();
+    writeMatrix(model, d);
+    for (int r = 0; r < 3; ++r) {
+        d.normal0[r] = normalMatrix[0][r];
+        d.normal1[r] = normalMatrix[1][r];
+        d.normal2[r] = normalMatrix[2][r];
+    }
+    d.colour[0] = base.x;
+    d.colour[1] = base.y;
+    d.colour[2] = base.z;
+    d.colour[3] = base.w;
+    d.emission = emission;
+    out.vertexCount += mesh.vertices.size();
+    ++out.visualCount;
+}
+
+void SceneCollector::emitShadow(const Item& item, SceneDrawList& out) {
+    // The hull is built in the unit box: stretch it over the mesh's bounds.
+    const MeshVisual& v = *item.visual;
+    const MeshData& mesh = meshes_.at(item.mesh);
+    glm::mat4 model = v.object().worldMatrix();
+    if (!mesh.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v.size);
+    const Vec3 centre = (mesh.low + mesh.high) * 0.5f;
+    const Vec3 extent = glm::max(mesh.high - mesh.low, Vec3{1e-4f});
+    model = glm::scale(glm::translate(model, centre), extent);
+    InstanceData& d = out.instances.emplace_back();
+    writeMatrix(model, d);
 }
 
 void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDrawList& out) {
     out.clear();
-    const Sky defaults;
+    // Without a Sky of the scene, the defaults of one (made once: a component is not free).
+    static const Sky defaults;
     const Sky* sky = runtime.findComponent<Sky>();
     if (!sky) sky = &defaults;
     out.sky = {rgb(sky->zenith), rgb(sky->horizon), rgb(sky->ground), rgb(sky->ambient), rgb(sky->background)};
 
     // Camera: the first one switched on.
-    for (Camera* camera : runtime.findComponents<Camera>()) {
+    runtime.collectComponents(cameras_);
+    for (Camera* camera : cameras_) {
         if (!camera->isActiveAndEnabled()) continue;
         const SceneObject& o = camera->object();
         const glm::mat4 pose = glm::translate(glm::mat4(1.f), o.position()) * glm::mat4_cast(o.rotation());
@@ -68,8 +122,8 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     out.sunDirection = glm::normalize(Vec3{0.35f, -1.f, 0.45f});
     out.sunColour = Vec3{0.85f};
     bool sunFound = false;
-    std::vector<PointLightData> lamps;
-    for (Light* light : runtime.findComponents<Light>()) {
+    runtime.collectComponents(lights_);
+    for (Light* light : lights_) {
         if (!light->isActiveAndEnabled()) continue;
         const SceneObject& o = light->object();
         if (light->kind == LightKind::Directional) {
@@ -80,66 +134,60 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
             out.sunDirection = glm::normalize(d);
             out.sunColour = rgb(light->colour) * std::max(0.f, light->intensity);
         } else {
-            lamps.push_back(
+            out.pointLights.push_back(
                 {o.position(), rgb(light->colour) * std::max(0.f, light->intensity), std::max(0.01f, light->range)});
         }
     }
-    std::sort(lamps.begin(), lamps.end(), [&](const PointLightData& a, const PointLightData& b) {
-        return glm::distance(a.position, out.cameraPosition) < glm::distance(b.position, out.cameraPosition);
-    });
-    if (lamps.size() > SceneDrawList::kMaxPointLights) lamps.resize(SceneDrawList::kMaxPointLights);
-    out.pointLights = std::move(lamps);
+    std::sort(out.pointLights.begin(), out.pointLights.end(),
+                     [&](const PointLightData& a, const PointLightData& b) {
+                         return glm::distance(a.position, out.cameraPosition) <
+                                glm::distance(b.position, out.cameraPosition);
+                     });
+    if (out.pointLights.size() > SceneDrawList::kMaxPointLights) out.pointLights.resize(SceneDrawList::kMaxPointLights);
 
     if (!out.hasCamera) return;
 
-    // Visuals: opaque casters, other opaque ones, then see-through back to front.
-    std::vector<Item> casters, others, transparent;
-    for (MeshVisual* v : runtime.findComponents<MeshVisual>()) {
+    // Visuals: opaque ones by mesh, casters by hull, see-through back to front.
+    opaque_.clear();
+    casters_.clear();
+    transparent_.clear();
+    runtime.collectComponents(visuals_);
+    int sequence = 0;
+    for (MeshVisual* v : visuals_) {
         if (!v->isActiveAndEnabled()) continue;
+        const int hull = v->castsShadow && !isFlat(v->kind) ? meshes_.shadowId(shadowHullOf(v->kind)) : -1;
+        const Item item{v, meshes_.id(v->kind, v->size), hull,
+                        glm::distance(v->object().position(), out.cameraPosition), sequence++};
         const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
-        const float d = glm::distance(v->object().position(), out.cameraPosition);
-        if (seeThrough)
-            transparent.push_back({v, d});
-        else if (v->castsShadow && !isFlat(v->kind))
-            casters.push_back({v, d});
-        else
-            others.push_back({v, d});
-    }
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
-
-    auto append = [&](const Item& item) {
-        const MeshVisual& v = *item.visual;
-        const MeshData& mesh = meshes_.mesh(v.kind, v.size);
-        glm::mat4 model = v.object().worldMatrix();
-        if (!mesh.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v.size);
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-        const bool glowing = lampOn(v.object());
-        const Colour base = glowing ? v.glowColour : v.colour;
-        float emission = (v.emissive || glowing || v.kind == MeshKind::BayHighlight) ? 1.f : 0.f;
-        if (v.kind == MeshKind::SmokePuff) emission = 0.35f;
-
-        const auto first = static_cast<std::uint32_t>(out.vertices.size());
-        for (const MeshVertex& mv : mesh.vertices) {
-            const glm::vec4 p = model * glm::vec4(mv.position, 1.f);
-            Vec3 n = normalMatrix * mv.normal;
-            const float len = glm::length(n);
-            n = len > 1e-8f ? n / len : kUp;
-            const glm::vec4 c = mv.tinted > 0.5f ? base * mv.colour : mv.colour * glm::vec4(1, 1, 1, base.w);
-            out.vertices.push_back({{p.x, p.y, p.z},
-                                    {n.x, n.y, n.z},
-                                    {toByte(c.x), toByte(c.y), toByte(c.z), toByte(c.w)},
-                                    mv.tinted > 0.5f ? emission : 0.f});
+        if (seeThrough) {
+            transparent_.push_back(item);
+            continue;
         }
-        for (std::uint32_t i : mesh.indices) out.indices.push_back(first + i);
-        ++out.visualCount;
-    };
-    for (auto& item : casters) append(item);
-    out.shadowIndexCount = static_cast<std::uint32_t>(out.indices.size());
-    for (auto& item : others) append(item);
-    out.opaqueIndexCount = static_cast<std::uint32_t>(out.indices.size());
-    for (auto& item : transparent) append(item);
-    out.transparentIndexCount = static_cast<std::uint32_t>(out.indices.size()) - out.opaqueIndexCount;
+        opaque_.push_back(item);
+        if (hull >= 0) casters_.push_back(item);
+    }
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.sequence < b.sequence;
+    });
+    std::sort(casters_.begin(), casters_.end(), [](const Item& a, const Item& b) {
+        return a.hull != b.hull ? a.hull < b.hull : a.sequence < b.sequence;
+    });
+    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.sequence < b.sequence;
+    });
+
+    for (const Item& item : opaque_) {
+        addToBatches(out.opaque, item.mesh, static_cast<std::uint32_t>(out.instances.size()));
+        emit(item, out);
+    }
+    for (const Item& item : casters_) {
+        addToBatches(out.shadows, item.hull, static_cast<std::uint32_t>(out.instances.size()));
+        emitShadow(item, out);
+    }
+    for (const Item& item : transparent_) {
+        addToBatches(out.transparent, item.mesh, static_cast<std::uint32_t>(out.instances.size()));
+        emit(item, out);
+    }
 }
 
 }  // namespace quendrel::render

@@ -1,9 +1,14 @@
 #pragma once
 // What the 3D part of one frame draws, gathered from the scene without any GL:
-// every active MeshVisual transformed to world space and sorted into three
-// batches that each take one draw call (opaque shadow casters first, so the
-// shadow pass draws a prefix of the opaque batch; then see-through meshes
-// back to front), the camera, the sun, the sky and the lamps that are on.
+// one instance record (world transform, colour, glow) per active MeshVisual,
+// grouped into batches that each draw one mesh for a run of instances. The
+// meshes themselves stay in the collector's MeshLibrary, uploaded once by the
+// renderer; only the instance records change from frame to frame.
+//   opaque       one batch per mesh, any order (the depth test sorts them)
+//   shadows      one batch per hull, casters flattened onto the ground
+//   transparent  back to front; a batch is a run of the same mesh
+// Also the camera, the sun, the sky and the lamps that are on. The lists keep
+// their capacity from frame to frame, so a steady scene allocates nothing.
 #include <cstdint>
 #include <vector>
 
@@ -11,18 +16,27 @@
 #include "render/MeshLibrary.hpp"
 
 namespace quendrel {
+class Camera;
+class Light;
+class MeshVisual;
 class Runtime;
-}
+}  // namespace quendrel
 
 namespace quendrel::render {
 
-struct SceneVertex {
-    float position[3];
-    float normal[3];
-    std::uint8_t colour[4];
-    float emission;  // 0 lit, 1 shows its colour unlit (lamps that are on, highlights)
+struct InstanceData {
+    float row0[4], row1[4], row2[4];  // the affine world matrix, by rows
+    float normal0[3], normal1[3], normal2[3];  // its inverse transpose, by columns
+    float colour[4];                  // the visual's colour (its glow while lit)
+    float emission;                   // 0 lit, 1 shows its colour unlit (lamps that are on, highlights)
 };
-static_assert(sizeof(SceneVertex) == 32);
+static_assert(sizeof(InstanceData) == 104);
+
+struct DrawBatch {
+    int mesh;  // an id of the collector's MeshLibrary
+    std::uint32_t firstInstance;
+    std::uint32_t instanceCount;
+};
 
 struct PointLightData {
     Vec3 position;
@@ -47,12 +61,10 @@ struct SceneDrawList {
     SkyColours sky{};
     std::vector<PointLightData> pointLights;
 
-    std::vector<SceneVertex> vertices;
-    std::vector<std::uint32_t> indices;
-    std::uint32_t shadowIndexCount = 0;       // indices [0, shadowIndexCount): opaque casters
-    std::uint32_t opaqueIndexCount = 0;       // indices [0, opaqueIndexCount): all opaque
-    std::uint32_t transparentIndexCount = 0;  // after the opaque ones
+    std::vector<InstanceData> instances;
+    std::vector<DrawBatch> opaque, shadows, transparent;
     int visualCount = 0;
+    std::size_t vertexCount = 0;  // of every instance drawn, shadows left out
 
     void clear();
 };
@@ -62,9 +74,24 @@ public:
     // Gathers the scene of the runtime as seen on a screen of the given pixel size.
     void collect(Runtime& runtime, glm::vec2 screenPixels, SceneDrawList& out);
     MeshLibrary& meshes() { return meshes_; }
+    const MeshLibrary& meshes() const { return meshes_; }
 
 private:
+    struct Item {
+        const MeshVisual* visual;
+        int mesh;
+        int hull;        // the mesh id of its shadow's hull, -1 for none
+        float distance;  // from the camera, for back-to-front order
+        int sequence;    // the scene's order, so equal keys keep it
+    };
+    void emit(const Item& item, SceneDrawList& out);
+    void emitShadow(const Item& item, SceneDrawList& out);
+
     MeshLibrary meshes_;
+    std::vector<Item> opaque_, casters_, transparent_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<MeshVisual*> visuals_;
 };
 
 }  // namespace quendrel::render

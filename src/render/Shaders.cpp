@@ -6,28 +6,35 @@ const char* const kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in float aEmission;
+layout(location = 3) in float aTinted;
+// Per instance: the world matrix by rows, its normal matrix by columns, colour, glow.
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iColour;
+layout(location = 11) in float iEmission;
 uniform mat4 uViewProjection;
-uniform int uShadow;
-uniform vec3 uSunDirection;
-uniform float uShadowHeight;
+uniform vec4 uTiles;
 out vec3 vPosition;
 out vec3 vNormal;
 out vec4 vColour;
 out float vEmission;
+out vec2 vTile;
 void main() {
-    vec3 p = aPosition;
-    if (uShadow == 1) {
-        // Flatten onto the ground along the sun's rays.
-        float dy = min(uSunDirection.y, -0.2);
-        float s = max(0.0, (uShadowHeight - p.y) / dy);
-        p = p + uSunDirection * s;
-        p.y = uShadowHeight;
-    }
+    vTile = aPosition.xz * uTiles.xy + uTiles.zw * 0.5;
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    float len = length(n);
     vPosition = p;
-    vNormal = aNormal;
-    vColour = aColour;
-    vEmission = aEmission;
+    vNormal = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+    // Tinted parts take the visual's colour; the others keep their own and its alpha.
+    bool tinted = aTinted > 0.5;
+    vColour = clamp(tinted ? iColour * aColour : aColour * vec4(1.0, 1.0, 1.0, iColour.a), 0.0, 1.0);
+    vEmission = tinted ? iEmission : 0.0;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
@@ -39,7 +46,8 @@ in vec3 vPosition;
 in vec3 vNormal;
 in vec4 vColour;
 in float vEmission;
-uniform int uShadow;
+in vec2 vTile;
+uniform vec4 uTiles;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 uniform vec3 uAmbient;
@@ -53,9 +61,12 @@ uniform vec3 uLightColour[8];
 uniform float uLightRange[8];
 out vec4 fragColour;
 void main() {
-    if (uShadow == 1) {
-        fragColour = vec4(0.0, 0.0, 0.02, 0.42);
-        return;
+    vec3 base = vColour.rgb;
+    if (uTiles.z > 0.0) {
+        // A fixed shade per tile, from a hash of its grid position.
+        uvec2 t = uvec2(clamp(floor(vTile), vec2(0.0), uTiles.zw - 1.0));
+        uint hash = (t.x * 73856093u) ^ (t.y * 19349663u);
+        base = min(base * (0.97 + 0.06 * float(hash % 97u) / 96.0), 1.0);
     }
     vec3 n = normalize(vNormal);
     vec3 toLight = -uSunDirection;
@@ -70,11 +81,37 @@ void main() {
         float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
         light += uLightColour[i] * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
-    vec3 colour = vColour.rgb * light + uSunColour * specular;
-    colour = mix(colour, vColour.rgb, vEmission);
+    vec3 colour = base * light + uSunColour * specular;
+    colour = mix(colour, base, vEmission);
     float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
     fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
 }
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 iRow0;
+layout(location = 5) in vec4 iRow1;
+layout(location = 6) in vec4 iRow2;
+uniform mat4 uViewProjection;
+uniform vec3 uSunDirection;
+uniform float uShadowHeight;
+void main() {
+    vec4 local = vec4(aPosition, 1.0);
+    vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
+    // Flatten onto the ground along the sun's rays.
+    float dy = min(uSunDirection.y, -0.2);
+    float s = max(0.0, (uShadowHeight - p.y) / dy);
+    p = p + uSunDirection * s;
+    p.y = uShadowHeight;
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+out vec4 fragColour;
+void main() { fragColour = vec4(0.0, 0.0, 0.02, 0.42); }
 )";
 
 const char* const kSkyVertex = R"(#version 300 es

@@ -1,10 +1,12 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer's three programs: the lit scene (also
-// used, flattened onto the ground, for shadows), the sky, and the UI.
+// GLSL ES 3.00 sources of the renderer's programs: the lit scene, the shadows
+// (casters' hulls flattened onto the ground), the sky, and the UI.
 namespace quendrel::render::shaders {
 
 extern const char* const kSceneVertex;
 extern const char* const kSceneFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
 extern const char* const kUiVertex;

@@ -1,9 +1,9 @@
 #include "render/UiDrawList.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <map>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/Runtime.hpp"
@@ -21,12 +21,6 @@ namespace {
 std::uint8_t toByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
 
 const Colour kDefaultButton{0.18f, 0.45f, 0.85f, 0.92f};
-
-struct Entry {
-    std::vector<std::pair<int, int>> key;  // (order, sequence) from the root down
-    int kind;                              // 0 image, 1 button outline, 2 text, 3 touch control
-    const UiElement* element;
-};
 
 int fillCode(FillMethod m) {
     switch (m) {
@@ -86,32 +80,55 @@ private:
     UiDrawList& out_;
 };
 
-void drawLines(const std::string& content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
+// Calls fn for each line of a text, as std::getline splits it: no line for
+// an empty text, none after a last newline.
+template <class Fn>
+void forEachLine(std::string_view text, Fn&& fn) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        fn(text.substr(0, end));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+}
+
+class ColouredGlyphs final : public GlyphSink {
+public:
+    ColouredGlyphs(QuadWriter& writer, Colour colour) : writer_(writer), colour_(colour) {}
+    void glyph(const GlyphQuad& q) override { writer_.glyph(q, colour_); }
+
+private:
+    QuadWriter& writer_;
+    Colour colour_;
+};
+
+void drawLines(std::string_view content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
                const FontAtlas& font, QuadWriter& writer) {
-    std::vector<std::string> lines;
-    std::stringstream in(content);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (lines.empty()) return;
+    std::size_t lines = 0;
     lineHeight = std::max(1.f, lineHeight);
     // A text wider or taller than its rectangle shrinks to fit it.
     float widest = 0.f;
-    for (auto& l : lines) widest = std::max(widest, font.measure(l, lineHeight));
+    forEachLine(content, [&](std::string_view l) {
+        ++lines;
+        widest = std::max(widest, font.measure(l, lineHeight));
+    });
+    if (lines == 0) return;
     float fit = 1.f;
     if (widest > r.width && widest > 0) fit = std::min(fit, r.width / widest);
-    if (lineHeight * lines.size() > r.height && r.height > 0)
-        fit = std::min(fit, r.height / (lineHeight * lines.size()));
+    if (lineHeight * lines > r.height && r.height > 0) fit = std::min(fit, r.height / (lineHeight * lines));
     lineHeight *= fit;
-    const float blockHeight = lineHeight * lines.size();
+    const float blockHeight = lineHeight * lines;
     float top = r.y + r.height * 0.5f + blockHeight * 0.5f;
-    for (auto& l : lines) {
+    ColouredGlyphs sink(writer, colour);
+    forEachLine(content, [&](std::string_view l) {
         const float w = font.measure(l, lineHeight);
         float x = r.x;
         if (align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
         if (align == TextAlign::Right) x = r.x + r.width - w;
         const float baseline = top - lineHeight + font.descent(lineHeight);
-        font.layout(l, x, baseline, lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, colour); });
+        font.layout(l, x, baseline, lineHeight, sink);
         top -= lineHeight;
-    }
+    });
 }
 
 void drawText(const Text& text, const ScreenRect& r, float screenHeight, const FontAtlas& font, QuadWriter& writer) {
@@ -124,7 +141,8 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
     if (!services) return;
     const float unit = screen.y;
     const bool text = font && font->loaded();
-    for (const Overlay* o : services->overlays().all()) {
+    services->overlays().forEach([&](const Overlay& overlay) {
+        const Overlay* o = &overlay;
         if (o->modal) writer.sprite({0, 0, screen.x, screen.y}, {0.f, 0.f, 0.f, 0.6f}, UiShape::Rect, 0, 1.f, 0.f);
         const ScreenRect card = o->rect.pixels(screen);
         const bool slim = o->kind == OverlayKind::Notice || o->kind == OverlayKind::Toast;
@@ -158,8 +176,10 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
         if (text && o->countdown >= 0.f) {
             const ScreenRect corner{card.x + card.width - 0.11f * unit, card.y + card.height - 0.1f * unit,
                                     0.08f * unit, 0.07f * unit};
-            drawLines(std::to_string(static_cast<int>(std::ceil(o->countdown))), {1.f, 0.85f, 0.3f, 1.f}, 0.06f * unit,
-                      TextAlign::Center, corner, *font, writer);
+            char digits[16];
+            const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::ceil(o->countdown)));
+            drawLines(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)), {1.f, 0.85f, 0.3f, 1.f},
+                      0.06f * unit, TextAlign::Center, corner, *font, writer);
         }
         for (const OverlayButton& b : o->buttons) {
             const ScreenRect r = b.rect.pixels(screen);
@@ -170,7 +190,7 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
                           {r.x + r.height * 0.2f, r.y, r.width - r.height * 0.4f, r.height}, *font, writer);
         }
         ++count;
-    }
+    });
 }
 
 // How a touch control without an Image of its own is drawn.
@@ -229,33 +249,35 @@ Colour buttonTint(Colour colour, bool pressed, bool interactable) {
     return colour;
 }
 
+void UiCollector::keyOf(const SceneObject& object, Entry& entry) {
+    // The path from the root down: (order, sequence among siblings) per level.
+    entry.keyStart = static_cast<std::uint32_t>(keys_.size());
+    for (const SceneObject* o = &object; o; o = o->parent()) {
+        int order = 0;
+        if (auto* e = o->get<UiElement>()) order = e->order;
+        int sequence = 0;
+        if (const SceneObject* p = o->parent()) {
+            auto& siblings = p->children();
+            sequence = static_cast<int>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
+        } else {
+            // Roots in the order they are first met.
+            auto found = std::find(roots_.begin(), roots_.end(), o);
+            sequence = static_cast<int>(found - roots_.begin());
+            if (found == roots_.end()) roots_.push_back(o);
+        }
+        keys_.push_back({order, sequence});
+    }
+    std::reverse(keys_.begin() + entry.keyStart, keys_.end());
+    entry.keyLength = static_cast<std::uint32_t>(keys_.size()) - entry.keyStart;
+}
+
 void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, UiDrawList& out) {
     out.clear();
-    std::vector<Entry> entries;
-    std::unordered_map<const SceneObject*, int> rootSequence;
-    std::map<const SceneObject*, std::vector<std::pair<int, int>>> keys;
-
-    auto keyOf = [&](const SceneObject& object) -> const std::vector<std::pair<int, int>>& {
-        auto found = keys.find(&object);
-        if (found != keys.end()) return found->second;
-        std::vector<std::pair<int, int>> path;
-        for (const SceneObject* o = &object; o; o = o->parent()) {
-            int order = 0;
-            if (auto* e = o->get<UiElement>()) order = e->order;
-            int sequence = 0;
-            if (const SceneObject* p = o->parent()) {
-                auto& siblings = p->children();
-                sequence = static_cast<int>(std::find(siblings.begin(), siblings.end(), o) - siblings.begin());
-            } else {
-                auto [it, added] = rootSequence.emplace(o, static_cast<int>(rootSequence.size()));
-                sequence = it->second;
-            }
-            path.insert(path.begin(), {order, sequence});
-        }
-        return keys.emplace(&object, std::move(path)).first->second;
-    };
-
-    for (UiElement* e : runtime.findComponents<UiElement>()) {
+    entries_.clear();
+    keys_.clear();
+    roots_.clear();
+    runtime.collectComponents(elements_);
+    for (UiElement* e : elements_) {
         if (!e->isActiveAndEnabled()) continue;
         int kind = -1;
         if (dynamic_cast<Image*>(e))
@@ -267,15 +289,24 @@ void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* f
         else if (dynamic_cast<TouchControl*>(e) && !e->object().get<Image>())
             kind = 3;
         if (kind < 0) continue;
-        entries.push_back({keyOf(e->object()), kind, e});
+        Entry& entry = entries_.emplace_back();
+        entry.kind = kind;
+        entry.element = e;
+        entry.sequence = static_cast<int>(entries_.size());
+        keyOf(e->object(), entry);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-        if (a.key != b.key) return a.key < b.key;
-        return a.kind < b.kind;
+    // Paths compared level by level, then the kind; the sequence keeps equal ones in scene order.
+    std::sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+        const auto* ka = keys_.data() + a.keyStart;
+        const auto* kb = keys_.data() + b.keyStart;
+        if (std::lexicographical_compare(ka, ka + a.keyLength, kb, kb + b.keyLength)) return true;
+        if (std::lexicographical_compare(kb, kb + b.keyLength, ka, ka + a.keyLength)) return false;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.sequence < b.sequence;
     });
 
     QuadWriter writer(out);
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : entries_) {
         const UiElement& e = *entry.element;
         const ScreenRect r = e.rect(screen);
         const Button* button = e.object().get<Button>();

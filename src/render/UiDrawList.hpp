@@ -69,7 +69,22 @@ Colour buttonTint(Colour colour, bool pressed, bool interactable);
 
 class UiCollector {
 public:
+    // Its lists keep their capacity from frame to frame: a steady UI allocates nothing.
     void collect(Runtime& runtime, glm::vec2 screenPixels, const FontAtlas* font, UiDrawList& out);
+
+private:
+    struct Entry {
+        std::uint32_t keyStart, keyLength;  // the drawing-order path in keys_
+        int kind;                           // 0 image, 1 button outline, 2 text, 3 touch control
+        int sequence;
+        const UiElement* element;
+    };
+    void keyOf(const SceneObject& object, Entry& entry);
+
+    std::vector<UiElement*> elements_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<int, int>> keys_;
+    std::vector<const SceneObject*> roots_;
 };
 
 }  // namespace quendrel::render

@@ -91,6 +91,35 @@ TEST_F(ScreenshotTest, FrameIsTheWindowSizeAndNotBlank) {
               static_cast<int>(program_->runtime().findComponents<MeshVisual>().size()));
 }
 
+TEST_F(ScreenshotTest, MoreConesCostNoDrawCallsAndNoUploadsYetAllShow) {
+    const render::FrameStats before = program_->renderer()->lastFrame();
+    ASSERT_GT(before.meshesUploaded, 0u);
+    Runtime& rt = program_->runtime();
+    // Two rows in the open between the car and the controls, the rest behind the camera.
+    std::vector<Vec3> spots;
+    for (int i = 0; i < 40; ++i) {
+        SceneObject& cone = rt.createObject("ExtraCone");
+        const Vec3 spot = i < 16 ? Vec3{-1.5f + (i % 8) * 1.f, 0.35f, -4.f - (i / 8) * 1.5f}
+                                 : Vec3{-12.f + (i - 16) * 1.f, 0.35f, -20.f};
+        cone.setPosition(spot);
+        showcase::visual(cone, MeshKind::Cone, {0.5f, 0.7f, 0.5f}, {1.f, 0.45f, 0.05f, 1.f});
+        if (i < 16) spots.push_back(spot);
+    }
+    shot("many_cones");
+    const render::FrameStats after = program_->renderer()->lastFrame();
+    EXPECT_EQ(after.drawCalls, before.drawCalls);
+    EXPECT_EQ(after.meshesUploaded, before.meshesUploaded);
+    EXPECT_EQ(after.meshBytesUploaded, before.meshBytesUploaded);
+    EXPECT_EQ(after.visuals, before.visuals + 40);
+    // Each new cone in view is drawn: orange low on its body.
+    int orange = 0;
+    for (const Vec3& spot : spots) {
+        const Rgb p = at(project(spot - Vec3{0.f, 0.2f, 0.f}));
+        orange += p.r > 150 && p.g > 50 && p.g < p.r - 60 && p.b < 80;
+    }
+    EXPECT_EQ(orange, 16);
+}
+
 TEST_F(ScreenshotTest, HighlightedBayGlowsGreenWhileItsNeighboursShowAsphalt) {
     const Rgb bay = at(project({0.f, 0.f, 8.6f}));
     const Rgb neighbour = at(project({3.f, 0.f, 8.6f}));

@@ -74,6 +74,11 @@ public:
     // The topmost overlay of the kind, or none.
     const Overlay* topmost(OverlayKind kind) const;
     std::vector<const Overlay*> all() const;  // bottom to top
+    // The same without a list, for a caller every frame.
+    template <class Fn>
+    void forEach(Fn&& fn) const {
+        for (const Entry& e : entries_) fn(e.overlay);
+    }
     std::size_t count(OverlayKind kind) const;
     bool anyModal() const;
 

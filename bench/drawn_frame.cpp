@@ -1,0 +1,231 @@
+// The drawn game as a player gets it: level 1 through the whole program at
+// 1280x720 under SDL's offscreen driver (llvmpipe).
+//   BM_DrawnFrame       one pass of the program's loop; time is the main
+//                       thread's CPU (llvmpipe rasterises on its own threads)
+//   BM_RendererDraw     the renderer alone, main-thread CPU, with the GL work
+//                       finished inside the timing
+//   BM_StartToFirstFrame  program start (window, renderer, game, first scene)
+//                       to the first frame swapped, wall time
+//   BM_RendererInit     Renderer::init in a current context, wall time
+// Counters: draw_calls, allocations per frame (after warm-up), wall_ms.
+// Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// to read medians.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/Program.hpp"
+#include "app/Window.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "render/Renderer.hpp"
+
+// Counts every allocation of the program. g++ sees the malloc behind the
+// replaced operator new and warns of a mismatch that is not one.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace quendrel;
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::filesystem::path dataDir() {
+    auto dir = std::filesystem::temp_directory_path() / ("quendrel_bench_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    SettingsStore seed(dir / SettingsStore::kFileName);
+    seed.setInt("Tutorial", 1);  // no tutorial card over the lot
+    return dir;
+}
+
+app::AppOptions levelOptions() {
+    app::AppOptions options;
+    options.level = 1;
+    options.headless = true;
+    options.dataDir = dataDir().string();
+    options.screenshot = (std::filesystem::path(options.dataDir) / "unused.png").string();
+    return options;
+}
+
+// Each start in a fresh process, so nothing the driver compiled for an earlier
+// one is still in memory (its on-disk shader cache stays, as for a player).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    Log::setEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const app::AppOptions options = levelOptions();
+    for (auto _ : state) {
+        int channel[2];
+        if (pipe(channel) != 0) {
+            state.SkipWithError("No pipe to the started program.");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(channel[0]);
+            const double w0 = wallSeconds();
+            double elapsed = -1.0;
+            {
+                app::Program program(options);
+                std::string error;
+                if (program.start(error)) {
+                    program.frame();
+                    glFinish();
+                    elapsed = wallSeconds() - w0;
+                }
+                if (write(channel[1], &elapsed, sizeof elapsed) != sizeof elapsed) _exit(1);
+            }
+            _exit(0);
+        }
+        close(channel[1]);
+        double elapsed = -1.0;
+        const bool read_ok = read(channel[0], &elapsed, sizeof elapsed) == sizeof elapsed;
+        close(channel[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!read_ok || elapsed < 0) {
+            state.SkipWithError("The program did not start in the child process.");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+    }
+}
+// First, while this process has no GL context of its own to fork with.
+BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+struct Game {
+    std::unique_ptr<app::Program> program;
+    bool ok = false;
+
+    Game() {
+        Log::setEcho(false);
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        program = std::make_unique<app::Program>(levelOptions());
+        std::string error;
+        if (!program->start(error)) return;
+        program->frame();
+        PlatformServices::of(program->runtime()).overlays().press(OverlayKind::SignInPrompt, "cancel");
+        for (int i = 0; i < 120; ++i) program->frame();  // warm-up: caches, buffers, shader variants
+        ok = true;
+    }
+};
+
+Game& game() {
+    static Game g;
+    return g;
+}
+
+void BM_DrawnFrame(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ok) {
+        state.SkipWithError("No offscreen GLES context could be made.");
+        return;
+    }
+    long allocations = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        const long a0 = gAllocations.load();
+        const double w0 = wallSeconds();
+        const double t0 = threadSeconds();
+        g.program->frame();
+        state.SetIterationTime(threadSeconds() - t0);
+        wall += wallSeconds() - w0;
+        allocations += gAllocations.load() - a0;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = g.program->renderer()->lastFrame().drawCalls;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+    state.counters["wall_ms"] = wall / n * 1e3;
+}
+BENCHMARK(BM_DrawnFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_RendererDraw(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ok) {
+        state.SkipWithError("No offscreen GLES context could be made.");
+        return;
+    }
+    render::Renderer& r = *g.program->renderer();
+    long allocations = 0;
+    for (auto _ : state) {
+        const long a0 = gAllocations.load();
+        const double t0 = threadSeconds();
+        r.draw(g.program->runtime(), 1280, 720);
+        glFinish();
+        state.SetIterationTime(threadSeconds() - t0);
+        allocations += gAllocations.load() - a0;
+    }
+    state.counters["draw_calls"] = r.lastFrame().drawCalls;
+    state.counters["visuals"] = r.lastFrame().visuals;
+    state.counters["scene_vertices"] = static_cast<double>(r.lastFrame().sceneVertices);
+    state.counters["meshes_uploaded"] = static_cast<double>(r.lastFrame().meshesUploaded);
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RendererDraw)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_RendererInit(benchmark::State& state) {
+    Log::setEcho(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    SDL_Init(SDL_INIT_EVENTS);
+    std::string error;
+    app::WindowConfig config;
+    config.hidden = true;
+    config.vsync = false;
+    auto window = app::Window::open(config, error);
+    if (!window) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double w0 = wallSeconds();
+        render::Renderer renderer;
+        if (!renderer.init(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        glFinish();
+        state.SetIterationTime(wallSeconds() - w0);
+    }
+}
+BENCHMARK(BM_RendererInit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
