@@ -17,6 +17,7 @@
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/MainMenuScript.hpp"
 #include "game/menus/MainScript.hpp"
+#include "game/menus/MenuBackKey.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 
@@ -309,12 +310,14 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
     }
 }
 
+// Two rows of choices, then the links and Done; the rows fit a 4:3 screen and
+// stay centred on wider ones.
 void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
     const int buttons = kPanelLayer + 10;
     const Colour label{0.85f, 0.88f, 0.95f, 1.f};
-    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.5f, 0.2f}, {0.4f, 0.06f}}, "Sound", 0.055f, label,
+    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.45f, 0.2f}, {0.3f, 0.06f}}, "Sound", 0.05f, label,
             kPanelLayer + 1);
-    const Placement soundPlace{Anchor::Center, {0.1f, 0.2f}, {0.5f, 0.13f}};
+    const Placement soundPlace{Anchor::Center, {0.18f, 0.2f}, {0.76f, 0.12f}};
     menu.soundOn = &ui.button("SettingsSoundOn", &settings, soundPlace, sprites::kPanel, kGreen, "Turn sound on", menu,
                               &MainMenuScript::_SoundOnButton, buttons)
                         .object();
@@ -322,20 +325,23 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
                               &MainMenuScript::_SoundOfButton, buttons)
                         .object();
 
-    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.5f, 0.02f}, {0.4f, 0.06f}}, "Controls", 0.055f, label,
+    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.45f, 0.04f}, {0.3f, 0.06f}}, "Controls", 0.05f, label,
             kPanelLayer + 1);
     auto option = [&](const std::string& name, float x, const std::string& words, void (MainMenuScript::*handler)()) {
-        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.02f}, {0.3f, 0.13f}}, sprites::kPanel, kWhite,
+        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.04f}, {0.24f, 0.12f}}, sprites::kPanel, kWhite,
                               words, menu, handler, buttons);
-        b.object().get<Text>()->colour = kDark;  // on the white and green of the choice
+        Text& t = *b.object().get<Text>();
+        t.colour = kDark;  // on the white and green of the choice
+        t.fontSize = 0.045f;
         return &b.object();
     };
-    menu.ButtonController = option("ButtonController", -0.06f, "Buttons", &MainMenuScript::_TouchControlButton);
-    menu.tiltController = option("TiltController", 0.28f, "Tilt", &MainMenuScript::_TiltControlButton);
+    menu.ButtonController = option("ButtonController", -0.08f, "Buttons", &MainMenuScript::_TouchControlButton);
+    menu.tiltController = option("TiltController", 0.18f, "Tilt", &MainMenuScript::_TiltControlButton);
+    menu.wheelController = option("WheelController", 0.44f, "Wheel", &MainMenuScript::_WheelControlButton);
 
-    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.2f, -0.17f}, {0.36f, 0.12f}}, sprites::kPanel,
+    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.24f, -0.15f}, {0.44f, 0.12f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
-    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.2f, -0.17f}, {0.36f, 0.12f}}, sprites::kPanel,
+    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.15f}, {0.44f, 0.12f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
     ui.button("CloseSettings", &settings, {Anchor::Bottom, {0.f, 0.12f}, {0.44f, 0.14f}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
@@ -365,6 +371,7 @@ void validate(SceneBuild& build, const MenuParts& m) {
         {"soundOf", &menu.soundOf},
         {"ButtonController", &menu.ButtonController},
         {"tiltController", &menu.tiltController},
+        {"wheelController", &menu.wheelController},
         {"chapter1", &menu.chapter1},
         {"chapter2", &menu.chapter2},
         {"chapter3", &menu.chapter3},
@@ -423,6 +430,11 @@ void buildMenuScene(SceneBuild& build) {
     SceneObject& quit = dialog(ui, rt, "QuitGameMenu", canvas, "Quit the game?", {"Your progress is kept."});
     answers(ui, quit, "Quit", main, &MainScript::QuitGameYes, "Stay", &MainScript::QuitGameNo);
     main.quitGameMenu = menu.quitGamePanel = &quit;
+
+    MenuBackKey& back = scripts.add<MenuBackKey>();
+    back.main = &main;
+    back.menu = &menu;
+    back.levels = &levels;
 
     validate(build, m);
 }
