@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the online-services tests with ThreadSanitizer and runs them: the ad
-# networks deliver their events from worker threads while the frame loop runs.
+# Builds the tests of the code that runs threads with ThreadSanitizer (g++, in
+# build-tsan/) and runs them: the ad networks and the usage analytics deliver
+# their events from worker threads while the frame loop runs and loads scenes,
+# and the settings store writes its file from a writer thread.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-tsan"
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread \
-    -DQUENDREL_BUILD_BENCHMARKS=OFF >/dev/null
-fi
-cmake --build "$build" -j"$(nproc)" --target test_game_services test_engine_platform_services
+tests=(test_game_services test_engine_platform_services test_engine_store)
+"$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DQUENDREL_SANITIZE=thread -DQUENDREL_BUILD_BENCHMARKS=OFF -DQUENDREL_WERROR=ON
+cmake --build "$build" -j"${QUENDREL_JOBS:-$(nproc)}" --target "${tests[@]}"
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
-"$build/test_game_services" --gtest_brief=1
-"$build/test_engine_platform_services" --gtest_brief=1
-echo "Thread check: no data race found between the ad networks' threads and the frame loop."
+for t in "${tests[@]}"; do
+  "$build/$t" --gtest_brief=1
+done
+echo "Thread check: no data race found in the services' and the settings writer's threads."

@@ -5,6 +5,7 @@
 #include <vector>
 #include <string>
 
+#include "content/AssistsBuilder.hpp"
 #include "content/GameplayHud.hpp"
 #include "content/LevelBuilder.hpp"
 #include "content/LevelLayout.hpp"
@@ -103,6 +104,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
     buildAmbientTraffic(rt);
     SceneObject& camera = buildCamera(rt);
     GameplayHud hud = buildGameplayHud(build);
+    buildDrivingAssists(build);
 
     GameplayScript& setup = rt.createObject("GamePlayScript").add<GameplayScript>();
     Ref<SceneObject>* groups[] = {&setup.L1, &setup.L2, &setup.L3, &setup.L4, &setup.L5,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/AssistsBuilder.hpp"
 #include "content/CarBuilder.hpp"
 #include "content/SceneKit.hpp"
 #include "content/ServiceObjects.hpp"
@@ -339,9 +340,10 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
     menu.tiltController = option("TiltController", 0.18f, "Tilt", &MainMenuScript::_TiltControlButton);
     menu.wheelController = option("WheelController", 0.44f, "Wheel", &MainMenuScript::_WheelControlButton);
 
-    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.24f, -0.15f}, {0.44f, 0.12f}}, sprites::kPanel,
+    // Below the row of driving assists (AssistsBuilder); wide enough for "Privacy policy" on a 4:3 screen.
+    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
-    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.15f}, {0.44f, 0.12f}}, sprites::kPanel,
+    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
     ui.button("CloseSettings", &settings, {Anchor::Bottom, {0.f, 0.12f}, {0.44f, 0.14f}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
@@ -424,6 +426,7 @@ void buildMenuScene(SceneBuild& build) {
     buildMainScreen(ui, rt, canvas, mainMenu, m);
     buildLevelSelection(ui, rt, selection, m);
     buildSettings(ui, settings, menu);
+    buildAssistSettings(build, ui, settings, -0.125f, kPanelLayer + 10);
 
     // One quit dialog, opened by the back key from any panel. Its No brings the
     // main menu back; a panel that was open stays over it.

@@ -12,7 +12,6 @@ const glm::vec4 kTyre{0.08f, 0.08f, 0.09f, 1.f};
 const glm::vec4 kTrim{0.12f, 0.12f, 0.13f, 1.f};
 const glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.f};
 const glm::vec4 kGrey{0.55f, 0.56f, 0.58f, 1.f};
-const glm::vec4 kPaint{0.96f, 0.96f, 0.9f, 1.f};
 
 class Builder {
 public:

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/LiveRuntimes.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
 
 namespace quendrel {
 namespace {
-Runtime* g_current = nullptr;
 constexpr double kStepTolerance = 1e-6;
 }  // namespace
 
@@ -19,8 +19,7 @@ Runtime::Runtime(RuntimeOptions options)
                                                     : options_.dataDirectory / SettingsStore::kFileName)),
       app_(std::make_unique<AppServices>()) {
     app_->setSimulateOffline(options_.offline);
-    previous_ = g_current;
-    g_current = this;
+    LiveRuntimes::join(*this);
 }
 
 Runtime::~Runtime() {
@@ -33,10 +32,10 @@ Runtime::~Runtime() {
     sweepDestroyed();
     systems_.clear();
     settings_->flushAndWait();
-    g_current = previous_;
+    LiveRuntimes::leave(*this);
 }
 
-Runtime* Runtime::current() { return g_current; }
+Runtime* Runtime::current() { return LiveRuntimes::current(); }
 
 // ---------------------------------------------------------------- objects
 

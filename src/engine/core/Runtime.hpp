@@ -45,7 +45,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime in use; null when none exists.
+    // The most recently made runtime that is still alive; null when none is.
+    // Code that has a component or object at hand asks it for its runtime().
     static Runtime* current();
 
     FrameClock& clock() { return clock_; }
@@ -180,7 +181,6 @@ private:
     bool inFrame_ = false;
     double physicsClock_ = 0.0;  // game time simulated so far
     std::uint64_t physicsSteps_ = 0;
-    Runtime* previous_ = nullptr;
 };
 
 }  // namespace quendrel

@@ -1,6 +1,7 @@
 #pragma once
 // The three ways a game component is reached as "the one" of its kind:
-//  - findOnly: the cached one, else the first active one in the scene, else none;
+//  - findOnly: the cached one, else the first active one in the scene of the
+//    current runtime, else none;
 //  - findOrCreate: the same, but makes a new object with the component when the
 //    scene has none;
 //  - keepFirstInstance: for services that live across scene loads; the first one
@@ -15,9 +16,11 @@ namespace quendrel {
 
 template <class T>
 T* findOnly(Ref<T>& cache) {
-    if (T* cached = cache.get()) return cached;
     Runtime* runtime = Runtime::current();
     if (!runtime) return nullptr;
+    // One cached from another game that is still alive (an earlier test's, not
+    // yet torn down) is not this game's.
+    if (T* cached = cache.get(); cached && &cached->runtime() == runtime) return cached;
     cache = runtime->findComponent<T>();
     return cache.get();
 }

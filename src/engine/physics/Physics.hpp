@@ -26,6 +26,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/physics/RayFilter.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/VehicleWheel.hpp"
 
@@ -46,6 +47,8 @@ public:
     // untouched) when nothing is hit, the direction is zero, the length is
     // not positive or there is no world.
     static bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit);
+    // The same, reporting only the colliders the filter lets through.
+    static bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter);
 };
 
 }  // namespace quendrel

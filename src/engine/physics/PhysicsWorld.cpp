@@ -20,8 +20,8 @@ PhysicsWorld* PhysicsWorld::current() {
 
 void PhysicsWorld::physicsStep(float dt) { state_->step(dt); }
 
-bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit) {
-    return state_->raycast(origin, direction, length, hit);
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter) {
+    return state_->raycast(origin, direction, length, hit, filter);
 }
 
 Vec3 PhysicsWorld::gravity() const { return physics_detail::fromBt(state_->world().getGravity()); }
@@ -43,17 +43,29 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit) {
     return world && world->raycast(origin, direction, length, hit);
 }
 
+bool Physics::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter) {
+    PhysicsWorld* world = PhysicsWorld::current();
+    return world && world->raycast(origin, direction, length, hit, filter);
+}
+
 namespace physics_detail {
 namespace {
 
-// The closest collider along the ray, leaving out any collider the ray starts in.
+// The closest collider along the ray, leaving out any collider the ray starts
+// in and any the filter passes through.
 struct GameRay : btCollisionWorld::RayResultCallback {
-    GameRay(const WorldState& state, Vec3 origin) : state(state), origin(origin) {}
+    GameRay(const WorldState& state, Vec3 origin, const RayFilter& filter)
+        : state(state), origin(origin), filter(filter) {}
+
+    bool passesThrough(const ColliderEntry& c) const {
+        if (filter.solidsOnly && c.isTrigger) return true;
+        return filter.ignore && c.owner && c.owner->component == filter.ignore;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
         const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderEntry* c = state.colliderFor(r.m_collisionObject, child);
-        if (!c || !c->ref || containsPoint(*c->component, origin)) return m_closestHitFraction;
+        if (!c || !c->ref || passesThrough(*c) || containsPoint(*c->component, origin)) return m_closestHitFraction;
         if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
         m_collisionObject = r.m_collisionObject;
@@ -65,6 +77,7 @@ struct GameRay : btCollisionWorld::RayResultCallback {
 
     const WorldState& state;
     Vec3 origin;
+    const RayFilter& filter;
     ColliderEntry* best = nullptr;
     btVector3 normal{0, 1, 0};
 };
@@ -73,7 +86,7 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 }  // namespace
 
-bool WorldState::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit) {
+bool WorldState::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter) {
     if (!finite(origin) || !finite(direction) || !std::isfinite(length) || !(length > 0.f)) return false;
     const float norm = glm::length(direction);
     if (!(norm > 1e-6f)) return false;
@@ -85,9 +98,10 @@ bool WorldState::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit)
     }
     const Vec3 dir = direction / norm;
     const btVector3 from = toBt(origin), to = toBt(origin + dir * length);
-    GameRay ray(*this, origin);
+    GameRay ray(*this, origin, filter);
     ray.m_collisionFilterGroup = kGameRay;
-    ray.m_collisionFilterMask = kStaticSolid | kBodySolid | kStaticTrigger | kBodyTrigger;
+    ray.m_collisionFilterMask = kStaticSolid | kBodySolid;
+    if (!filter.solidsOnly) ray.m_collisionFilterMask |= kStaticTrigger | kBodyTrigger;
     world_->rayTest(from, to, ray);
     if (!ray.best) return false;
     Collider* c = ray.best->component;

@@ -5,6 +5,7 @@
 
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/physics/RayFilter.hpp"
 
 namespace quendrel {
 
@@ -29,7 +30,7 @@ public:
     void physicsStep(float dt) override;
 
     // Closest collider along the ray (see Physics.hpp for the rules).
-    bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit);
+    bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/physics/RayFilter.hpp"
 
 namespace quendrel {
 class Collider;
@@ -123,7 +124,7 @@ public:
     void removeWheel(VehicleWheel& w);
 
     void step(float dt);
-    bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit);
+    bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     btDiscreteDynamicsWorld& world() { return *world_; }
     long steps() const { return steps_; }

@@ -269,4 +269,9 @@ SettingsFileContents readSettingsFile(const std::filesystem::path& file, std::si
     return parseSettingsText(text);
 }
 
+std::string wellFormedUtf8(std::string_view text) {
+    if (auto repaired = repairedUtf8(text)) return std::move(*repaired);
+    return std::string(text);
+}
+
 }  // namespace quendrel

@@ -36,6 +36,10 @@ struct SettingsFileContents {
     std::vector<std::string> repairedTexts;
 };
 
+// The text with every byte that is not part of well-formed UTF-8 replaced by
+// U+FFFD, as the file keeps it: the store holds only what it can write back.
+std::string wellFormedUtf8(std::string_view text);
+
 // Parses the text of a settings file (never Missing or Unreadable).
 SettingsFileContents parseSettingsText(std::string_view text);
 

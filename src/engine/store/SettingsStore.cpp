@@ -56,7 +56,8 @@ std::string SettingsStore::getString(const std::string& key) const {
     return {};
 }
 
-void SettingsStore::setInt(const std::string& key, std::int32_t value) {
+void SettingsStore::setInt(const std::string& rawKey, std::int32_t value) {
+    const std::string key = wellFormedUtf8(rawKey);
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (auto* i = std::get_if<std::int32_t>(&it->second); i && *i == value) return;
@@ -67,7 +68,9 @@ void SettingsStore::setInt(const std::string& key, std::int32_t value) {
     dirty_ = true;
 }
 
-void SettingsStore::setString(const std::string& key, std::string value) {
+void SettingsStore::setString(const std::string& rawKey, std::string value) {
+    const std::string key = wellFormedUtf8(rawKey);
+    value = wellFormedUtf8(value);
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (auto* s = std::get_if<std::string>(&it->second); s && *s == value) return;

@@ -15,6 +15,9 @@ inline constexpr const char* Sound = "Sound";  // 0 on / 1 off, written by the l
 inline constexpr const char* Tutorial = "Tutorial";
 inline constexpr const char* GEM = "GEM";
 inline constexpr const char* Stars = "Stars";
+// The driving assists of the settings panel (see game/assists/AssistChoices.hpp).
+inline constexpr const char* GuideLines = "GuideLines";  // absent: first levels only; 1 on; 0 off
+inline constexpr const char* Sensors = "Sensors";        // absent or 1: on; 0 off
 
 // "LEVEL02" .. "LEVEL10": the unlock key of level n (2 to 10).
 const char* unlockKey(int level);

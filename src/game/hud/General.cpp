@@ -37,7 +37,7 @@ void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
     CarController::healthValue = 1.f;
-    analytics::sendLevelStart();
+    analytics::sendLevelStart(rt);
     setGlobalAudioPause(false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     levelComplete = false;

@@ -49,7 +49,7 @@ Routine General::LevelCompleteScreen() {
 
     show(completePanel, true);
     rt.clock().setTimeScale(0.f);
-    analytics::sendLevelComplete();
+    analytics::sendLevelComplete(rt);
 }
 
 Routine General::BeforeGameOverScreen() {

@@ -22,7 +22,7 @@ void MainScript::onFirstFrame() {
     rt.app().setSleepTimeout(AppServices::kNeverSleep);
     showSoundButtons(muted);
     if (!Once) {
-        analytics::sendGameStart();
+        analytics::sendGameStart(rt);
         Once = true;
     }
 }

@@ -8,19 +8,15 @@
 namespace quendrel::analytics {
 namespace {
 
-void sendLevelEvent(const char* name) {
-    Runtime* runtime = Runtime::current();
-    if (!runtime) return;
-    const std::int32_t level = runtime->settings().getInt(keys::LevelNumber);
-    PlatformServices::of(*runtime).analytics().customEvent(name, {{kLevelIndex, level}});
+void sendLevelEvent(Runtime& runtime, const char* name) {
+    const std::int32_t level = runtime.settings().getInt(keys::LevelNumber);
+    PlatformServices::of(runtime).analytics().customEvent(name, {{kLevelIndex, level}});
 }
 
 }  // namespace
 
-void sendGameStart() {
-    if (Runtime* runtime = Runtime::current()) PlatformServices::of(*runtime).analytics().gameStart();
-}
-void sendLevelStart() { sendLevelEvent(kLevelStart); }
-void sendLevelComplete() { sendLevelEvent(kLevelComplete); }
+void sendGameStart(Runtime& runtime) { PlatformServices::of(runtime).analytics().gameStart(); }
+void sendLevelStart(Runtime& runtime) { sendLevelEvent(runtime, kLevelStart); }
+void sendLevelComplete(Runtime& runtime) { sendLevelEvent(runtime, kLevelComplete); }
 
 }  // namespace quendrel::analytics

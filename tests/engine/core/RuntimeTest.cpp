@@ -1,6 +1,7 @@
 // The frame loop's order and the life of objects and components.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -265,6 +266,45 @@ TEST_F(RuntimeTest, FocusChangesReachComponents) {
     rt.setFocus(false);
     rt.setFocus(true);
     EXPECT_EQ(w.seen, (std::vector<bool>{false, true}));
+}
+
+// --- the current runtime ---
+
+// Three runtimes made in order 0, 1, 2 and destroyed in every order: after each
+// destruction the current one is the newest that is still alive, never one
+// that is gone (a test building its next game before dropping the last one).
+TEST(CurrentRuntimeTest, DestroyingInAnyOrderLeavesTheNewestLiveRuntimeCurrent) {
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
+    for (const std::vector<int>& order : orders) {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        ASSERT_EQ(Runtime::current(), nullptr);
+        std::vector<std::unique_ptr<Runtime>> runtimes;
+        for (int i = 0; i < 3; ++i) {
+            runtimes.push_back(std::make_unique<Runtime>());
+            EXPECT_EQ(Runtime::current(), runtimes.back().get()) << "a new runtime is current";
+        }
+        for (int doomed : order) {
+            runtimes[static_cast<std::size_t>(doomed)].reset();
+            Runtime* newestAlive = nullptr;
+            for (auto& r : runtimes)
+                if (r) newestAlive = r.get();
+            EXPECT_EQ(Runtime::current(), newestAlive) << "after runtime " << doomed << " went";
+        }
+    }
+}
+
+TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhileAndAfterTheOldOneGoes) {
+    auto old = std::make_unique<Runtime>();
+    Hub& oldHub = old->createObject("old hub").add<Hub>();
+    ASSERT_EQ(Hub::Instance(), &oldHub);  // cached
+    auto fresh = std::make_unique<Runtime>();
+    EXPECT_EQ(Hub::Instance(), nullptr) << "the new game has no hub yet; the old game's does not count";
+    Hub& hub = fresh->createObject("new hub").add<Hub>();
+    EXPECT_EQ(Hub::Instance(), &hub);
+    old.reset();
+    EXPECT_EQ(Hub::Instance(), &hub);
+    fresh.reset();
+    EXPECT_EQ(Hub::Instance(), nullptr) << "no runtime: nothing to find in";
 }
 
 }  // namespace

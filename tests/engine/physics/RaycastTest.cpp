@@ -86,6 +86,26 @@ TEST_F(CarBeforeWall, ShortOrDegenerateRaysHitNothing) {
     EXPECT_EQ(hit.collider, nullptr);
 }
 
+// A distance sensor's ray: solids only, and never its own car, even from outside it.
+TEST_F(CarBeforeWall, FilteredRayPassesTriggersAndTheIgnoredBody) {
+    RayHit hit;
+    const RayFilter solids{true, nullptr};
+    ASSERT_TRUE(Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, solids));
+    EXPECT_EQ(hit.object, wall) << "the bay volume in between is a trigger";
+    EXPECT_NEAR(hit.distance, 9.5f - car.root->position().z, 0.01f);
+
+    // From behind the car, through it: its own body is left out, the wall is not.
+    const RayFilter notOwnCar{true, car.body};
+    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, notOwnCar));
+    EXPECT_EQ(hit.object, wall);
+    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, solids));
+    EXPECT_EQ(hit.object, car.chassis) << "another filter still sees the car";
+
+    // The default filter is the plain ray's: triggers count.
+    ASSERT_TRUE(Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, {}));
+    EXPECT_EQ(hit.object, bay);
+}
+
 TEST(Raycast, WithoutAWorldHitsNothing) {
     Runtime rt;
     RayHit hit;

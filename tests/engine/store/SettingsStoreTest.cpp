@@ -63,6 +63,21 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_FALSE(again.hasKey("LEVEL03"));
 }
 
+// A byte that is not UTF-8 cannot be written to the file as it is: the store
+// holds the text as it will be saved, so what a run reads is what the next reads.
+TEST_F(SettingsStoreTest, TextThatIsNotUtf8ReadsTheSameBeforeAndAfterARestart) {
+    {
+        SettingsStore s(file());
+        s.setString("Name", "O\xff" "f");
+        s.setInt("Key\xe9", 7);
+        EXPECT_EQ(s.getString("Name"), "O\uFFFD" "f");
+        EXPECT_EQ(s.getInt("Key\uFFFD"), 7);
+    }
+    SettingsStore again(file());
+    EXPECT_EQ(again.getString("Name"), "O\uFFFD" "f");
+    EXPECT_EQ(again.getInt("Key\uFFFD"), 7);
+}
+
 TEST_F(SettingsStoreTest, WritesReachTheDiskOnlyWhenFlushedOrEveryTwoSeconds) {
     SettingsStore s(file());
     s.setInt("LevelNumber", 3);

@@ -2,6 +2,7 @@
 // from the moment the interstitial closes or fails to load.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 
 #include "engine/platform/services/LocalAdUnitNetwork.hpp"
@@ -45,6 +46,17 @@ protected:
             ASSERT_EQ(world.scene(), 2);
         }
     }
+    // The player's finger on a button of the topmost overlay of the kind, at
+    // the button's rectangle on screen, as the program routes a tap over the
+    // services' overlays. False when no enabled button is under the finger.
+    bool tapOverlay(OverlayKind kind, const std::string& buttonId) {
+        Overlays& overlays = world.services().overlays();
+        const Overlay* overlay = overlays.topmost(kind);
+        const OverlayButton* button = overlay ? overlay->button(buttonId) : nullptr;
+        if (!button) return false;
+        const glm::vec2 screen = world.runtime->screenSize();
+        return overlays.tap(button->rect.pixels(screen).center(), screen);
+    }
     // What the ad network's thread does when the player closes the card.
     static void interstitialClosedOnTheAdThread() {
         std::thread adThread([] { AdsManager::Instance->HandleInterstitialClosed(nullptr, AdEventArgs{}); });
@@ -56,15 +68,37 @@ protected:
 
 TEST_F(LoadingScreenTest, ShowsTheLoadedInterstitialRequestsTheNextAndWaitsFiveSeconds) {
     enterFromTheMenu();
-    const std::size_t loadsBefore = world.services().localUnitAds().loads().size();
+    const std::size_t loadsBefore = world.services().localUnitAds().loadCount();
     world.frames(1);
     EXPECT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 1u);
-    EXPECT_EQ(world.services().localUnitAds().loads().size(), loadsBefore + 1) << "the next interstitial is requested";
+    EXPECT_EQ(world.services().localUnitAds().loadCount(), loadsBefore + 1) << "the next interstitial is requested";
     const int lasted = 1 + framesUntilItLeaves();
     EXPECT_GE(lasted, kFiveSeconds);
     EXPECT_LE(lasted, kFiveSeconds + 1);
     EXPECT_EQ(world.scene(), 1) << "levelToLoad";
     EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+}
+
+TEST_F(LoadingScreenTest, ThePlayerClosesTheInterstitialAndTheLevelOpensASecondLaterWithoutTheCard) {
+    enterFromTheMenu();
+    world.frames(1);
+    ASSERT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 1u);
+    // The player keeps tapping Close until it works.
+    int framesWithTheCard = 1;
+    while (!tapOverlay(OverlayKind::Interstitial, "close")) {
+        ASSERT_EQ(world.scene(), 2) << "the card could not be closed while the loading screen lasted";
+        world.frames(1);
+        world.services().waitForDeliveries();
+        ++framesWithTheCard;
+    }
+    world.services().waitForDeliveries();  // the closed event, on the ad thread
+    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 1.f);
+    const int lasted = framesUntilItLeaves();
+    EXPECT_GE(lasted, kOneSecond);
+    EXPECT_LE(lasted, kOneSecond + 1);
+    EXPECT_LT(framesWithTheCard + lasted, kFiveSeconds) << "the shortcut, not the full wait";
+    EXPECT_EQ(world.scene(), 1);
+    EXPECT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 0u) << "the level opens uncovered";
 }
 
 struct Shortcut {

@@ -1,5 +1,6 @@
 // The ads component against the local house-ad networks.
 #include <atomic>
+#include <deque>
 #include <thread>
 
 #include "ServicesFixture.hpp"
@@ -178,7 +179,11 @@ TEST_F(AdsManagerTest, EndOfLevelAdsPreferTheFirstNetwork) {
     run(2.0);  // the first network's placements are ready
     ads().GameOver();
     run(0.1);
-    EXPECT_EQ(services->localPlacementAds().shown(), (std::vector<std::string>{"rewardedVideo"}));
+    EXPECT_EQ(services->localPlacementAds().shown(), (std::deque<std::string>{"rewardedVideo"}));
+    // Nothing is given for it, so the video must not promise anything.
+    const Overlay* video = overlays().topmost(OverlayKind::PlacementVideo);
+    ASSERT_NE(video, nullptr);
+    for (const std::string& line : video->lines) EXPECT_EQ(line.find("eward"), std::string::npos) << line;
     run(5.1);
     overlays().press(OverlayKind::PlacementVideo, "close");
     run(0.1);
@@ -188,6 +193,21 @@ TEST_F(AdsManagerTest, EndOfLevelAdsPreferTheFirstNetwork) {
     ads().GameComplete();
     run(0.1);
     EXPECT_EQ(services->localPlacementAds().shown().back(), "video");
+}
+
+TEST_F(AdsManagerTest, ManyPassesThroughTheLoadingScreenKeepTheAdRecordsBounded) {
+    launch();
+    rt->scenes().add(2, "loading", [](SceneBuild& b) { b.runtime().createObject("Loading").add<LoadingScript>(); });
+    const std::size_t passes = LocalAdUnitNetwork::kKeptLoads * 3;
+    const std::size_t before = unitAds().loadCount();
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        rt->loadScene(2);
+        run(kFrame);  // the screen's first frame asks for the interstitial and the next one
+        rt->loadScene(1);
+        run(kFrame);
+    }
+    EXPECT_EQ(unitAds().loadCount(), before + passes);
+    EXPECT_EQ(unitAds().loads().size(), LocalAdUnitNetwork::kKeptLoads);
 }
 
 TEST_F(AdsManagerTest, PauseWithNothingReadyShowsNothingAndRequestsAnInterstitial) {

@@ -75,10 +75,10 @@ TEST_F(AnalyticsStarterTest, ConfiguredServiceCountsSessionsInTheDataFolder) {
 TEST_F(AnalyticsStarterTest, LevelEventsCarryTheStoredLevelAsJsonLines) {
     launch();
     rt->settings().setInt("LevelNumber", 3);
-    analytics::sendGameStart();
-    analytics::sendLevelStart();  // play
-    analytics::sendLevelStart();  // restart
-    analytics::sendLevelComplete();
+    analytics::sendGameStart(*rt);
+    analytics::sendLevelStart(*rt);  // play
+    analytics::sendLevelStart(*rt);  // restart
+    analytics::sendLevelComplete(*rt);
     LocalAnalytics& events = services->localAnalytics();
     EXPECT_EQ(events.count("game_start"), 1u);
     EXPECT_EQ(events.count("level_start"), 2u);

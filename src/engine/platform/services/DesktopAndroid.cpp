@@ -125,7 +125,7 @@ JavaObject DesktopAndroid::newObject(const std::string& className, const std::ve
 }
 
 void DesktopAndroid::startActivity(const StartedIntent& intent) {
-    started_.push_back(intent);
+    started_.add(intent);
     if (intent.action != kActionSend) {
         Log::warning("No desktop application handles the Android intent action '" + intent.action + "'.");
         return;

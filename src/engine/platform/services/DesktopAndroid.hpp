@@ -13,6 +13,7 @@
 
 #include "engine/platform/services/AndroidBridge.hpp"
 #include "engine/platform/services/Overlays.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 
 namespace quendrel {
 
@@ -23,6 +24,7 @@ public:
     // Returns whether the text reached the clipboard.
     using ClipboardWriter = std::function<bool(const std::string&)>;
 
+    static constexpr std::size_t kKeptIntents = 16;
     struct StartedIntent {
         std::string action;
         std::string type;
@@ -33,7 +35,8 @@ public:
     explicit DesktopAndroid(Overlays& overlays);
 
     void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
-    const std::vector<StartedIntent>& startedIntents() const { return started_; }
+    // The last kKeptIntents intents started, oldest first.
+    const std::deque<StartedIntent>& startedIntents() const { return started_.items(); }
 
     JavaObject hostActivity() override;
     JavaValue getStatic(const std::string& className, const std::string& field) override;
@@ -48,7 +51,7 @@ public:
 private:
     Overlays& overlays_;
     ClipboardWriter clipboard_;
-    std::vector<StartedIntent> started_;
+    RecentRecords<StartedIntent> started_{kKeptIntents};
     std::shared_ptr<JavaInstance> activity_;
 };
 

@@ -374,7 +374,7 @@ void LocalAdUnitNetwork::disconnectAll(const void* owner) {
 }
 
 void LocalAdUnitNetwork::recordLoad(std::string kind, std::string unitId, const AdRequest& request) {
-    loads_.push_back(LoadRecord{std::move(kind), std::move(unitId), request});
+    loads_.add(LoadRecord{std::move(kind), std::move(unitId), request});
 }
 
 void LocalAdUnitNetwork::advance(double realNow, float realSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 // The second ad network of this machine: house ads served as ad units. An
-// interstitial is a full-screen card with a countdown and a close button, the
+// interstitial is a full-screen card whose close button wakes after a short
+// countdown (shorter than the loading screen it usually covers), the
 // rewarded video a 5-second video with a progress bar and a skip button, a
 // banner a strip at its position. Loads finish after short delays by the fill
 // setting; every event is raised on the network's worker thread, as real SDKs
@@ -13,6 +14,7 @@
 #include "engine/platform/services/EventDispatcher.hpp"
 #include "engine/platform/services/LocalNetwork.hpp"
 #include "engine/platform/services/Overlays.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 
 namespace quendrel {
 
@@ -22,15 +24,20 @@ public:
     static constexpr double kRewardedLoadSeconds = 1.2;
     static constexpr double kBannerLoadSeconds = 0.5;
     static constexpr double kOfflineFailSeconds = 0.3;
-    static constexpr float kInterstitialCountdown = 5.f;
+    // Real seconds before the card's Close works: about what phone networks
+    // hold a player, and well inside the loading screen's 5 s, so closing the
+    // card is what ends the loading screen a second later.
+    static constexpr float kInterstitialCountdown = 2.f;
     static constexpr float kVideoSeconds = 5.f;
     static constexpr const char* kNoFillMessage = "No fill";
     static constexpr const char* kNetworkErrorMessage = "Network Error";
     static constexpr const char* kNotInitialisedMessage = "The ad network is not initialised";
     static constexpr const char* kRewardType = "continue";
     static constexpr double kRewardAmount = 1.0;
+    static constexpr std::size_t kKeptLoads = 64;
 
-    // One load asked of the network, for tests and the program's log.
+    // One load asked of the network, for tests and the program's log; the
+    // last kKeptLoads are kept.
     struct LoadRecord {
         std::string kind;  // "interstitial", "banner", "rewarded"
         std::string unitId;
@@ -55,7 +62,8 @@ public:
     // Blocks until every event raised so far has reached its handlers.
     void waitForEvents() { events_.waitIdle(); }
     bool onEventThread() const { return events_.onWorkerThread(); }
-    const std::vector<LoadRecord>& loads() const { return loads_; }
+    const std::deque<LoadRecord>& loads() const { return loads_.items(); }
+    std::size_t loadCount() const { return loads_.total(); }
 
     // Shared by the ad objects (internal).
     struct Core;
@@ -67,7 +75,7 @@ private:
     bool pauseOnBackground_ = false;
     bool initialized_ = false;
     std::string appId_;
-    std::vector<LoadRecord> loads_;
+    RecentRecords<LoadRecord> loads_{kKeptLoads};
 };
 
 }  // namespace quendrel

@@ -19,8 +19,10 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
         line["time"] = event.time;
         line["event"] = name;
         line["parameters"] = nlohmann::json::object();
-        for (const auto& [key, value] : parameters)
-            std::visit([&line, &key](const auto& v) { line["parameters"][key] = v; }, value);
+        for (const auto& parameter : parameters) {
+            nlohmann::json& slot = line["parameters"][parameter.first];
+            std::visit([&slot](const auto& v) { slot = v; }, parameter.second);
+        }
         std::error_code ec;
         std::filesystem::create_directories(file_.parent_path(), ec);
         std::ofstream out(file_, std::ios::app);
@@ -31,12 +33,13 @@ void LocalAnalytics::customEvent(const std::string& name, const AnalyticsParamet
             Log::warning("Analytics events cannot be written to '" + file_.string() + "'; they are kept in memory.");
         }
     }
-    events_.push_back(std::move(event));
+    ++counts_[name];
+    events_.add(std::move(event));
 }
 
 std::size_t LocalAnalytics::count(const std::string& name) const {
-    return static_cast<std::size_t>(
-        std::count_if(events_.begin(), events_.end(), [&](const Event& e) { return e.name == name; }));
+    const auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 }  // namespace quendrel

@@ -3,16 +3,19 @@
 // a timestamp, is appended as one JSON line to analytics-events.jsonl in the
 // data directory (kept in memory only without one).
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/platform/services/AnalyticsService.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 
 namespace quendrel {
 
 class LocalAnalytics : public AnalyticsService {
 public:
     static constexpr const char* kFileName = "analytics-events.jsonl";
+    static constexpr std::size_t kKeptEvents = 256;
     struct Event {
         std::string name;
         AnalyticsParameters parameters;
@@ -23,13 +26,16 @@ public:
     void customEvent(const std::string& name, const AnalyticsParameters& parameters = {}) override;
     void gameStart() override { customEvent(kGameStartEvent); }
 
-    const std::vector<Event>& events() const { return events_; }
+    // The last kKeptEvents events, oldest first; the file has them all.
+    const std::deque<Event>& events() const { return events_.items(); }
+    // Events of the name sent in this run.
     std::size_t count(const std::string& name) const;
     const std::filesystem::path& file() const { return file_; }
 
 private:
     std::filesystem::path file_;
-    std::vector<Event> events_;
+    RecentRecords<Event> events_{kKeptEvents};
+    std::map<std::string, std::size_t> counts_;  // one entry per event name the game uses
     bool failureLogged_ = false;
 };
 

@@ -31,13 +31,13 @@ void LocalPlacementAds::show(const std::string& placementId, ShowOptions options
         results_.emplace_back(std::move(options), ShowResult::Failed);
         return;
     }
-    shown_.push_back(name);
+    shown_.add(name);
     Overlay video;
     video.kind = OverlayKind::PlacementVideo;
     video.modal = true;
     video.rect = {Anchor::Center, {0.f, 0.f}, {10.f, 1.f}};  // the whole screen on any aspect
     video.title = testMode_ ? "Test ad" : "Quendrel";
-    video.lines = {name == kRewardedPlacement ? "Watch to the end for your reward." : "Park like a pro."};
+    video.lines = {caption(name, options)};
     video.progress = 0.f;
     video.countdown = kVideoSeconds;
     video.buttons = {{"skip", "Skip", {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}}};
@@ -45,6 +45,13 @@ void LocalPlacementAds::show(const std::string& placementId, ShowOptions options
         finish(button == "close" ? ShowResult::Finished : ShowResult::Skipped);
     });
     playing_ = Playing{id, name, 0.f, std::move(options)};
+}
+
+std::string LocalPlacementAds::caption(const std::string& placement, const ShowOptions& options) {
+    // Only a show whose result someone hears can pay out: the same rewarded
+    // placement played at game over, with nobody listening, promises nothing.
+    const bool rewarding = placement == kRewardedPlacement && options.resultCallback;
+    return rewarding ? kRewardCaption : kPlainCaption;
 }
 
 void LocalPlacementAds::finish(ShowResult result) {

@@ -3,6 +3,7 @@
 // default "video" and "rewardedVideo", each a 5-second video with a progress
 // bar and a skip button. Placements load after a short delay, by the fill
 // setting, and reload after each show; results arrive on the frame thread.
+// A video promises a reward only when its show asks for the result.
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/platform/services/LocalNetwork.hpp"
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlacementAdNetwork.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 
 namespace quendrel {
 
@@ -21,6 +23,9 @@ public:
     static constexpr double kLoadSeconds = 1.5;
     static constexpr double kRetrySeconds = 20.0;  // after no fill or no network
     static constexpr float kVideoSeconds = 5.f;
+    static constexpr std::size_t kKeptShows = 64;
+    static constexpr const char* kRewardCaption = "Watch to the end for your reward.";
+    static constexpr const char* kPlainCaption = "Park like a pro.";
 
     LocalPlacementAds(LocalNetwork& network, Overlays& overlays);
 
@@ -34,8 +39,9 @@ public:
 
     const std::string& gameId() const { return gameId_; }
     bool testMode() const { return testMode_; }
-    // Placements shown so far, in order.
-    const std::vector<std::string>& shown() const { return shown_; }
+    // The placements shown last (at most kKeptShows), oldest first, and how many in all.
+    const std::deque<std::string>& shown() const { return shown_.items(); }
+    std::size_t showCount() const { return shown_.total(); }
 
 private:
     enum class State { Loading, Ready, Waiting };
@@ -49,6 +55,8 @@ private:
         float elapsed = 0.f;
         ShowOptions options;
     };
+    // The line under the video's title.
+    static std::string caption(const std::string& placement, const ShowOptions& options);
     void startLoad(Placement& p);
     void finish(ShowResult result);
 
@@ -61,7 +69,7 @@ private:
     std::map<std::string, Placement> placements_;
     std::vector<std::pair<ShowOptions, ShowResult>> results_;  // delivered next frame
     std::optional<Playing> playing_;
-    std::vector<std::string> shown_;
+    RecentRecords<std::string> shown_{kKeptShows};
 };
 
 }  // namespace quendrel

@@ -78,7 +78,7 @@ LocalUsageAnalytics::Configuration LocalUsageAnalytics::configuration() const {
 
 std::vector<UsageSession> LocalUsageAnalytics::sessions() const {
     std::lock_guard lock(mutex_);
-    return sessions_;
+    return {sessions_.items().begin(), sessions_.items().end()};
 }
 
 void LocalUsageAnalytics::record(const std::vector<UsageSession>& finished) {
@@ -86,7 +86,7 @@ void LocalUsageAnalytics::record(const std::vector<UsageSession>& finished) {
     Configuration config;
     {
         std::lock_guard lock(mutex_);
-        sessions_.insert(sessions_.end(), finished.begin(), finished.end());
+        for (const UsageSession& s : finished) sessions_.add(s);
         config = configuration_;
     }
     if (file_.empty()) return;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/platform/services/EventDispatcher.hpp"
+#include "engine/platform/services/RecentRecords.hpp"
 #include "engine/platform/services/ServiceSettings.hpp"
 #include "engine/platform/services/UsageAnalyticsService.hpp"
 #include "engine/platform/services/UsageSessions.hpp"
@@ -22,6 +23,7 @@ namespace quendrel {
 class LocalUsageAnalytics : public UsageAnalyticsService {
 public:
     static constexpr const char* kFileName = "usage-sessions.jsonl";
+    static constexpr std::size_t kKeptSessions = 64;
 
     // What the game has set so far.
     struct Configuration {
@@ -55,7 +57,7 @@ public:
 
     Configuration configuration() const;
     int checksStarted() const { return checks_.load(); }
-    // Sessions counted so far in this run.
+    // The sessions counted last in this run (at most kKeptSessions), oldest first.
     std::vector<UsageSession> sessions() const;
 
 private:
@@ -68,7 +70,7 @@ private:
     mutable std::mutex mutex_;  // the configuration and the tracker
     Configuration configuration_;
     UsageSessionTracker tracker_;
-    std::vector<UsageSession> sessions_;
+    RecentRecords<UsageSession> sessions_{kKeptSessions};
     double lastNow_ = 0.0;
     bool failureLogged_ = false;
     EventDispatcher worker_;  // last: stopped first

@@ -2,8 +2,11 @@
 // ad networks, analytics sessions and the Android bridge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <fstream>
+#include <string>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
@@ -230,6 +233,84 @@ TEST_F(LocalServicesTest, PlacementVideosReportFinishedSkippedOrFailedOnce) {
     services->overlays().press(OverlayKind::PlacementVideo, "close");
     run(0.1);
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, ShowResult::Skipped, ShowResult::Finished}));
+}
+
+// Whether a line mentions a reward, in any case.
+bool promisesAReward(const Overlay& video) {
+    for (std::string line : video.lines) {
+        std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (line.find("reward") != std::string::npos) return true;
+    }
+    return false;
+}
+
+TEST_F(LocalServicesTest, OnlyARewardedShowThatHearsItsResultPromisesAReward) {
+    struct Case {
+        const char* placement;
+        bool listens;  // the show asks for its result
+        bool promises;
+    } cases[] = {{"rewardedVideo", true, true},   // the continue offer's video
+                 {"rewardedVideo", false, false},  // the same placement at game over
+                 {"video", true, false},
+                 {"video", false, false}};
+    start();
+    LocalPlacementAds& ads = services->localPlacementAds();
+    ads.initialize("game", false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.placement) + (c.listens ? " listened to" : " unheard"));
+        run(2.0);
+        ASSERT_TRUE(ads.isReady(c.placement));
+        ShowOptions options;
+        if (c.listens) options.resultCallback = [](ShowResult) {};
+        ads.show(c.placement, options);
+        const Overlay* video = services->overlays().topmost(OverlayKind::PlacementVideo);
+        ASSERT_NE(video, nullptr);
+        EXPECT_EQ(promisesAReward(*video), c.promises);
+        services->overlays().press(OverlayKind::PlacementVideo, "skip");
+        run(0.1);
+    }
+}
+
+// The services run for the whole game: what they note per load, show or event
+// keeps only the last few records, while the totals still count everything.
+TEST_F(LocalServicesTest, RecordsOfLoadsShowsAndEventsStayBoundedAndTheTotalsCountAll) {
+    start();
+    LocalAdUnitNetwork& unitAds = services->localUnitAds();
+    unitAds.initialize("app");
+    const std::size_t loads = LocalAdUnitNetwork::kKeptLoads * 4;
+    for (std::size_t i = 0; i < loads; ++i) unitAds.createInterstitial("unit-" + std::to_string(i))->loadAd({});
+    EXPECT_EQ(unitAds.loadCount(), loads);
+    EXPECT_EQ(unitAds.loads().size(), LocalAdUnitNetwork::kKeptLoads);
+    EXPECT_EQ(unitAds.loads().back().unitId, "unit-" + std::to_string(loads - 1)) << "the newest are kept";
+
+    LocalAnalytics& analytics = services->localAnalytics();
+    const std::size_t events = LocalAnalytics::kKeptEvents * 4;
+    for (std::size_t i = 0; i < events; ++i)
+        analytics.customEvent(i % 2 ? "level_start" : "level_complete", {{"level_index", std::int32_t(i % 10)}});
+    EXPECT_EQ(analytics.events().size(), LocalAnalytics::kKeptEvents);
+    EXPECT_EQ(analytics.count("level_start"), events / 2);
+    EXPECT_EQ(analytics.count("level_complete"), events / 2);
+    std::ifstream file(dir.path() / LocalAnalytics::kFileName);
+    std::size_t lines = 0;
+    for (std::string line; std::getline(file, line);) ++lines;
+    EXPECT_EQ(lines, events) << "the file keeps every event";
+
+    LocalPlacementAds& placements = services->localPlacementAds();
+    placements.initialize("game", false);
+    const std::size_t shows = LocalPlacementAds::kKeptShows + 6;
+    for (std::size_t i = 0; i < shows; ++i) {
+        run(2.0);
+        placements.show(i % 2 ? "video" : "rewardedVideo");
+        services->overlays().press(OverlayKind::PlacementVideo, "skip");
+    }
+    EXPECT_EQ(placements.showCount(), shows);
+    EXPECT_EQ(placements.shown().size(), LocalPlacementAds::kKeptShows);
+
+    DesktopAndroid& android = services->desktopAndroid();
+    android.setClipboardWriter([](const std::string&) { return true; });
+    for (std::size_t i = 0; i < DesktopAndroid::kKeptIntents * 4; ++i)
+        android.startActivity({"android.intent.action.SEND", "text/plain", {}});
+    EXPECT_EQ(android.startedIntents().size(), DesktopAndroid::kKeptIntents);
 }
 
 TEST(UsageSessionTrackerTest, SessionsFollowForegroundTimeoutAndMinimum) {

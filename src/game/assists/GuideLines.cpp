@@ -1,0 +1,97 @@
+#include "game/assists/GuideLines.hpp"
+
+#include <cmath>
+
+#include "engine/core/Runtime.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/view/MeshVisual.hpp"
+#include "game/assists/AssistChoices.hpp"
+#include "game/assists/DrivenCar.hpp"
+#include "game/core/StoreKeys.hpp"
+#include "game/vehicle/CarController.hpp"
+
+namespace quendrel {
+namespace {
+
+constexpr float kLift = 0.03f;  // above the asphalt, below the bay's paint glow
+
+Vec3 flat(Vec3 v) {
+    v.y = 0.f;
+    const float n = glm::length(v);
+    return n > 1e-4f ? v / n : kForward;
+}
+
+Vec3 localOf(const Ref<VehicleWheel>& w) { return w ? w->object().localPosition() : Vec3{0.f}; }
+
+}  // namespace
+
+CarFootprint footprintOf(const CarController& car) {
+    CarFootprint f;
+    if (!car.frontLeftWheel || !car.frontRightWheel || !car.rearLeftWheel || !car.rearRightWheel) return f;
+    const float front = 0.5f * (localOf(car.frontLeftWheel).z + localOf(car.frontRightWheel).z);
+    const float rear = 0.5f * (localOf(car.rearLeftWheel).z + localOf(car.rearRightWheel).z);
+    f.wheelbase = front - rear;
+    f.track = 0.5f * (localOf(car.frontRightWheel).x - localOf(car.frontLeftWheel).x +
+                      localOf(car.rearRightWheel).x - localOf(car.rearLeftWheel).x);
+    f.axleOffset = 0.5f * (front + rear);
+    return f;
+}
+
+void GuideLines::onAfterFrame() {
+    SceneObject* car = drivenCar();
+    SettingsStore& store = runtime().settings();
+    const CarController* controller = car ? car->get<CarController>() : nullptr;
+    if (!controller || !guideLinesShown(store, store.getInt(keys::LevelNumber))) {
+        hide();
+        return;
+    }
+    if (car != lastCar_.get()) {
+        lastCar_ = car;
+        pedals_.reset();
+    }
+    const TravelDirection direction = pedals_.update();
+    // Both front wheels steer toward the same target; between them is the bicycle's one wheel.
+    float steer = 0.f;
+    int wheels = 0;
+    for (const Ref<VehicleWheel>* w : {&controller->frontLeftWheel, &controller->frontRightWheel})
+        if (const VehicleWheel* wheel = w->get()) {
+            steer += wheel->steerAngle;
+            ++wheels;
+        }
+    steer_ = wheels > 0 ? steer / static_cast<float>(wheels) : 0.f;
+    const std::size_t pieces = std::min(leftLine.size(), rightLine.size());
+    if (pieces == 0) return;
+    const auto lines = guideLines(steer_, direction, footprintOf(*controller), length, static_cast<int>(pieces));
+    const float ground = groundUnder(*controller) + kLift;
+    lay(leftLine, lines[0], *car, ground);
+    lay(rightLine, lines[1], *car, ground);
+    shown_ = true;
+}
+
+void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
+                     const SceneObject& car, float ground) {
+    const Vec3 forward = flat(car.forward());
+    const Vec3 right{forward.z, 0.f, -forward.x};
+    const Vec3 at = car.position();
+    const auto world = [&](glm::vec2 p) { return Vec3{at.x, ground, at.z} + right * p.x + forward * p.y; };
+    for (std::size_t i = 0; i < pieces.size() && i + 1 < points.size(); ++i) {
+        SceneObject* o = pieces[i].get();
+        if (!o) continue;
+        const Vec3 a = world(points[i]), b = world(points[i + 1]);
+        const Vec3 d = b - a;
+        o->setActive(true);
+        o->setPosition((a + b) * 0.5f);
+        o->setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
+        // A touch longer than its chord, so neighbouring pieces meet round a bend.
+        if (MeshVisual* v = o->get<MeshVisual>()) v->size = {width, 0.02f, glm::length(d) + 0.02f};
+    }
+}
+
+void GuideLines::hide() {
+    shown_ = false;
+    for (auto* line : {&leftLine, &rightLine})
+        for (const Ref<SceneObject>& p : *line)
+            if (SceneObject* o = p.get()) o->setActive(false);
+}
+
+}  // namespace quendrel

@@ -1,0 +1,170 @@
+// The parking sensors on the real physics of a level: gaps to what stands
+// before a bumper, the beeps and the steady tone, the haptic ticks, the switch.
+#include <gtest/gtest.h>
+
+#include "game/assists/AssistsWorld.hpp"
+#include "engine/audio/SensorClips.hpp"
+
+using namespace quendrel;
+using quendrel::content::ObstacleKind;
+
+namespace {
+
+TEST(ParkingSensorsTest, GapToWhatStandsBeforeABumperOnTheRealPhysics) {
+    struct Case {
+        const char* name;
+        AssistsWorld::Obstacle obstacle;
+        bool front;  // which end should see it
+    } cases[] = {
+        {"wall 1.2 m ahead", {ObstacleKind::Wall, 1.2f, 1.f}, true},
+        {"wall 0.8 m ahead", {ObstacleKind::Wall, 0.8f, 1.f}, true},
+        {"wall 0.25 m ahead", {ObstacleKind::Wall, 0.25f, 1.f}, true},
+        {"wall 0.6 m behind", {ObstacleKind::Wall, 0.6f, -1.f}, false},
+        {"wall 1.4 m behind", {ObstacleKind::Wall, 1.4f, -1.f}, false},
+        {"cone 0.5 m ahead", {ObstacleKind::Cone, 0.5f, 1.f}, true},
+        {"kerb 0.7 m behind, below the body line", {ObstacleKind::Kerb, 0.7f, -1.f}, false},
+        {"parked car 0.9 m ahead", {ObstacleKind::ParkedCar, 0.9f, 1.f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistsWorld world;
+        world.start(c.obstacle);
+        const float end = c.front ? 1.f : -1.f;
+        // The car settles a little on its springs: measure from where it stands.
+        const float faceZ = AssistsWorld::kCarZ + end * (AssistsWorld::kBumper + c.obstacle.gap);
+        const float expected = world.gapTo(faceZ, end);
+        EXPECT_NEAR(expected, c.obstacle.gap, 0.05f) << "the car stands where it was put";
+        const CarGaps& gaps = world.sensors().gaps();
+        const EndGaps& seen = c.front ? gaps.front : gaps.rear;
+        const EndGaps& other = c.front ? gaps.rear : gaps.front;
+        ASSERT_TRUE(seen.nearest) << "nothing seen";
+        EXPECT_NEAR(*seen.nearest, expected, 0.03f);
+        ASSERT_TRUE(seen.sectors[1]);
+        EXPECT_NEAR(*seen.sectors[1], expected, 0.03f) << "the middle ray";
+        EXPECT_FALSE(other.nearest) << "the other end has open ground";
+    }
+}
+
+// The bay before the first car is a trigger volume with trigger markers: the
+// sensors pass through them, and through the car itself.
+TEST(ParkingSensorsTest, BaysAndTheCarItselfAreNoObstacles) {
+    AssistsWorld world;
+    world.loadLevel(1, [](content::LevelLayout& layout) {
+        if (layout.level != 1) return;
+        // The front bumper 0.2 short of the bay's back marker (its near face 3.3 from the
+        // bay's centre), which lies 1 m short of the bay's volume.
+        layout.cars[0].start = {layout.bays[0].pose.x, layout.bays[0].pose.z - 3.3f - 0.2f - 2.1f, 0.f};
+    });
+    world.frames(30);
+    const CarGaps& gaps = world.sensors().gaps();
+    EXPECT_FALSE(gaps.front.nearest) << *gaps.front.nearest;
+    EXPECT_FALSE(gaps.rear.nearest) << *gaps.rear.nearest;
+}
+
+TEST(ParkingSensorsTest, BeepsQuickenAsTheGapClosesAndTurnSteadyUnderThirtyCentimetres) {
+    struct Case {
+        float gap;
+        float interval;  // 0: the steady tone
+    } cases[] = {{1.3f, 0.8f}, {1.0f, 0.55f}, {0.7f, 0.35f}, {0.45f, 0.2f}, {0.2f, 0.f}};
+    int previous = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gap);
+        AssistsWorld world;
+        world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, c.gap, 1.f});
+        const int before = world.sensors().beepsPlayed();
+        world.frames(200);  // 4 s of game time
+        const int beeps = world.sensors().beepsPlayed() - before;
+        if (c.interval > 0.f) {
+            EXPECT_NEAR(beeps, 4.f / c.interval, 1.5f);
+            EXPECT_GT(beeps, previous);
+            EXPECT_FALSE(world.sensors().steadyTone());
+        } else {
+            EXPECT_EQ(beeps, 0);
+            EXPECT_TRUE(world.sensors().steadyTone());
+            ASSERT_NE(world.sensors().tone.get(), nullptr);
+            EXPECT_EQ(world.sensors().tone->clip, SensorClips::steadyTone());
+        }
+        previous = beeps;
+    }
+}
+
+// Beeps follow the end the car is heading for: the gas looks ahead, the brake behind.
+TEST(ParkingSensorsTest, TheEndThatBeepsIsTheOneThePedalDrivesToward) {
+    AssistsWorld world;
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 0.5f, -1.f});
+    EXPECT_EQ(world.sensors().heading(), TravelDirection::Forward);
+    EXPECT_EQ(world.sensors().step(), 0) << "nothing ahead";
+    world.hold({Key::DownArrow});
+    world.frames(1);
+    world.hold({});
+    world.frames(5);
+    EXPECT_EQ(world.sensors().heading(), TravelDirection::Backward) << "the brake was the last pedal";
+    EXPECT_EQ(world.sensors().step(), 4);
+    const int before = world.sensors().beepsPlayed();
+    world.frames(50);
+    EXPECT_GE(world.sensors().beepsPlayed() - before, 4);
+}
+
+TEST(ParkingSensorsTest, EachStepCloserSendsOneHapticTick) {
+    AssistsWorld world;
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 3.f, 1.f});
+    SceneObject* wall = world.placed("Wall");
+    ASSERT_NE(wall, nullptr);
+    Haptics& haptics = Haptics::of(*world.runtime);
+    const float bumper = world.car(0)->position().z + AssistsWorld::kBumper;
+    const auto gapAt = [&](float gap) {
+        wall->setPosition({AssistsWorld::kCarX, 0.f, bumper + gap + 0.2f});
+        world.frames(3);
+    };
+    struct Move {
+        float gap;
+        int ticks;  // pulses sent by this move
+    } moves[] = {
+        {1.4f, 1}, {1.1f, 1}, {1.05f, 0}, {0.8f, 1}, {0.5f, 1}, {0.2f, 1},  // closing in, step by step
+        {1.0f, 0},                                                          // backing off: quiet
+        {0.4f, 1},                                                          // closer again: one tick
+        {3.f, 0},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.gap);
+        const int pulses = haptics.pulseCount();
+        gapAt(m.gap);
+        EXPECT_EQ(haptics.pulseCount() - pulses, m.ticks);
+    }
+    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "no hit counted among the ticks";
+}
+
+TEST(ParkingSensorsTest, SwitchedOffTheyStaySilentAndDrawNothing) {
+    AssistsWorld world;
+    world.store().setInt("Sensors", 0);
+    const int pulses = Haptics::of(*world.runtime).pulseCount();
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 0.2f, 1.f});
+    EXPECT_EQ(world.sensors().beepsPlayed(), 0);
+    EXPECT_FALSE(world.sensors().steadyTone());
+    EXPECT_EQ(Haptics::of(*world.runtime).pulseCount(), pulses);
+    for (const Ref<SceneObject>& piece : world.sensors().arcPieces) EXPECT_FALSE(piece->activeSelf());
+
+    // Switched on in mid-level (the store is read every frame): the wall is heard at once.
+    world.store().setInt("Sensors", 1);
+    world.frames(2);
+    EXPECT_TRUE(world.sensors().steadyTone());
+    int shown = 0;
+    for (const Ref<SceneObject>& piece : world.sensors().arcPieces) shown += piece->activeSelf();
+    EXPECT_EQ(shown, 3 * ParkingSensors::kArcPieces) << "the front arc, all three sectors";
+}
+
+TEST(ParkingSensorsTest, PausedTheyFallSilent) {
+    AssistsWorld world;
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 0.2f, 1.f});
+    ASSERT_TRUE(world.sensors().steadyTone());
+    world.duringFrame([&] { world.hub().PauseGameButton(); });
+    world.frames(2);
+    EXPECT_FALSE(world.sensors().steadyTone());
+    world.duringFrame([&] { world.hub().ResumeGameButton(); });
+    const int pulses = Haptics::of(*world.runtime).pulseCount();
+    world.frames(2);
+    EXPECT_TRUE(world.sensors().steadyTone());
+    EXPECT_EQ(Haptics::of(*world.runtime).pulseCount(), pulses) << "the same gap ticks no second time";
+}
+
+}  // namespace
