@@ -428,8 +428,8 @@ void buildMenuScene(SceneBuild& build) {
     buildSettings(ui, settings, menu);
     buildAssistSettings(build, ui, settings, -0.125f, kPanelLayer + 10);
 
-    // One quit dialog, opened by the back key from any panel. Its No brings the
-    // main menu back; a panel that was open stays over it.
+    // The quit question, which the back key asks on the main screen (MenuBackKey);
+    // its No brings the main menu back.
     SceneObject& quit = dialog(ui, rt, "QuitGameMenu", canvas, "Quit the game?", {"Your progress is kept."});
     answers(ui, quit, "Quit", main, &MainScript::QuitGameYes, "Stay", &MainScript::QuitGameNo);
     main.quitGameMenu = menu.quitGamePanel = &quit;

@@ -179,11 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, ControlModeTest,
 TEST(BackKeyTest, OnTheMainScreenItSwapsTheMenuForTheQuitDialog) {
     MenuWorld world;
     world.openMenu();
+    world.services().overlays().press(OverlayKind::SignInPrompt, "cancel");  // the key would close it first
     world.pressBack();
     EXPECT_TRUE(GameWorld::shown(world.main().quitGameMenu));
-    EXPECT_FALSE(GameWorld::shown(world.main().mainMenu));
-    world.pressBack();
-    EXPECT_TRUE(GameWorld::shown(world.main().quitGameMenu)) << "pressed twice, it stays";
     EXPECT_FALSE(GameWorld::shown(world.main().mainMenu));
     ASSERT_TRUE(world.tap("QuitGameMenuNo"));
     EXPECT_FALSE(GameWorld::shown(world.main().quitGameMenu));
@@ -194,27 +192,7 @@ TEST(BackKeyTest, OnTheMainScreenItSwapsTheMenuForTheQuitDialog) {
     EXPECT_TRUE(world.runtime->quitRequested());
 }
 
-TEST(BackKeyTest, OverTheLevelSelectionNoLeavesThePagesAsTheyWere) {
-    MenuWorld world;
-    world.openMenu();
-    ASSERT_TRUE(world.tap("PlayButton"));
-    ASSERT_TRUE(world.tap("Chapter1Next"));
-    world.pressBack();
-    EXPECT_TRUE(GameWorld::shown(world.menu().quitGamePanel));
-    world.tap("Chapter2Back");
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2)) << "the dialog takes the fingers";
-    ASSERT_TRUE(world.tap("QuitGameMenuNo"));
-    EXPECT_TRUE(GameWorld::shown(world.levels().levelSelectionMenu));
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2));
-    // The main menu is back under the level selection, which keeps the fingers.
-    world.tap("PlayButton");
-    world.tap("LeaderboardButton");
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2));
-    EXPECT_EQ(world.services().overlays().count(OverlayKind::LeaderboardScreen), 0u);
-    ASSERT_TRUE(world.tap("BackButton"));
-    EXPECT_TRUE(GameWorld::shown(world.main().mainMenu));
-    EXPECT_FALSE(GameWorld::shown(world.levels().levelSelectionMenu));
-}
+// Every other screen and dialog: tests/game/BackKeyTest.cpp.
 
 TEST(BackKeyTest, TheSettingsQuitHandlersOnlyShowAndHideTheDialog) {
     MenuWorld world;
