@@ -198,11 +198,12 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
                {"ShareButton", "Share", &MainScript::ShareButton},
                {"MoreGamesButton", "More games", &MainScript::MoreGamesButton},
                {"PrivacyPolicyButton", "Privacy", &MainScript::PrivacyPolicyButton}};
-    float x = 0.2f;
+    // Along the bottom edge; the four fit the width of a 4:3 screen.
+    float x = 0.17f;
     for (const Small& s : row) {
-        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.32f, 0.12f}}, sprites::kPanel,
+        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.29f, 0.12f}}, sprites::kPanel,
                   Colour{0.2f, 0.24f, 0.34f, 0.95f}, s.label, main, s.handler, kMainLayer);
-        x += 0.35f;
+        x += 0.31f;
     }
 
     const Placement soundPlace{Anchor::TopRight, {-0.11f, -0.11f}, {0.14f, 0.14f}};
@@ -288,7 +289,8 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
         }
         for (int i = 0; i < kLevelsPerChapter && first + i <= 10; ++i) {
             const int level = first + i;
-            const Placement card{Anchor::Center, {-0.27f + 0.54f * static_cast<float>(i), -0.04f}, {0.44f, 0.44f}};
+            // Two cards between the page arrows, clear of them on a 4:3 screen.
+            const Placement card{Anchor::Center, {-0.23f + 0.46f * static_cast<float>(i), -0.04f}, {0.4f, 0.4f}};
             const std::string name = "SelectLevel" + std::string(level < 10 ? "0" : "") + std::to_string(level);
             Button& b = ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level),
                                   levels, select[level - 1], buttons);
@@ -345,7 +347,8 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
     ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
-    ui.button("CloseSettings", &settings, {Anchor::Bottom, {0.f, 0.12f}, {0.44f, 0.14f}}, sprites::kPanel,
+    // From the centre like the rows above, so a covered bottom edge cannot push it onto them.
+    ui.button("CloseSettings", &settings, {Anchor::Center, {0.f, -0.39f}, {0.44f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
 }
 

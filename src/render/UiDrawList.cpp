@@ -15,6 +15,7 @@
 #include "engine/view/ImageRotation.hpp"
 #include "render/FontAtlas.hpp"
 #include "render/OverlayLayout.hpp"
+#include "render/TextFit.hpp"
 
 namespace quendrel::render {
 namespace {
@@ -89,29 +90,16 @@ private:
 
 void drawLines(const std::string& content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
                const FontAtlas& font, QuadWriter& writer) {
-    std::vector<std::string> lines;
-    std::stringstream in(content);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (lines.empty()) return;
-    lineHeight = std::max(1.f, lineHeight);
-    // A text wider or taller than its rectangle shrinks to fit it.
-    float widest = 0.f;
-    for (auto& l : lines) widest = std::max(widest, font.measure(l, lineHeight));
-    float fit = 1.f;
-    if (widest > r.width && widest > 0) fit = std::min(fit, r.width / widest);
-    if (lineHeight * lines.size() > r.height && r.height > 0)
-        fit = std::min(fit, r.height / (lineHeight * lines.size()));
-    lineHeight *= fit;
-    const float blockHeight = lineHeight * lines.size();
-    float top = r.y + r.height * 0.5f + blockHeight * 0.5f;
-    for (auto& l : lines) {
-        const float w = font.measure(l, lineHeight);
+    const TextFit fit = fitText(content, lineHeight, align, r, font);
+    float top = fit.drawn.y + fit.drawn.height;
+    for (const std::string& l : fit.lines) {
+        const float w = font.measure(l, fit.lineHeight);
         float x = r.x;
         if (align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
         if (align == TextAlign::Right) x = r.x + r.width - w;
-        const float baseline = top - lineHeight + font.descent(lineHeight);
-        font.layout(l, x, baseline, lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, colour); });
-        top -= lineHeight;
+        const float baseline = top - fit.lineHeight + font.descent(fit.lineHeight);
+        font.layout(l, x, baseline, fit.lineHeight, [&](const GlyphQuad& q) { writer.glyph(q, colour); });
+        top -= fit.lineHeight;
     }
 }
 

@@ -107,6 +107,8 @@ public:
     }
 };
 
+void PrintTo(const Shape& s, std::ostream* out) { *out << s.name; }
+
 class OpeningViewTest : public ::testing::TestWithParam<std::tuple<int, Shape>> {};
 
 TEST_P(OpeningViewTest, TheFirstFrameShowsTheCarInPlayAndItsBay) {
