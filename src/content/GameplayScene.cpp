@@ -72,7 +72,7 @@ SceneObject& buildCamera(Runtime& rt) {
     // view; the top view keeps north up, so reversing on it reads as on a map.
     follow.topCameraHeight = 14;
     follow.topCameraDistance = 0;
-    follow.backCameraHeight = 3;
+    follow.backCameraHeight = 4;
     follow.backCameraDistance = 1;
     follow.startInTopView = false;
     follow.northUpTopView = true;
