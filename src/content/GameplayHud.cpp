@@ -1,15 +1,17 @@
 #include "content/GameplayHud.hpp"
 
+#include "content/CompleteStars.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
-#include "engine/ui/AnchorShift.hpp"
-#include "game/hud/HudBackKey.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/ui/AnchorShift.hpp"
 #include "engine/view/Sprites.hpp"
 #include "game/core/FollowTarget.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
+#include "game/hud/HudBackKey.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -36,7 +38,6 @@ SceneObject& panel(UiKit& ui, const std::string& name, SceneObject* canvas, cons
             21);
     return g;
 }
-
 
 // Where the HUD's parts sit. Every place is anchored to a screen edge or corner
 // (inside the safe area) or to the centre, in screen heights, and was checked on
@@ -79,7 +80,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     SceneObject* canvas = &ui.group("Canvas", nullptr);
 
     // Health meter: the grey stars behind, the gold fill in front.
-    ui.image("starsBG", canvas, hud::kMeter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
+    Image& starsBack = ui.image("starsBG", canvas, hud::kMeter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
     Image& stars = ui.image("starsFG", canvas, hud::kMeter, sprites::kStars3, kGold, 2);
     stars.fillMethod = FillMethod::Horizontal;
     hub.starsFG = &stars;
@@ -117,7 +118,8 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
               &General::ReverseButton);
     ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
-    ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub, &General::ChangeCamera);
+    ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
+              &General::ChangeCamera);
     ui.text("CameraCaption", &controls, hud::kCameraCaption, "Top / rear", hud::kCaptionFont, kWhite, 11);
     ui.button("PauseButton", &controls, hud::kPause, sprites::kPause, kButtonColour, "", hub,
               &General::PauseGameButton);
@@ -200,13 +202,14 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
-    ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
-              "Next Level", hub, &General::NextLevelButton, 22);
+    Button& next = ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}},
+                             sprites::kPanel, kGreen, "Next Level", hub, &General::NextLevelButton, 22);
     ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
     ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Menu", hub, &General::MainMenuButton, 22);
     hub.completePanel = &complete;
+    SceneObject& starsReveal = buildCompleteStars(ui, rt, complete, 22);
 
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});
     ui.text("TutorialText1", &tutorial, {Anchor::Center, {0.f, 0.1f}, {1.1f, 0.06f}},
@@ -218,8 +221,30 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel, kGreen,
               "Got it", hub, &General::CloseTutorial, 22);
     hub.tutorialPanel = &tutorial;
-    // New players see the tutorial first; the driving controls wait for its close button.
-    if (rt.settings().getInt(keys::Tutorial) != 1) {
+    if (Practice::active()) {
+        // A practice lot: the meter has nothing to count, the car keeps the mode
+        // it was given, no level follows and no stars are won.
+        ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold,
+                1);
+        ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.125f}, {0.4f, 0.04f}}, "hits cost nothing", 0.034f,
+                kWhite, 1);
+        starsBack.object().setActive(false);
+        stars.object().setActive(false);
+        for (const Ref<SceneObject>* modeSwitch :
+             {&hub.tiltControlsButton, &hub.buttonControlsButton, &hub.wheelControlsButton})
+            (*modeSwitch)->setActive(false);
+        next.object().setActive(false);
+        starsReveal.setActive(false);
+        if (rt.settings().getInt(keys::Controller) == 2) {
+            // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
+            left.object().setActive(false);
+            right.object().setActive(false);
+            brakeNode.setLocalPosition(tiltBrakeNode.localPosition());
+        }
+        if (SceneObject* title = complete.findChild("CompletePanelTitle"))
+            if (Text* words = title->get<Text>()) words->text = "Practice Complete";
+    } else if (rt.settings().getInt(keys::Tutorial) != 1) {
+        // New players see the tutorial first; the driving controls wait for its close button.
         tutorial.setActive(true);
         controls.setActive(false);
     }

@@ -30,12 +30,12 @@ int dialogsShown(MenuWorld& w) {
         n += (*it)->modal ? 1 : 0;
     }
     if (w.scene() == 0) {
-        for (const Ref<SceneObject>* d : {&w.main().privacyPolicy, &w.main().RateUsPanel, &w.main().MoreGamesPanel,
-                                         &w.main().quitGameMenu})
+        for (const Ref<SceneObject>* d :
+             {&w.main().privacyPolicy, &w.main().RateUsPanel, &w.main().MoreGamesPanel, &w.main().quitGameMenu})
             n += shown(*d) ? 1 : 0;
     } else if (General* hub = General::Instance()) {
         for (const Ref<SceneObject>* d : {&hub->pausePanel, &hub->tutorialPanel, &hub->beforeGameOverPanel,
-                                         &hub->gameoverPanel, &hub->completePanel})
+                                          &hub->gameoverPanel, &hub->completePanel})
             n += shown(*d) ? 1 : 0;
     }
     return n;
@@ -115,14 +115,16 @@ const BackCase kCases[] = {
     {"levelSelectionReturnsToTheMainScreen", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"PlayButton"}); },
      onMainScreen},
     {"secondChapterPageReturnsToTheMainScreen", BackCase::Menu,
-     [](MenuWorld& w) { tapAll(w, {"PlayButton", "Chapter1Next"}); }, onMainScreen},
+     [](MenuWorld& w) {
+         tapAll(w, {"PlayButton", "Chapter1Next"});
+     },
+     onMainScreen},
     {"settingsReturnToTheMainScreen", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"SettingsButton"}); },
      onMainScreen},
     {"privacyDialogClosesAlone", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"PrivacyPolicyButton"}); },
      onMainScreen},
     {"rateUsDialogClosesAlone", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"RateUsButton"}); }, onMainScreen},
-    {"moreGamesDialogClosesAlone", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"MoreGamesButton"}); },
-     onMainScreen},
+    {"moreGamesDialogClosesAlone", BackCase::Menu, [](MenuWorld& w) { tapAll(w, {"MoreGamesButton"}); }, onMainScreen},
     {"signInPromptOverTheMenuClosesAlone", BackCase::Menu, signInPromptOpen,
      [](MenuWorld& w) {
          EXPECT_EQ(w.services().overlays().count(OverlayKind::SignInPrompt), 0u);

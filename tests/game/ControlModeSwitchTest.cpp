@@ -63,12 +63,12 @@ TEST_P(ControlModeSwitchTest, NamesTheModeInUseAndATapMovesOn) {
     EXPECT_NE(next, shownSwitch) << "the switch now names the new mode";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Hud, ControlModeSwitchTest,
-    ::testing::Values(ModeCase{"firstStartDrivesWithButtons", std::nullopt, "Buttons", Type::buttons, true, false, 2},
-                      ModeCase{"buttons", 1, "Buttons", Type::buttons, true, false, 2},
-                      ModeCase{"tilt", 2, "Tilt", Type::tilt, false, false, 1},
-                      ModeCase{"wheel", 3, "Wheel", Type::steering, false, true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Hud, ControlModeSwitchTest,
+                         ::testing::Values(ModeCase{"firstStartDrivesWithButtons", std::nullopt, "Buttons",
+                                                    Type::buttons, true, false, 2},
+                                           ModeCase{"buttons", 1, "Buttons", Type::buttons, true, false, 2},
+                                           ModeCase{"tilt", 2, "Tilt", Type::tilt, false, false, 1},
+                                           ModeCase{"wheel", 3, "Wheel", Type::steering, false, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -23,8 +23,8 @@ struct Shape {
     const char* name;
     int width, height;
 };
-const Shape kShapes[] = {{"4x3", 960, 720}, {"16x9", 1280, 720}, {"19_5x9", 2340, 1080}, {"20x9", 2400, 1080},
-                         {"21x9", 2520, 1080}};
+const Shape kShapes[] = {
+    {"4x3", 960, 720}, {"16x9", 1280, 720}, {"19_5x9", 2340, 1080}, {"20x9", 2400, 1080}, {"21x9", 2520, 1080}};
 
 // Where the renderer puts world points on the screen, in -1..1 across and up.
 class Projection {
@@ -116,8 +116,8 @@ TEST_P(OpeningViewTest, TheFirstFrameShowsTheCarInPlayAndItsBay) {
     LevelWorld world(level, shape);
     const Projection view(*world.runtime, world.screen());
     glm::vec2 low, high;
-    EXPECT_TRUE(onScreen(view, carBox(*world.car(0)), low, high)) << "car at " << low.x << "," << low.y << " .. "
-                                                                   << high.x << "," << high.y;
+    EXPECT_TRUE(onScreen(view, carBox(*world.car(0)), low, high))
+        << "car at " << low.x << "," << low.y << " .. " << high.x << "," << high.y;
     SceneObject* bay = world.nearestBay();
     ASSERT_NE(bay, nullptr);
     EXPECT_TRUE(onScreen(view, bayBox(*bay), low, high))
@@ -132,7 +132,8 @@ TEST_P(OpeningViewTest, TheBackViewSettlesAFewMetresBehindWithTheCarReadable) {
     SceneObject& car = *world.car(0);
     const Vec3 camera = world.runtime->findWithTag("MainCamera")->position();
     const Vec3 toCamera = camera - car.position();
-    const float behind = -glm::dot(Vec3{toCamera.x, 0.f, toCamera.z}, glm::normalize(Vec3{car.forward().x, 0.f, car.forward().z}));
+    const float behind =
+        -glm::dot(Vec3{toCamera.x, 0.f, toCamera.z}, glm::normalize(Vec3{car.forward().x, 0.f, car.forward().z}));
     EXPECT_GE(behind, 6.f);
     EXPECT_LE(behind, 8.f);
     const Projection view(*world.runtime, world.screen());
@@ -141,7 +142,8 @@ TEST_P(OpeningViewTest, TheBackViewSettlesAFewMetresBehindWithTheCarReadable) {
     EXPECT_GE((high.x - low.x) / 2.f, 0.15f) << "of the screen's width";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, OpeningViewTest, ::testing::Combine(::testing::Range(1, 11), ::testing::ValuesIn(kShapes)),
+INSTANTIATE_TEST_SUITE_P(Levels, OpeningViewTest,
+                         ::testing::Combine(::testing::Range(1, 11), ::testing::ValuesIn(kShapes)),
                          [](const auto& info) {
                              return "level" + std::to_string(std::get<0>(info.param)) + "_" +
                                     std::get<1>(info.param).name;

@@ -31,8 +31,11 @@ struct Shape {
     SafeArea safe;
 };
 const Shape kShapes[] = {
-    {"4x3", 960, 720, {}},          {"16x9", 1280, 720, {}},   {"19_5x9", 2340, 1080, {}},
-    {"20x9", 2400, 1080, {}},       {"21x9", 2520, 1080, {}},
+    {"4x3", 960, 720, {}},
+    {"16x9", 1280, 720, {}},
+    {"19_5x9", 2340, 1080, {}},
+    {"20x9", 2400, 1080, {}},
+    {"21x9", 2520, 1080, {}},
     {"20x9_notch", 2400, 1080, {90.f, 0.f, 0.f, 40.f}},  // a notch at the left, a gesture bar below
 };
 
@@ -100,7 +103,6 @@ void tapAll(MenuWorld& w, std::initializer_list<const char*> names) {
     for (const char* n : names) ASSERT_TRUE(w.tap(n)) << n;
 }
 
-
 const Screen kScreens[] = {
     {"mainScreen", false, nullptr, [](MenuWorld& w) { return w.main().mainMenu.get(); }},
     {"shareNotice", false, [](MenuWorld& w) { tapAll(w, {"ShareButton"}); },
@@ -115,7 +117,10 @@ const Screen kScreens[] = {
      [](MenuWorld& w) { return w.main().quitGameMenu.get(); }},
     {"levelSelection", false, [](MenuWorld& w) { tapAll(w, {"PlayButton"}); },
      [](MenuWorld& w) { return w.levels().levelSelectionMenu.get(); }},
-    {"levelSelectionPageTwo", false, [](MenuWorld& w) { tapAll(w, {"PlayButton", "Chapter1Next"}); },
+    {"levelSelectionPageTwo", false,
+     [](MenuWorld& w) {
+         tapAll(w, {"PlayButton", "Chapter1Next"});
+     },
      [](MenuWorld& w) { return w.levels().levelSelectionMenu.get(); }},
     {"settings", false, [](MenuWorld& w) { tapAll(w, {"SettingsButton"}); },
      [](MenuWorld& w) { return w.menu().settingsPanel.get(); }},
@@ -229,8 +234,8 @@ TEST_P(ScreenLayoutTest, TargetsAndTextsFitTheScreen) {
         if (!t->isActiveAndEnabled() || t->text.empty()) continue;
         if (live && !under(t->object(), live) && !screen.level) continue;
         const render::TextFit fit = render::fitText(t->text, t->fontSize * size.y, t->align, t->rect(size), font());
-        EXPECT_TRUE(inside(fit.drawn, whole)) << "\"" << t->text << "\" of " << t->object().name() << " at "
-                                              << describe(fit.drawn);
+        EXPECT_TRUE(inside(fit.drawn, whole))
+            << "\"" << t->text << "\" of " << t->object().name() << " at " << describe(fit.drawn);
         EXPECT_GE(fit.lineHeight, readable) << "\"" << t->text << "\" of " << t->object().name() << " shrinks";
     }
 
@@ -245,9 +250,10 @@ TEST_P(ScreenLayoutTest, TargetsAndTextsFitTheScreen) {
         for (const render::OverlayTextBox& text : look.texts) {
             EXPECT_GE(text.lineHeight, readable) << overlayKindName(o->kind) << " \"" << text.text << "\"";
             const float width = font().measure(text.text, text.lineHeight);
-            EXPECT_LE(width, text.rect.width + kSlack) << overlayKindName(o->kind) << " \"" << text.text << "\" clipped";
-            EXPECT_TRUE(inside(text.rect, whole)) << overlayKindName(o->kind) << " \"" << text.text << "\" "
-                                                  << describe(text.rect);
+            EXPECT_LE(width, text.rect.width + kSlack)
+                << overlayKindName(o->kind) << " \"" << text.text << "\" clipped";
+            EXPECT_TRUE(inside(text.rect, whole))
+                << overlayKindName(o->kind) << " \"" << text.text << "\" " << describe(text.rect);
         }
         for (std::size_t i = 0; i < look.buttons.size(); ++i) {
             if (o->buttons[i].label.empty()) continue;  // a banner's whole strip
