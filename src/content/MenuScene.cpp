@@ -291,8 +291,7 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
         const int first = c * kLevelsPerChapter + 1;
         for (int i = 0; i < kLevelsPerChapter && first + i <= kLevels; ++i) {
             const int level = first + i;
-            // Two cards between the page arrows, clear of them on a 4:3 screen.
-            const Placement card{Anchor::Center, {-0.23f + 0.46f * static_cast<float>(i), -0.04f}, {0.4f, 0.4f}};
+            const Placement card{Anchor::Center, {-0.27f + 0.54f * static_cast<float>(i), -0.04f}, {0.44f, 0.44f}};
             const std::string name = "SelectLevel" + std::string(level < 10 ? "0" : "") + std::to_string(level);
             Button& b = ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level),
                                   levels, select[level - 1], buttons);
@@ -307,11 +306,12 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
             }
             addLevelCardExtras(ui, rt, page, level, card, buttons);
         }
+        // The page arrows hug the edges, clear of the cards on a 4:3 screen.
         if (back[c])
-            ui.button(chapter + "Back", &page, {Anchor::Left, {0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowLeft,
+            ui.button(chapter + "Back", &page, {Anchor::Left, {0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowLeft,
                       kButtonColour, "", menu, back[c], buttons);
         if (next[c] && c + 1 < kChaptersWithLevels)
-            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowRight,
+            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowRight,
                       kButtonColour, "", menu, next[c], buttons);
     }
 }
