@@ -1,6 +1,7 @@
 #include "app/AppOptions.hpp"
 
 #include <CLI/CLI.hpp>
+#include <vector>
 
 namespace quendrel::app {
 
@@ -22,8 +23,18 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_flag("--demo", o.demo, "Run the headless demo and print what happens");
     cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));
+    std::vector<float> insets;
+    cli.add_option("--safe-area", insets,
+                   "Pixels of the screen covered by a notch or system bars: one number for every edge, or four "
+                   "(left top right bottom); default 0")
+        ->expected(1, 4)
+        ->check(CLI::Range(0.f, 2000.f));
     try {
         cli.parse(argc, argv);
+        if (insets.size() == 1) o.safeArea = {insets[0], insets[0], insets[0], insets[0]};
+        else if (insets.size() == 4) o.safeArea = {insets[0], insets[2], insets[1], insets[3]};
+        else if (!insets.empty())
+            throw CLI::ValidationError("--safe-area", "give one number for every edge, or four: left top right bottom");
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/ui/SafeArea.hpp"
+
 namespace quendrel::app {
 
 struct AppOptions {
@@ -17,6 +19,7 @@ struct AppOptions {
     std::string replay;  // a replay file to play back in its level
     int width = 1280;
     int height = 720;
+    SafeArea safeArea;  // pixels covered at each edge; the web page sets its own later
 };
 
 // Parses the command line. Returns an exit code when the program should stop

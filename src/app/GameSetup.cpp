@@ -43,6 +43,8 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     ServiceSettings services = ServiceSettings::fromEnvironment();
     if (options.offline) services.noNetwork = true;
     PlatformServices& platform = PlatformServices::install(*runtime, services);
+    runtime->setSafeArea(options.safeArea);
+    platform.overlays().setSafeArea(options.safeArea);
     // A settings file that cannot be read is left alone; the player hears once
     // that this run does not save (the log has the details).
     if (!runtime->settings().saving()) platform.overlays().notice(runtime->settings().problem(), kStoreNoticeSeconds);

@@ -128,7 +128,7 @@ bool Program::routeToOverlays(const SDL_Event& e) {
     if (e.type == SDL_FINGERDOWN) {
         bool onButton = false;
         for (const Overlay* o : overlays.all())
-            for (const OverlayButton& b : o->buttons) onButton = onButton || b.rect.pixels(screen).contains(pixel);
+            for (const OverlayButton& b : o->buttons) onButton = onButton || b.rect.pixels(screen, overlays.safeArea()).contains(pixel);
         if (!onButton && !overlays.anyModal()) return false;
         overlayFingers_.insert(finger);
         return true;

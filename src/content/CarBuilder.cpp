@@ -9,6 +9,7 @@
 #include "engine/ui/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "game/parking/ParkingManager.hpp"
+#include "game/vehicle/CameraLead.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel::content {
@@ -155,6 +156,7 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     parts.part = &marker;
 
     SceneObject& point = child(rt, "CameraPoint", car, {0.f, 0.f, 0.f});
+    point.add<CameraLead>();
     if (first) point.setTag("Player");
     parts.cameraPoint = &point;
 

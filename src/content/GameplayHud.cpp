@@ -7,6 +7,7 @@
 #include "engine/input/TouchControls.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/ui/AnchorShift.hpp"
 #include "engine/view/Sprites.hpp"
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/FollowTarget.hpp"
@@ -14,6 +15,7 @@
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
 #include "game/hud/ReplayControls.hpp"
+#include "game/hud/HudBackKey.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -50,6 +52,37 @@ Button& marked(Runtime& rt, Button& b, HudMark mark) {
     return b;
 }
 
+// Where the HUD's parts sit. Every place is anchored to a screen edge or corner
+// (inside the safe area) or to the centre, in screen heights, and was checked on
+// screens from 4:3 to 21:9: a new part takes a free slot below or a place of its
+// own here, and the layout test (tests/render/ScreenLayoutTest) checks it too.
+namespace hud {
+constexpr float kRound = 0.14f;  // round buttons: 9 mm and more on a phone held sideways
+// Top-left: the star meter, the coins under it.
+constexpr Placement kMeter{Anchor::TopLeft, {0.22f, -0.07f}, {0.36f, 0.11f}};
+constexpr Placement kCoinIcon{Anchor::TopLeft, {0.08f, -0.17f}, {0.06f, 0.06f}};
+constexpr Placement kCoinsText{Anchor::TopLeft, {0.25f, -0.17f}, {0.26f, 0.06f}};
+// Top-right: pause in the corner, the camera's view switch beside it.
+constexpr Placement kPause{Anchor::TopRight, {-0.09f, -0.09f}, {kRound, kRound}};
+constexpr Placement kCamera{Anchor::TopRight, {-0.26f, -0.09f}, {kRound, kRound}};
+constexpr Placement kCameraCaption{Anchor::TopRight, {-0.26f, -0.195f}, {0.2f, 0.045f}};
+// Free for short lines of state (the level, the car in play): the top centre
+// (Anchor::Top, 0.07 down, 0.4 x 0.06) and the line under the coins
+// (Anchor::TopLeft at 0.22, 0.24 down, 0.36 x 0.05).
+// Left edge, above the steering: the control-mode switch, naming the mode in use.
+constexpr Placement kModeSwitch{Anchor::Left, {0.17f, 0.12f}, {0.26f, 0.12f}};
+// Bottom-left: the steering arrows, or the wheel in their place.
+constexpr Placement kLeftArrow{Anchor::BottomLeft, {0.15f, 0.17f}, {0.2f, 0.2f}};
+constexpr Placement kRightArrow{Anchor::BottomLeft, {0.4f, 0.17f}, {0.2f, 0.2f}};
+constexpr Placement kWheel{Anchor::BottomLeft, {0.27f, 0.24f}, {0.4f, 0.4f}};
+// Bottom-right: gas at the edge, the brake beside it, the view swing above the gas.
+constexpr Placement kGas{Anchor::BottomRight, {-0.14f, 0.22f}, {0.17f, 0.3f}};
+constexpr Placement kBrake{Anchor::BottomRight, {-0.38f, 0.18f}, {0.2f, 0.22f}};
+constexpr Placement kReverse{Anchor::BottomRight, {-0.14f, 0.53f}, {kRound, kRound}};
+constexpr Placement kReverseCaption{Anchor::BottomRight, {-0.14f, 0.425f}, {0.22f, 0.045f}};
+constexpr float kCaptionFont = 0.038f;
+}  // namespace hud
+
 }  // namespace
 
 GameplayHud buildGameplayHud(SceneBuild& build) {
@@ -60,56 +93,71 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     SceneObject* canvas = &ui.group("Canvas", nullptr);
 
     // Health meter: the grey stars behind, the gold fill in front.
-    const Placement meter{Anchor::TopLeft, {0.22f, -0.07f}, {0.36f, 0.11f}};
-    Image& starsBack = ui.image("starsBG", canvas, meter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
-    Image& stars = ui.image("starsFG", canvas, meter, sprites::kStars3, kGold, 2);
+    Image& starsBack = ui.image("starsBG", canvas, hud::kMeter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
+    Image& stars = ui.image("starsFG", canvas, hud::kMeter, sprites::kStars3, kGold, 2);
     stars.fillMethod = FillMethod::Horizontal;
     hub.starsFG = &stars;
 
     // Coins.
-    ui.image("CoinIcon", canvas, {Anchor::Top, {-0.12f, -0.07f}, {0.07f, 0.07f}}, sprites::kCoin, kGold, 1);
-    Text& coins = ui.text("CoinsText", canvas, {Anchor::Top, {0.04f, -0.07f}, {0.25f, 0.07f}}, "0", 0.06f, kWhite, 1);
+    ui.image("CoinIcon", canvas, hud::kCoinIcon, sprites::kCoin, kGold, 1);
+    Text& coins = ui.text("CoinsText", canvas, hud::kCoinsText, "0", 0.05f, kWhite, 1);
     coins.align = TextAlign::Left;
     rt.createObject("CoinsLabel", canvas).add<FollowTarget>().CoinsText = &coins;
 
     // The driving controls.
     SceneObject& controls = ui.group("MainControls", canvas);
     hub.mainControls = &controls;
-    pedal(rt, "Gas", &controls, {Anchor::BottomRight, {-0.14f, 0.22f}, {0.17f, 0.3f}}, sprites::kPedal, kGreen);
+    pedal(rt, "Gas", &controls, hud::kGas, sprites::kPedal, kGreen);
     SceneObject& brakeNode = rt.createObject("BrakeButtonPosition", &controls);
     hub.brakeButtonPosition = &brakeNode;
-    pedal(rt, "Brake", &brakeNode, {Anchor::Bottom, {0.52f, 0.18f}, {0.2f, 0.22f}}, sprites::kPedal, kRed);
+    pedal(rt, "Brake", &brakeNode, hud::kBrake, sprites::kPedal, kRed);
+    // In tilt mode the brake takes the left arrow's place, on every screen width.
     SceneObject& tiltBrakeNode = rt.createObject("LeftButtonPosition", &controls);
-    tiltBrakeNode.setLocalPosition({-1.04f, 0.f, 0.f});  // the brake in the left arrow's place
+    AnchorShift& toLeft = tiltBrakeNode.add<AnchorShift>();
+    toLeft.from = {hud::kBrake.anchor, hud::kBrake.offset};
+    toLeft.to = {hud::kLeftArrow.anchor, hud::kLeftArrow.offset + glm::vec2{0.f, 0.01f}};
+    toLeft.apply();
     hub.leftButtonPosition = &tiltBrakeNode;
-    TouchButton& left = pedal(rt, "Left", &controls, {Anchor::BottomLeft, {0.15f, 0.17f}, {0.2f, 0.2f}},
-                              sprites::kArrowLeft, kButtonColour);
-    TouchButton& right = pedal(rt, "Right", &controls, {Anchor::BottomLeft, {0.4f, 0.17f}, {0.2f, 0.2f}},
-                               sprites::kArrowRight, kButtonColour);
+    TouchButton& left = pedal(rt, "Left", &controls, hud::kLeftArrow, sprites::kArrowLeft, kButtonColour);
+    TouchButton& right = pedal(rt, "Right", &controls, hud::kRightArrow, sprites::kArrowRight, kButtonColour);
     hub.leftButton = &left.object();
     hub.rightButton = &right.object();
-    // Round buttons are 0.14 screen heights: 9 mm and more on a phone held sideways.
+    SceneObject& wheelObject = rt.createObject("SteeringWheel", &controls);
+    place(wheelObject.add<SteeringWheel>(), hud::kWheel, 5);
+    wheelObject.setActive(false);
+    hub.steeringWheel = &wheelObject;
+
+    // The view swing turns the camera round to look behind the car (and back).
     marked(rt,
-           ui.button("ReverseButton", &controls, {Anchor::BottomRight, {-0.14f, 0.52f}, {0.14f, 0.14f}},
-                     sprites::kReverse, kButtonColour, "", hub, &General::ReverseButton),
+           ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
+                     &General::ReverseButton),
            HudMark::Reverse);
-    Button& tilt = ui.button("TiltControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
-                             sprites::kRoundButton, kButtonColour, "Tilt", hub, &General::ControllerChangeTilt);
-    marked(rt, tilt, HudMark::TiltControls);
-    Button& buttons = ui.button("ButtonControlsButton", &controls, {Anchor::TopRight, {-0.39f, -0.09f}, {0.14f, 0.14f}},
-                                sprites::kRoundButton, kButtonColour, "Keys", hub, &General::ControllerChangeButtons);
-    marked(rt, buttons, HudMark::ButtonControls);
-    buttons.object().setActive(false);
-    hub.tiltControlsButton = &tilt.object();
-    hub.buttonControlsButton = &buttons.object();
+    ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
     marked(rt,
-           ui.button("CameraButton", &controls, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.14f}},
-                     sprites::kCamera, kButtonColour, "", hub, &General::ChangeCamera),
+           ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
+                     &General::ChangeCamera),
            HudMark::Camera);
+    ui.text("CameraCaption", &controls, hud::kCameraCaption, "Top / rear", hud::kCaptionFont, kWhite, 11);
     marked(rt,
-           ui.button("PauseButton", &controls, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.14f}}, sprites::kPause,
-                     kButtonColour, "", hub, &General::PauseGameButton),
+           ui.button("PauseButton", &controls, hud::kPause, sprites::kPause, kButtonColour, "", hub,
+                     &General::PauseGameButton),
            HudMark::Pause);
+
+    // The mode switch names the mode in use; a tap moves on to the next one.
+    auto modeSwitch = [&](const std::string& name, const std::string& mode, void (General::*next)(), HudMark mark) {
+        Button& b = ui.button(name, &controls, hud::kModeSwitch, sprites::kPanel, kButtonColour, "Controls\n" + mode,
+                              hub, next);
+        marked(rt, b, mark);
+        b.object().get<Text>()->fontSize = 0.042f;
+        return &b.object();
+    };
+    hub.tiltControlsButton = modeSwitch("TiltControlsButton", "Buttons", &General::ControllerChangeTilt, HudMark::TiltControls);
+    hub.buttonControlsButton = modeSwitch("ButtonControlsButton", "Tilt", &General::ControllerChangeButtons,
+                                           HudMark::ButtonControls);
+    hub.wheelControlsButton = modeSwitch("WheelControlsButton", "Wheel", &General::ControllerChangeButtons,
+                                          HudMark::ButtonControls);
+    hub.buttonControlsButton->setActive(false);
+    hub.wheelControlsButton->setActive(false);
 
     // The parking bar of the bay detectors, and the banners.
     SceneObject& barFrame = ui.group("ParkingBarFrame", canvas, false);
@@ -230,13 +278,15 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     if (Practice::active()) {
         // A practice lot: the meter has nothing to count, the car keeps the mode
         // it was given, no level follows and no stars are won.
-        ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold, 1);
+        ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold,
+                1);
         ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.125f}, {0.4f, 0.04f}}, "hits cost nothing", 0.034f,
                 kWhite, 1);
         starsBack.object().setActive(false);
         stars.object().setActive(false);
-        tilt.object().setActive(false);
-        buttons.object().setActive(false);
+        for (const Ref<SceneObject>* modeSwitch :
+             {&hub.tiltControlsButton, &hub.buttonControlsButton, &hub.wheelControlsButton})
+            (*modeSwitch)->setActive(false);
         next.object().setActive(false);
         starsReveal.setActive(false);
         if (rt.settings().getInt(keys::Controller) == 2) {
@@ -254,6 +304,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     }
 
     buildParkingAids(ui, rt, *canvas, pause);
+    hubObject.add<HudBackKey>().hub = &hub;
 
     checkHub(build, hub);
     return GameplayHud{hub, bar};

@@ -65,13 +65,21 @@ SceneObject& buildCamera(Runtime& rt) {
     SceneObject& rig = rt.createObject("Main Camera");
     rig.setTag("MainCamera");
     rig.setPosition({0.f, 12.f, -20.f});
-    rig.add<Camera>().fieldOfView = 55.f;
+    Camera& lens = rig.add<Camera>();
+    lens.fieldOfView = 55.f;
+    lens.widestAspect = 16.f / 9.f;  // on wider phones the car keeps its size
     CameraController& follow = rig.add<CameraController>();
-    // At rest the camera settles 20 stand-off steps behind the car.
+    // At rest the camera settles 20 stand-off steps behind the car's camera
+    // point, which leads the car in the back view (CameraLead): about 7 m behind.
+    // A level opens there, already at rest, with the car and the bays ahead in
+    // view; the top view keeps north up, so reversing on it reads as on a map.
     follow.topCameraHeight = 14;
     follow.topCameraDistance = 0;
-    follow.backCameraHeight = 5;
+    follow.backCameraHeight = 4;
     follow.backCameraDistance = 1;
+    follow.startInTopView = false;
+    follow.northUpTopView = true;
+    follow.startAtRest = true;
     rig.add<CameraAim>();
     rig.add<CameraShake>();  // after the follow camera and the aim: it jolts where they put the rig
     return rig;

@@ -20,6 +20,7 @@
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/MainMenuScript.hpp"
 #include "game/menus/MainScript.hpp"
+#include "game/menus/MenuBackKey.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 
@@ -203,11 +204,12 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
                {"ShareButton", "Share", &MainScript::ShareButton},
                {"MoreGamesButton", "More games", &MainScript::MoreGamesButton},
                {"PrivacyPolicyButton", "Privacy", &MainScript::PrivacyPolicyButton}};
-    float x = 0.2f;
+    // Along the bottom edge; the four fit the width of a 4:3 screen.
+    float x = 0.17f;
     for (const Small& s : row) {
-        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.32f, 0.12f}}, sprites::kPanel,
+        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.29f, 0.12f}}, sprites::kPanel,
                   Colour{0.2f, 0.24f, 0.34f, 0.95f}, s.label, main, s.handler, kMainLayer);
-        x += 0.35f;
+        x += 0.31f;
     }
 
     const Placement soundPlace{Anchor::TopRight, {-0.11f, -0.11f}, {0.14f, 0.14f}};
@@ -304,21 +306,24 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
             }
             addLevelCardExtras(ui, rt, page, level, card, buttons);
         }
+        // The page arrows hug the edges, clear of the cards on a 4:3 screen.
         if (back[c])
-            ui.button(chapter + "Back", &page, {Anchor::Left, {0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowLeft,
+            ui.button(chapter + "Back", &page, {Anchor::Left, {0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowLeft,
                       kButtonColour, "", menu, back[c], buttons);
         if (next[c] && c + 1 < kChaptersWithLevels)
-            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowRight,
+            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowRight,
                       kButtonColour, "", menu, next[c], buttons);
     }
 }
 
+// Two rows of choices, then the links and Done; the rows fit a 4:3 screen and
+// stay centred on wider ones.
 void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
     const int buttons = kPanelLayer + 10;
     const Colour label{0.85f, 0.88f, 0.95f, 1.f};
-    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.5f, 0.2f}, {0.4f, 0.06f}}, "Sound", 0.055f, label,
+    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.45f, 0.2f}, {0.3f, 0.06f}}, "Sound", 0.05f, label,
             kPanelLayer + 1);
-    const Placement soundPlace{Anchor::Center, {0.1f, 0.2f}, {0.5f, 0.13f}};
+    const Placement soundPlace{Anchor::Center, {0.18f, 0.2f}, {0.76f, 0.12f}};
     menu.soundOn = &ui.button("SettingsSoundOn", &settings, soundPlace, sprites::kPanel, kGreen, "Turn sound on", menu,
                               &MainMenuScript::_SoundOnButton, buttons)
                         .object();
@@ -326,23 +331,27 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
                               &MainMenuScript::_SoundOfButton, buttons)
                         .object();
 
-    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.5f, 0.02f}, {0.4f, 0.06f}}, "Controls", 0.055f, label,
+    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.45f, 0.04f}, {0.3f, 0.06f}}, "Controls", 0.05f, label,
             kPanelLayer + 1);
     auto option = [&](const std::string& name, float x, const std::string& words, void (MainMenuScript::*handler)()) {
-        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.02f}, {0.3f, 0.13f}}, sprites::kPanel, kWhite,
+        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.04f}, {0.24f, 0.12f}}, sprites::kPanel, kWhite,
                               words, menu, handler, buttons);
-        b.object().get<Text>()->colour = kDark;  // on the white and green of the choice
+        Text& t = *b.object().get<Text>();
+        t.colour = kDark;  // on the white and green of the choice
+        t.fontSize = 0.045f;
         return &b.object();
     };
-    menu.ButtonController = option("ButtonController", -0.06f, "Buttons", &MainMenuScript::_TouchControlButton);
-    menu.tiltController = option("TiltController", 0.28f, "Tilt", &MainMenuScript::_TiltControlButton);
+    menu.ButtonController = option("ButtonController", -0.08f, "Buttons", &MainMenuScript::_TouchControlButton);
+    menu.tiltController = option("TiltController", 0.18f, "Tilt", &MainMenuScript::_TiltControlButton);
+    menu.wheelController = option("WheelController", 0.44f, "Wheel", &MainMenuScript::_WheelControlButton);
 
-    // Below the row of driving assists (AssistsBuilder).
-    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.2f, -0.25f}, {0.36f, 0.1f}}, sprites::kPanel,
+    // Below the row of driving assists (AssistsBuilder); wide enough for "Privacy policy" on a 4:3 screen.
+    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
-    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.2f, -0.25f}, {0.36f, 0.1f}}, sprites::kPanel,
+    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
-    ui.button("CloseSettings", &settings, {Anchor::Bottom, {0.f, 0.12f}, {0.44f, 0.14f}}, sprites::kPanel,
+    // From the centre like the rows above, so a covered bottom edge cannot push it onto them.
+    ui.button("CloseSettings", &settings, {Anchor::Center, {0.f, -0.39f}, {0.44f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
 }
 
@@ -370,6 +379,7 @@ void validate(SceneBuild& build, const MenuParts& m) {
         {"soundOf", &menu.soundOf},
         {"ButtonController", &menu.ButtonController},
         {"tiltController", &menu.tiltController},
+        {"wheelController", &menu.wheelController},
         {"chapter1", &menu.chapter1},
         {"chapter2", &menu.chapter2},
         {"chapter3", &menu.chapter3},
@@ -425,11 +435,16 @@ void buildMenuScene(SceneBuild& build) {
     buildSettings(ui, settings, menu);
     buildAssistSettings(build, ui, settings, -0.125f, kPanelLayer + 10);
 
-    // One quit dialog, opened by the back key from any panel. Its No brings the
-    // main menu back; a panel that was open stays over it.
+    // The quit question, which the back key asks on the main screen (MenuBackKey);
+    // its No brings the main menu back.
     SceneObject& quit = dialog(ui, rt, "QuitGameMenu", canvas, "Quit the game?", {"Your progress is kept."});
     answers(ui, quit, "Quit", main, &MainScript::QuitGameYes, "Stay", &MainScript::QuitGameNo);
     main.quitGameMenu = menu.quitGamePanel = &quit;
+
+    MenuBackKey& back = scripts.add<MenuBackKey>();
+    back.main = &main;
+    back.menu = &menu;
+    back.levels = &levels;
 
     validate(build, m);
 }

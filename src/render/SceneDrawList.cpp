@@ -108,7 +108,7 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
         const glm::mat4 pose = glm::translate(glm::mat4(1.f), o.position()) * glm::mat4_cast(o.rotation());
         out.view = glm::inverse(pose);
         const float aspect = screenPixels.y > 0 ? screenPixels.x / screenPixels.y : 16.f / 9.f;
-        const float fov = std::clamp(camera->fieldOfView, 1.f, 170.f);
+        const float fov = std::clamp(camera->verticalFieldOfView(aspect), 1.f, 170.f);
         const float nearPlane = std::max(0.01f, camera->nearPlane);
         const float farPlane = std::max(nearPlane * 2.f, camera->farPlane);
         out.projection = glm::perspectiveLH_NO(glm::radians(fov), aspect, nearPlane, farPlane);

@@ -14,6 +14,8 @@
 #include "engine/ui/Text.hpp"
 #include "engine/view/ImageRotation.hpp"
 #include "render/FontAtlas.hpp"
+#include "render/OverlayLayout.hpp"
+#include "render/TextFit.hpp"
 
 namespace quendrel::render {
 namespace {
@@ -80,18 +82,6 @@ private:
     UiDrawList& out_;
 };
 
-// Calls fn for each line of a text, as std::getline splits it: no line for
-// an empty text, none after a last newline.
-template <class Fn>
-void forEachLine(std::string_view text, Fn&& fn) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        fn(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-}
-
 class ColouredGlyphs final : public GlyphSink {
 public:
     ColouredGlyphs(QuadWriter& writer, Colour colour) : writer_(writer), colour_(colour) {}
@@ -104,30 +94,18 @@ private:
 
 void drawLines(std::string_view content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
                const FontAtlas& font, QuadWriter& writer) {
-    std::size_t lines = 0;
-    lineHeight = std::max(1.f, lineHeight);
-    // A text wider or taller than its rectangle shrinks to fit it.
-    float widest = 0.f;
-    forEachLine(content, [&](std::string_view l) {
-        ++lines;
-        widest = std::max(widest, font.measure(l, lineHeight));
-    });
-    if (lines == 0) return;
-    float fit = 1.f;
-    if (widest > r.width && widest > 0) fit = std::min(fit, r.width / widest);
-    if (lineHeight * lines > r.height && r.height > 0) fit = std::min(fit, r.height / (lineHeight * lines));
-    lineHeight *= fit;
-    const float blockHeight = lineHeight * lines;
-    float top = r.y + r.height * 0.5f + blockHeight * 0.5f;
+    const TextFit fit = fitText(content, lineHeight, align, r, font);
+    if (fit.lines == 0) return;
+    float top = fit.drawn.y + fit.drawn.height;
     ColouredGlyphs sink(writer, colour);
     forEachLine(content, [&](std::string_view l) {
-        const float w = font.measure(l, lineHeight);
+        const float w = font.measure(l, fit.lineHeight);
         float x = r.x;
         if (align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
         if (align == TextAlign::Right) x = r.x + r.width - w;
-        const float baseline = top - lineHeight + font.descent(lineHeight);
-        font.layout(l, x, baseline, lineHeight, sink);
-        top -= lineHeight;
+        const float baseline = top - fit.lineHeight + font.descent(fit.lineHeight);
+        font.layout(l, x, baseline, fit.lineHeight, sink);
+        top -= fit.lineHeight;
     });
 }
 
@@ -143,52 +121,29 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
     const bool text = font && font->loaded();
     services->overlays().forEach([&](const Overlay& overlay) {
         const Overlay* o = &overlay;
+        const OverlayLook look = layoutOverlay(*o, screen, services->overlays().safeArea(), font);
         if (o->modal) writer.sprite({0, 0, screen.x, screen.y}, {0.f, 0.f, 0.f, 0.6f}, UiShape::Rect, 0, 1.f, 0.f);
-        const ScreenRect card = o->rect.pixels(screen);
-        const bool slim = o->kind == OverlayKind::Notice || o->kind == OverlayKind::Toast;
+        // A modal card is opaque: nothing of the game below reads through it.
         const Colour cardColour = o->kind == OverlayKind::Banner ? Colour{0.1f, 0.1f, 0.12f, 0.95f}
-                                  : slim                         ? Colour{0.08f, 0.08f, 0.1f, 0.85f}
+                                  : look.slim                    ? Colour{0.08f, 0.08f, 0.1f, 0.9f}
+                                  : o->modal                     ? Colour{0.13f, 0.16f, 0.24f, 1.f}
                                                                  : Colour{0.13f, 0.16f, 0.24f, 0.97f};
-        writer.sprite(card, cardColour, slim ? UiShape::Bar : UiShape::Panel, 0, 1.f, 0.f);
-        float y = card.y + card.height;
-        if (text && !o->title.empty()) {
-            const float h = slim ? card.height * 0.6f : std::min(0.07f * unit, card.height * 0.2f);
-            const ScreenRect titleRect{card.x + 0.03f * unit, slim ? card.y + (card.height - h) * 0.5f : y - h * 1.5f,
-                                       card.width - 0.06f * unit, h};
-            drawLines(o->title, {1.f, 1.f, 1.f, 1.f}, h * 0.8f, TextAlign::Center, titleRect, *font, writer);
-            y = titleRect.y;
-        }
-        // A notice's one line fills its slim bar; a card's lines are body text.
-        const float lineH = slim ? card.height * 0.45f : std::min(0.045f * unit, card.height * 0.12f);
-        if (slim && o->title.empty() && o->lines.size() == 1) y = card.y + (card.height + lineH * 1.25f) * 0.5f;
-        for (const std::string& line : o->lines) {
-            if (!text) break;
-            y -= lineH * 1.25f;
-            drawLines(line, {0.85f, 0.88f, 0.95f, 1.f}, lineH * 0.85f, TextAlign::Center,
-                      {card.x + 0.03f * unit, y, card.width - 0.06f * unit, lineH}, *font, writer);
-        }
+        writer.sprite(look.card, cardColour, look.slim ? UiShape::Bar : UiShape::Panel, 0, 1.f, 0.f);
         if (o->progress >= 0.f) {
-            const ScreenRect bar{card.x + card.width * 0.1f, card.y + card.height * 0.3f, card.width * 0.8f,
-                                 0.025f * unit};
+            const ScreenRect bar{look.card.x + look.card.width * 0.1f, look.card.y + look.card.height * 0.3f,
+                                 look.card.width * 0.8f, 0.025f * unit};
             writer.sprite(bar, {0.3f, 0.32f, 0.38f, 1.f}, UiShape::Bar, 0, 1.f, 0.f);
             writer.sprite(bar, {0.3f, 0.85f, 0.4f, 1.f}, UiShape::Bar, 1, std::clamp(o->progress, 0.f, 1.f), 0.f);
         }
-        if (text && o->countdown >= 0.f) {
-            const ScreenRect corner{card.x + card.width - 0.11f * unit, card.y + card.height - 0.1f * unit,
-                                    0.08f * unit, 0.07f * unit};
-            char digits[16];
-            const auto written = std::to_chars(digits, digits + sizeof digits, static_cast<int>(std::ceil(o->countdown)));
-            drawLines(std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)), {1.f, 0.85f, 0.3f, 1.f},
-                      0.06f * unit, TextAlign::Center, corner, *font, writer);
-        }
-        for (const OverlayButton& b : o->buttons) {
-            const ScreenRect r = b.rect.pixels(screen);
-            writer.sprite(r, b.enabled ? Colour{0.2f, 0.5f, 0.9f, 1.f} : Colour{0.35f, 0.37f, 0.42f, 1.f},
+        for (std::size_t i = 0; i < o->buttons.size(); ++i) {
+            const OverlayButton& b = o->buttons[i];
+            if (b.label.empty()) continue;  // a banner's whole strip is its button
+            writer.sprite(look.buttons[i], b.enabled ? Colour{0.2f, 0.5f, 0.9f, 1.f} : Colour{0.35f, 0.37f, 0.42f, 1.f},
                           UiShape::Panel, 0, 1.f, 0.f);
-            if (text)
-                drawLines(b.label, {1.f, 1.f, 1.f, b.enabled ? 1.f : 0.6f}, r.height * 0.5f, TextAlign::Center,
-                          {r.x + r.height * 0.2f, r.y, r.width - r.height * 0.4f, r.height}, *font, writer);
         }
+        if (text)
+            for (const OverlayTextBox& t : look.texts)
+                drawLines(t.text, t.colour, t.lineHeight, TextAlign::Center, t.rect, *font, writer);
         ++count;
     });
 }

@@ -1,5 +1,8 @@
-// The follow camera: where it settles, the pinch zoom, and the swing after Reverse.
+// The follow camera: where it settles, the pinch zoom, the swing after Reverse, and how a scene opens.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
 
 #include "engine/input/Input.hpp"
 #include "engine/ui/Camera.hpp"
@@ -86,5 +89,41 @@ TEST_F(CameraControllerTest, APinchAboveTheBottomZoomsWithinTwentyToSixty) {
         frames(1);
     }
 }
+
+
+// A scene can open on either view, already at rest, and keep the top view north-up.
+struct StartCase {
+    const char* name;
+    bool topView;
+    float carHeading;
+    Vec3 rest;            // where the first frame puts the camera
+    float cameraHeading;  // after a second of following
+};
+
+class CameraStartTest : public CameraControllerTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(CameraStartTest, TheFirstFrameIsAtRestAndTheTopViewKeepsNorthUp) {
+    const StartCase& c = GetParam();
+    follow.startInTopView = c.topView;
+    follow.startAtRest = true;
+    follow.northUpTopView = true;
+    target.setPosition({3.f, 0.f, 2.f});
+    target.setLocalEulerDegrees({0.f, c.carHeading, 0.f});
+    frames(1);
+    EXPECT_EQ(CameraController::TopCamera, c.topView);
+    EXPECT_LT(distanceTo(c.rest), 1e-3f) << "at " << rig.position().x << ", " << rig.position().y << ", "
+                                         << rig.position().z;
+    frames(50);
+    EXPECT_LT(distanceTo(c.rest), 1e-3f) << "and it stays there";
+    EXPECT_NEAR(std::remainder(follow.smoothedHeading() - c.cameraHeading, 360.f), 0.f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, CameraStartTest,
+    ::testing::Values(StartCase{"topViewFacingNorth", true, 0.f, {3.f, 5.f, -18.f}, 0.f},
+                      // Stand-off 1 in the top view: 20 m south of the car, whichever way it faces.
+                      StartCase{"topViewFacingEast", true, 90.f, {3.f, 5.f, -18.f}, 0.f},
+                      StartCase{"backViewFacingEast", false, 90.f, {3.f, 9.f, 2.f}, 90.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -203,11 +203,13 @@ TEST(ParkingAidsScreenshotTest, AShortCarIsToldToDriveForward) {
     EXPECT_GT(backing, 60) << "on its backing";
 }
 
-// The car in play, and where a point stands from it: x to its right, y ahead.
+// The car in play (the camera's "Player" point rides on it, leading it in the
+// back view), and where a point stands from it: x to its right, y ahead.
 SceneObject& carInPlay(Runtime& rt) {
-    SceneObject* car = rt.findWithTag("Player");
-    EXPECT_NE(car, nullptr);
-    return *car;
+    SceneObject* point = rt.findWithTag("Player");
+    EXPECT_NE(point, nullptr);
+    EXPECT_NE(point->parent(), nullptr);
+    return *point->parent();
 }
 glm::vec2 fromCar(const SceneObject& car, Vec3 p) {
     const Vec3 d = p - car.position();

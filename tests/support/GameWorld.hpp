@@ -46,10 +46,11 @@ public:
     }
 
     // Loads the gameplay scene with the stored level n; edit changes the layout first.
-    void loadLevel(int n, std::function<void(quendrel::content::LevelLayout&)> edit = {}) {
+    // Unless firstStart, the tutorial counts as read and the level opens on driving.
+    void loadLevel(int n, std::function<void(quendrel::content::LevelLayout&)> edit = {}, bool firstStart = false) {
         using namespace quendrel;
         store().setInt("LevelNumber", n);
-        store().setInt("Tutorial", 1);  // straight to driving
+        store().setInt("Tutorial", firstStart ? 0 : 1);
         editLevels(std::move(edit));
         runtime->loadScene(1);
     }

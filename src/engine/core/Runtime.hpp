@@ -28,6 +28,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/SceneTable.hpp"
+#include "engine/ui/SafeArea.hpp"
 
 namespace quendrel {
 
@@ -76,6 +77,9 @@ public:
     // The drawable area in pixels; the window sets it, headless runs keep 1280x720.
     glm::vec2 screenSize() const { return screenSize_; }
     void setScreenSize(glm::vec2 pixels) { screenSize_ = pixels; }
+    // The screen's covered edges (notch, system bars); the host sets them, 0 by default.
+    const SafeArea& safeArea() const { return safeArea_; }
+    void setSafeArea(const SafeArea& insets) { safeArea_ = insets; }
 
     // --- objects ---
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
@@ -175,6 +179,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::function<void()> draw_;
     glm::vec2 screenSize_{1280.f, 720.f};
+    SafeArea safeArea_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/ui/SafeArea.hpp"
 
 namespace quendrel {
 
@@ -22,6 +23,14 @@ enum class Anchor { BottomLeft, Bottom, BottomRight, Left, Center, Right, TopLef
 
 using Colour = glm::vec4;  // linear RGBA, 0..1
 
+// Where an anchor sits on a screen: the corner, edge middle or centre of the
+// safe area (the centre is the screen's own).
+glm::vec2 anchorPoint(Anchor anchor, glm::vec2 screenPixels, const SafeArea& safe = {});
+
+// An element's rectangle: its centre `offset` screen heights from the anchor point.
+ScreenRect placeRect(Anchor anchor, glm::vec2 offset, glm::vec2 size, glm::vec2 screenPixels,
+                     const SafeArea& safe = {});
+
 class UiElement : public Component {
 public:
     Anchor anchor = Anchor::Center;
@@ -30,49 +39,10 @@ public:
     int order = 0;          // drawing order among siblings: higher draws on top
 
     // The element's rectangle on a screen of the given pixel size. Every element
-    // anchors to the screen; its object's world position (x, y, in screen heights)
-    // is added to the offset, so moving a placement node moves the elements under it.
-    ScreenRect rect(glm::vec2 screenPixels) const {
-        const float unit = screenPixels.y;
-        glm::vec2 base{0.f};
-        switch (anchor) {
-            case Anchor::BottomLeft:
-                base = {0.f, 0.f};
-                break;
-            case Anchor::Bottom:
-                base = {0.5f, 0.f};
-                break;
-            case Anchor::BottomRight:
-                base = {1.f, 0.f};
-                break;
-            case Anchor::Left:
-                base = {0.f, 0.5f};
-                break;
-            case Anchor::Center:
-                base = {0.5f, 0.5f};
-                break;
-            case Anchor::Right:
-                base = {1.f, 0.5f};
-                break;
-            case Anchor::TopLeft:
-                base = {0.f, 1.f};
-                break;
-            case Anchor::Top:
-                base = {0.5f, 1.f};
-                break;
-            case Anchor::TopRight:
-                base = {1.f, 1.f};
-                break;
-        }
-        glm::vec2 placed = offset;
-        if (hasObject()) {
-            const Vec3 p = object().position();
-            placed += glm::vec2{p.x, p.y};
-        }
-        const glm::vec2 c = base * screenPixels + placed * unit;
-        const glm::vec2 s = size * unit;
-        return {c.x - s.x * 0.5f, c.y - s.y * 0.5f, s.x, s.y};
-    }
+    // anchors to the screen (to its safe area, which the runtime keeps); its
+    // object's world position (x, y, in screen heights) is added to the offset,
+    // so moving a placement node moves the elements under it.
+    ScreenRect rect(glm::vec2 screenPixels) const;
 };
 
 }  // namespace quendrel

@@ -4,7 +4,12 @@ namespace quendrel::keys {
 
 inline constexpr const char* LevelNumber = "LevelNumber";
 inline constexpr const char* TotalCoins = "TotalCoins";
+// The control mode: 1 touch buttons, 2 tilt, 3 the on-screen steering wheel
+// (added later; 1 and 2 keep their first meaning). A first start stores 1.
 inline constexpr const char* Controller = "Controller";
+inline constexpr int kButtonsMode = 1;
+inline constexpr int kTiltMode = 2;
+inline constexpr int kWheelMode = 3;
 inline constexpr const char* SOUND = "SOUND";  // "On" / "Off", written by the main screen
 inline constexpr const char* Sound = "Sound";  // 0 on / 1 off, written by the level selection
 inline constexpr const char* Tutorial = "Tutorial";

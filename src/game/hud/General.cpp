@@ -55,10 +55,12 @@ void General::onFrame() {
     SettingsStore& store = runtime().settings();
     // A practice car keeps the mode its lot was built with; nothing is stored.
     const int mode = Practice::active() ? 0 : store.getInt(keys::Controller);
-    if (mode == 1) {
+    if (mode == keys::kButtonsMode) {
         ControllerChangeButtons();
-    } else if (mode == 2) {
+    } else if (mode == keys::kTiltMode) {
         ControllerChangeTilt();
+    } else if (mode == keys::kWheelMode) {
+        ControllerChangeSteering();
     }
 
     if (Image* meter = starsFG.get(); meter && !(meter->fillAmount() > 0.f)) {
@@ -112,6 +114,8 @@ void General::ControllerChangeButtons() {
         car->thisController = CarController::ControllerType::buttons;
     show(tiltControlsButton, true);
     show(buttonControlsButton, false);
+    show(wheelControlsButton, false);
+    show(steeringWheel, false);
     show(leftButton, true);
     show(rightButton, true);
     if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
@@ -123,10 +127,26 @@ void General::ControllerChangeTilt() {
         car->thisController = CarController::ControllerType::tilt;
     show(tiltControlsButton, false);
     show(buttonControlsButton, true);
+    show(wheelControlsButton, false);
+    show(steeringWheel, false);
     show(leftButton, false);
     show(rightButton, false);
     if (SceneObject* brake = brakeButtonPosition.get(); brake && leftButtonPosition)
         brake->setLocalPosition(leftButtonPosition->localPosition());
+}
+
+// The steering wheel takes the arrows' place; the pedals stay where the buttons mode has them.
+void General::ControllerChangeSteering() {
+    runtime().settings().setInt(keys::Controller, keys::kWheelMode);
+    if (CarController* car = controllerOf(activeCarController.get()))
+        car->thisController = CarController::ControllerType::steering;
+    show(tiltControlsButton, false);
+    show(buttonControlsButton, false);
+    show(wheelControlsButton, true);
+    show(steeringWheel, true);
+    show(leftButton, false);
+    show(rightButton, false);
+    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
 }
 
 void General::ReverseButton() {

@@ -34,6 +34,9 @@ public:
     Ref<SceneObject> leftButton, rightButton;
     Ref<SceneObject> tiltControlsButton;
     Ref<SceneObject> buttonControlsButton;
+    // The steering-wheel mode: its mode switch and the wheel itself (both optional).
+    Ref<SceneObject> wheelControlsButton;
+    Ref<SceneObject> steeringWheel;
     Ref<SceneObject> crashedImage;
     Ref<SceneObject> successImage;
     Ref<SceneObject> carParkedImage;
@@ -51,6 +54,7 @@ public:
     // HUD buttons.
     void ControllerChangeButtons();
     void ControllerChangeTilt();
+    void ControllerChangeSteering();
     void ReverseButton();
     void PauseGameButton();
     void ResumeGameButton();

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
@@ -35,17 +34,20 @@ void MainMenuScript::onFirstFrame() {
 void MainMenuScript::onFrame() {
     Runtime& rt = runtime();
     if (Text* gems = diamondsText.get()) gems->text = std::to_string(rt.settings().getInt(keys::GEM));
-    if (Input* input = Input::current(); input && input->keyWentDown(Key::Back)) showPanel(quitGamePanel, true);
     markControlMode();
     applySound();
     CheckLocks();
 }
 
 void MainMenuScript::markControlMode() {
-    const int mode = runtime().settings().getInt(keys::Controller);
-    if (mode != 1 && mode != 2) return;  // no choice made yet, or one this menu does not know
-    markOption(ButtonController, mode == 1);
-    markOption(tiltController, mode == 2);
+    const SettingsStore& store = runtime().settings();
+    // Before any choice the game drives with the buttons (a level stores 1 on its first frame): say so.
+    const int mode = store.hasKey(keys::Controller) ? store.getInt(keys::Controller) : keys::kButtonsMode;
+    if (mode != keys::kButtonsMode && mode != keys::kTiltMode && mode != keys::kWheelMode)
+        return;  // a value this menu does not know
+    markOption(ButtonController, mode == keys::kButtonsMode);
+    markOption(tiltController, mode == keys::kTiltMode);
+    markOption(wheelController, mode == keys::kWheelMode);
 }
 
 void MainMenuScript::applySound() {
@@ -57,6 +59,8 @@ void MainMenuScript::applySound() {
     showPanel(soundOn, paused);
     showPanel(soundOf, !paused);
 }
+
+void MainMenuScript::_WheelControlButton() { runtime().settings().setInt(keys::Controller, keys::kWheelMode); }
 
 void MainMenuScript::CheckLocks() { checkLocks(runtime().settings(), locks()); }
 

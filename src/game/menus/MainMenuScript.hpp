@@ -29,6 +29,7 @@ public:
     Ref<SceneObject> soundOf;  // turns sound off; shown while it is on
     Ref<SceneObject> ButtonController;
     Ref<SceneObject> tiltController;
+    Ref<SceneObject> wheelController;  // the steering-wheel choice, stored as "Controller" 3
     Ref<Image> l2, l3, l4, l5, l6, l7, l8, l9, l10;
     Ref<SceneObject> chapter1, chapter2, chapter3, chapter4, chapter5, chapter6, chapter7, chapter8;
 
@@ -59,6 +60,7 @@ public:
     void _SoundOfButton();
     void _TouchControlButton();
     void _TiltControlButton();
+    void _WheelControlButton();
 
     void NextFromChapterOneToTwo();
     void BackFromTwoToOne();

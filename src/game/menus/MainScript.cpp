@@ -1,7 +1,6 @@
 #include "game/menus/MainScript.hpp"
 
 #include "engine/core/Runtime.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -29,10 +28,7 @@ void MainScript::onFirstFrame() {
 }
 
 void MainScript::onFrame() {
-    if (Input* input = Input::current(); input && input->keyWentDown(Key::Back)) {
-        showPanel(quitGameMenu, true);
-        showPanel(mainMenu, false);
-    }
+    // The back key is MenuBackKey's: one step back for the whole menu scene.
     // The settings panel may have changed the sound since this screen's toggle was last pressed.
     showSoundButtons(globalAudioPaused());
 }

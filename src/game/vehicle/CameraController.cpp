@@ -28,7 +28,7 @@ float lerpAngle(float from, float to, float t) {
 
 float headingDegrees(const SceneObject& o) { return toEulerDegrees(o.rotation()).y; }
 
-void CameraController::onFirstFrame() { TopCamera = true; }
+void CameraController::onFirstFrame() { TopCamera = startInTopView; }
 
 void CameraController::onFrame() { pinchZoom(); }
 
@@ -55,9 +55,19 @@ void CameraController::follow() {
     if (!t) return;  // nothing to follow: a scene without a car
 
     const float dt = rt.clock().deltaTime();
-    const float wantedHeading = headingDegrees(*t);
+    const float wantedHeading = TopCamera && northUpTopView ? 0.f : headingDegrees(*t);
     const float wantedHeight = t->position().y + height;
     SceneObject& self = object();
+    if (startAtRest && !placed_) {
+        // Where steps 8 and 9 balance: 20 stand-off steps behind the target.
+        placed_ = true;
+        heading_ = wantedHeading;
+        const float w = glm::radians(wantedHeading);
+        Vec3 rest = t->position() - (distance / kApproach) * Vec3{std::sin(w), 0.f, std::cos(w)};
+        rest.y = wantedHeight;
+        self.setPosition(rest);
+        return;
+    }
     float heading = headingDegrees(self);
     float currentHeight = self.position().y;
     heading = lerpAngle(heading, wantedHeading, rotationDamping * dt);

@@ -22,6 +22,12 @@ public:
     int topCameraHeight = 0;
     int topCameraDistance = 0;
     static inline bool TopCamera = true;
+    // What a scene start shows: the top view, or the back view.
+    bool startInTopView = true;
+    // The top view keeps north at the top of the screen instead of turning with the car.
+    bool northUpTopView = false;
+    // The first follow puts the camera where it would settle, so a scene opens on its view.
+    bool startAtRest = false;
 
     // The heading the camera stands behind the target at, as this frame's follow step smoothed it.
     float smoothedHeading() const { return heading_; }
@@ -35,6 +41,7 @@ private:
     void pinchZoom();
 
     float heading_ = 0.f;
+    bool placed_ = false;
 };
 
 // Heading of a rotation about the vertical axis, in degrees (positive = turned right).

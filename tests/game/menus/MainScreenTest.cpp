@@ -118,7 +118,7 @@ struct ControlCase {
     std::optional<int> stored;
     const char* tap;  // in the settings panel; null: none
     int expectedKey;  // 0: absent
-    int chosen;       // 1 buttons, 2 tilt, 0 neither marked
+    int chosen;       // 1 buttons, 2 tilt, 3 steering wheel, 0 none marked
 };
 
 class ControlModeTest : public ::testing::TestWithParam<ControlCase> {};
@@ -131,6 +131,7 @@ TEST_P(ControlModeTest, TheChosenModeShowsGreenAndCannotBePressedAgain) {
     MainMenuScript& menu = world.menu();
     Image& buttonsImage = *menu.ButtonController->get<Image>();
     Image& tiltImage = *menu.tiltController->get<Image>();
+    Image& wheelImage = *menu.wheelController->get<Image>();
     const Colour sceneColour = buttonsImage.colour;
     ASSERT_TRUE(world.tap("SettingsButton"));
     if (c.tap) {
@@ -142,27 +143,35 @@ TEST_P(ControlModeTest, TheChosenModeShowsGreenAndCannotBePressedAgain) {
     const Colour green{0.f, 255.f, 0.f, 1.f}, white{255.f, 255.f, 255.f, 1.f};
     Button& buttonsButton = *menu.ButtonController->get<Button>();
     Button& tiltButton = *menu.tiltController->get<Button>();
+    Button& wheelButton = *menu.wheelController->get<Button>();
     if (c.chosen == 0) {
         EXPECT_EQ(buttonsImage.colour, sceneColour) << "untouched";
         EXPECT_EQ(tiltImage.colour, sceneColour);
+        EXPECT_EQ(wheelImage.colour, sceneColour);
         EXPECT_TRUE(buttonsButton.enabled());
         EXPECT_TRUE(tiltButton.enabled());
+        EXPECT_TRUE(wheelButton.enabled());
     } else {
         EXPECT_EQ(buttonsImage.colour, c.chosen == 1 ? green : white);
         EXPECT_EQ(tiltImage.colour, c.chosen == 2 ? green : white);
+        EXPECT_EQ(wheelImage.colour, c.chosen == 3 ? green : white);
         EXPECT_EQ(buttonsButton.enabled(), c.chosen != 1);
         EXPECT_EQ(tiltButton.enabled(), c.chosen != 2);
+        EXPECT_EQ(wheelButton.enabled(), c.chosen != 3);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ControlModeTest,
-                         ::testing::Values(ControlCase{"freshStore", std::nullopt, nullptr, 0, 0},
-                                           ControlCase{"unknownValue", 3, nullptr, 3, 0},
+                         ::testing::Values(ControlCase{"freshStoreShowsTheButtonsInUse", std::nullopt, nullptr, 0, 1},
+                                           ControlCase{"unknownValue", 7, nullptr, 7, 0},
+                                           ControlCase{"storedWheel", 3, nullptr, 3, 3},
+                                           ControlCase{"tapWheel", 2, "WheelController", 3, 3},
+                                           ControlCase{"wheelThenTilt", 3, "TiltController", 2, 2},
                                            ControlCase{"storedTilt", 2, nullptr, 2, 2},
                                            ControlCase{"tapTilt", std::nullopt, "TiltController", 2, 2},
                                            ControlCase{"tapButtons", 2, "ButtonController", 1, 1},
                                            ControlCase{"tapTheChosenAgain", 1, "ButtonController", 1, 1},
-                                           ControlCase{"unknownThenTouch", 3, "ButtonController", 1, 1}),
+                                           ControlCase{"unknownThenTouch", 7, "ButtonController", 1, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- back key and quit
@@ -170,11 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Settings, ControlModeTest,
 TEST(BackKeyTest, OnTheMainScreenItSwapsTheMenuForTheQuitDialog) {
     MenuWorld world;
     world.openMenu();
+    world.services().overlays().press(OverlayKind::SignInPrompt, "cancel");  // the key would close it first
     world.pressBack();
     EXPECT_TRUE(GameWorld::shown(world.main().quitGameMenu));
-    EXPECT_FALSE(GameWorld::shown(world.main().mainMenu));
-    world.pressBack();
-    EXPECT_TRUE(GameWorld::shown(world.main().quitGameMenu)) << "pressed twice, it stays";
     EXPECT_FALSE(GameWorld::shown(world.main().mainMenu));
     ASSERT_TRUE(world.tap("QuitGameMenuNo"));
     EXPECT_FALSE(GameWorld::shown(world.main().quitGameMenu));
@@ -185,27 +192,7 @@ TEST(BackKeyTest, OnTheMainScreenItSwapsTheMenuForTheQuitDialog) {
     EXPECT_TRUE(world.runtime->quitRequested());
 }
 
-TEST(BackKeyTest, OverTheLevelSelectionNoLeavesThePagesAsTheyWere) {
-    MenuWorld world;
-    world.openMenu();
-    ASSERT_TRUE(world.tap("PlayButton"));
-    ASSERT_TRUE(world.tap("Chapter1Next"));
-    world.pressBack();
-    EXPECT_TRUE(GameWorld::shown(world.menu().quitGamePanel));
-    world.tap("Chapter2Back");
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2)) << "the dialog takes the fingers";
-    ASSERT_TRUE(world.tap("QuitGameMenuNo"));
-    EXPECT_TRUE(GameWorld::shown(world.levels().levelSelectionMenu));
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2));
-    // The main menu is back under the level selection, which keeps the fingers.
-    world.tap("PlayButton");
-    world.tap("LeaderboardButton");
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2));
-    EXPECT_EQ(world.services().overlays().count(OverlayKind::LeaderboardScreen), 0u);
-    ASSERT_TRUE(world.tap("BackButton"));
-    EXPECT_TRUE(GameWorld::shown(world.main().mainMenu));
-    EXPECT_FALSE(GameWorld::shown(world.levels().levelSelectionMenu));
-}
+// Every other screen and dialog: tests/game/BackKeyTest.cpp.
 
 TEST(BackKeyTest, TheSettingsQuitHandlersOnlyShowAndHideTheDialog) {
     MenuWorld world;

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace quendrel {
-namespace {
-// Lays out an overlay exactly as a screen element of the same placement.
-struct Placement : Cloneable<Placement, UiElement> {};
-}  // namespace
-
 const char* overlayKindName(OverlayKind kind) {
     switch (kind) {
         case OverlayKind::SignInPrompt:
@@ -30,12 +25,9 @@ const char* overlayKindName(OverlayKind kind) {
     return "overlay";
 }
 
-ScreenRect OverlayRect::pixels(glm::vec2 screenPixels) const {
-    Placement layout;
-    layout.anchor = anchor;
-    layout.offset = offset;
-    layout.size = size;
-    return layout.rect(screenPixels);
+// Laid out exactly as a screen element of the same placement.
+ScreenRect OverlayRect::pixels(glm::vec2 screenPixels, const SafeArea& safe) const {
+    return placeRect(anchor, offset, size, screenPixels, safe);
 }
 
 const OverlayButton* Overlay::button(const std::string& buttonId) const {
@@ -66,6 +58,20 @@ int Overlays::notice(std::string text, float seconds, OverlayKind kind) {
     entries_.back().timed = true;
     entries_.back().closesIn = seconds;
     return id;
+}
+
+bool Overlays::backOut() {
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->overlay.modal) continue;
+        const int id = it->overlay.id;
+        for (const char* way : {"cancel", "close", "skip"})
+            if (const OverlayButton* b = it->overlay.button(way); b && b->enabled) {
+                press(id, way);
+                break;
+            }
+        return true;  // an ad whose close is not offered yet keeps the key too
+    }
+    return false;
 }
 
 void Overlays::close(int id) {
@@ -122,7 +128,7 @@ bool Overlays::press(OverlayKind kind, const std::string& buttonId) {
 bool Overlays::tap(glm::vec2 pixel, glm::vec2 screenPixels) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         for (const OverlayButton& b : it->overlay.buttons)
-            if (b.enabled && b.rect.pixels(screenPixels).contains(pixel)) return press(it->overlay.id, b.id);
+            if (b.enabled && b.rect.pixels(screenPixels, safeArea_).contains(pixel)) return press(it->overlay.id, b.id);
         // A modal overlay takes the tap even when it misses its buttons.
         if (it->overlay.modal) return false;
     }

@@ -29,7 +29,7 @@ struct OverlayRect {
     Anchor anchor = Anchor::Center;
     glm::vec2 offset{0.f};  // of the centre from the anchor, in screen heights
     glm::vec2 size{0.f};    // in screen heights
-    ScreenRect pixels(glm::vec2 screenPixels) const;
+    ScreenRect pixels(glm::vec2 screenPixels, const SafeArea& safe = {}) const;
 };
 
 struct OverlayButton {
@@ -89,6 +89,14 @@ public:
     // A tap at a pixel (bottom-left origin): presses the topmost enabled button
     // under it; returns whether one was hit.
     bool tap(glm::vec2 pixel, glm::vec2 screenPixels);
+    // The device's back key over the services' screens: the topmost modal
+    // overlay takes it and presses its own way out (cancel, close or skip) when
+    // that is enabled. Returns whether a modal overlay took the key.
+    bool backOut();
+
+    // The screen's covered edges, which edge-anchored overlays keep clear of.
+    const SafeArea& safeArea() const { return safeArea_; }
+    void setSafeArea(const SafeArea& insets) { safeArea_ = insets; }
 
     // Runs the self-closing timers; once per frame with the frame's real time.
     void advance(float realSeconds);
@@ -102,6 +110,7 @@ private:
     };
     std::vector<Entry> entries_;
     int nextId_ = 1;
+    SafeArea safeArea_;
 };
 
 }  // namespace quendrel
