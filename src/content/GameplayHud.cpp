@@ -66,9 +66,9 @@ constexpr Placement kCoinsText{Anchor::TopLeft, {0.25f, -0.17f}, {0.26f, 0.06f}}
 constexpr Placement kPause{Anchor::TopRight, {-0.09f, -0.09f}, {kRound, kRound}};
 constexpr Placement kCamera{Anchor::TopRight, {-0.26f, -0.09f}, {kRound, kRound}};
 constexpr Placement kCameraCaption{Anchor::TopRight, {-0.26f, -0.195f}, {0.2f, 0.045f}};
-// Free for short lines of state (the level, the car in play): the top centre
-// (Anchor::Top, 0.07 down, 0.4 x 0.06) and the line under the coins
-// (Anchor::TopLeft at 0.22, 0.24 down, 0.36 x 0.05).
+// Free for a short line of state: the top centre
+// (Anchor::Top, 0.07 down, 0.4 x 0.06). The level and the car in play take the line
+// under the coins (Anchor::TopLeft at 0.22, 0.24 down, 0.36 x 0.05; ParkingAidsHud).
 // Left edge, above the steering: the control-mode switch, naming the mode in use.
 constexpr Placement kModeSwitch{Anchor::Left, {0.17f, 0.12f}, {0.26f, 0.12f}};
 // Bottom-left: the steering arrows, or the wheel in their place.

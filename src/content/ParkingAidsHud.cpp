@@ -25,13 +25,12 @@ void buildHint(UiKit& ui, Runtime& rt, SceneObject& canvas) {
     hint.text = &words;
 }
 
-// Under the star meter, at the top left. Its order is below the panels' groups,
-// so a wide panel on a narrow screen covers it instead of showing it through.
-// A practice lot's two lines stand there instead of the meter: it goes below them.
+// The line under the coins, at the top left (free in the HUD's layout table).
+// Its order is below the panels' groups, so a wide panel on a narrow screen
+// covers it instead of showing it through.
 void buildLevelProgress(UiKit& ui, Runtime& rt, SceneObject& canvas) {
-    const float y = Practice::active() ? -0.19f : -0.16f;
-    Text& words = ui.text("LevelProgressText", &canvas, {Anchor::TopLeft, {0.22f, y}, {0.4f, 0.05f}}, "", 0.042f,
-                          kWhite, -1);
+    Text& words = ui.text("LevelProgressText", &canvas, {Anchor::TopLeft, {0.22f, -0.24f}, {0.36f, 0.05f}}, "",
+                          0.042f, kWhite, -1);
     rt.createObject("LevelProgressLogic", &canvas).add<LevelProgressLabel>().text = &words;
 }
 
