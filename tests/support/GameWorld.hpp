@@ -64,9 +64,19 @@ public:
         runtime->loadScene(1);
     }
 
-    // Each car starts in its own bay, lined up: the level parks itself car after car.
+    // The level's cars parked by bay detectors, whatever driver its file names:
+    // for tests of the bay detectors and of what follows a park.
+    static void byBayDetectors(quendrel::content::LevelLayout& layout) {
+        layout.driver = quendrel::content::LevelDriver::Bays;
+    }
+    // Each car starts in its own bay, lined up, parked by bay detectors: the level
+    // parks itself car after car.
     static void carsInTheirBays(quendrel::content::LevelLayout& layout) {
-        for (std::size_t k = 0; k < layout.cars.size(); ++k) layout.cars[k].start = layout.bays[k].pose;
+        byBayDetectors(layout);
+        for (std::size_t k = 0; k < layout.cars.size(); ++k) {
+            layout.cars[k].start = layout.bays[k].pose;
+            layout.cars[k].route.clear();
+        }
     }
 
     void frames(int n = 1) { runtime->runFrames(n, 0.02); }
