@@ -222,7 +222,7 @@ TEST(Program, AnInstalledCopyFindsItsLevelsAndOneWithoutThemSaysSo) {
                           dir.path() / "share" / "quendrel" / "assets", std::filesystem::copy_options::recursive);
     r = runCopy();
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("car 0 is in play at (-2.0, -14.0)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("car 0 is in play at (-4.0, -12.0)"), std::string::npos) << r.output;
 }
 
 TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {

@@ -66,13 +66,6 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
             bestBar[b] = std::max(bestBar[b], fill);
         }
         run.complete = GameWorld::shown(world.hub().completePanel);
-        if (getenv("TRACE") && frame % 25 == 0)
-            if (SceneObject* car = world.hub().activeCarController.get())
-                std::printf("f%d car %s at %.2f %.2f hdg %.1f v %.2f clear %.2f\n", frame, car->name().c_str(),
-                            car->position().x, car->position().z,
-                            glm::degrees(std::atan2(car->forward().x, car->forward().z)),
-                            glm::dot(car->get<RigidBody>()->velocity(), car->forward()),
-                            clearance::least(*world.runtime, *car));
     }
     ASSERT_TRUE(run.complete) << "level " << level << " not complete after " << frame << " frames";
     EXPECT_FLOAT_EQ(CarController::healthValue, 1.f);
