@@ -6,6 +6,7 @@
 
 #include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
+#include "content/LevelLayout.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -187,6 +188,16 @@ int Program::run() {
 int runMain(int argc, const char* const* argv) {
     AppOptions options;
     if (auto code = parseCommandLine(argc, argv, options)) return *code;
+    if (!options.levelFile.empty()) {
+        // Refused before any window opens, with the sentence the game would show.
+        std::string error;
+        const auto layout = content::loadLevelLayout(options.levelFile, error);
+        if (!layout) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        options.level = layout->level;
+    }
     if (options.demo) return runDemo(options, std::cout);
 
     const bool needsWindow = !options.headless && options.screenshot.empty();
