@@ -72,6 +72,7 @@ bool Program::start(std::string& error) {
         input_->openSensors();
         Haptics::of(*runtime_).openDevice();
         runtime_->setDrawHook([this] {
+            if (!drawing_) return;
             renderer_->draw(*runtime_, size_.x, size_.y);
             if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
         });
