@@ -29,6 +29,9 @@ constexpr float kPullOutDistance = 5.f;
 constexpr float kRouteLookAhead = 4.f;
 constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
 constexpr float kCarLength = 4.2f;
+constexpr float kTurnRadius = 4.5f;     // of the rear axle on full lock (the buttons steer 31 degrees)
+constexpr float kLandingRadius = 5.3f;  // an arc this wide or tighter is followed to the axis
+constexpr float kLandingSpeed = 1.2f;
 // Traffic: the car waits while a moving vehicle would come this close to the
 // next few metres of its way within the next few seconds.
 constexpr float kTrafficGap = 3.4f;
@@ -267,6 +270,22 @@ void ParkingAutopilot::onFrame() {
     const float alpha = std::atan2(right, ahead);
     const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
     float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+    if (phase_ == Phase::Park && bayReverse_ && reverse) {
+        // Backing in at an angle: once an arc that ends square on the axis fits
+        // the lateral still to go, follow that arc, or the car is turned too
+        // late and swings past the axis into the next bay.
+        const Vec3 rear = car->position() - car->forward() * kRearAxle;
+        const float e = glm::dot(flat(rear - bay->position()), bay->right());
+        const float psi = std::atan2(glm::dot(car->forward(), bay->right()), glm::dot(car->forward(), axis));
+        const float bend = 1.f - std::cos(psi);
+        if (std::fabs(psi) > glm::radians(8.f) && e * psi > 0.f && bend > 1e-3f) {
+            const float radius = std::fabs(e) / bend;
+            if (radius < kLandingRadius) {
+                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
+                cruise = std::min(cruise, kLandingSpeed);  // a fast car slides wide of its arc
+            }
+        }
+    }
     wanted = straight ? 0.f : glm::clamp(wanted, -kMaxSteer, kMaxSteer);
 
     const float wayspeed = glm::dot(velocity, way);
