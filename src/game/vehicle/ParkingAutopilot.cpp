@@ -105,7 +105,7 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
     bayReverse_ = spot.reverseIn;
     if (const DrivingRoute* route = car.get<DrivingRoute>())
         for (const DrivingRoute::Step& s : route->steps) steps_.push_back({Vec3{0.f}, s.point, s.reverse, false});
-    if (steps_.empty() && !bayReverse_) {
+    if (!bayReverse_) {
         const SceneObject& bay = spot.object();
         steps_.push_back({Vec3{0.f}, bay.position() - bay.forward() * approachDistance, false, false});
     }
