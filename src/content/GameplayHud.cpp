@@ -1,11 +1,13 @@
 #include "content/GameplayHud.hpp"
 
+#include "content/CompleteStars.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/view/Sprites.hpp"
 #include "game/core/FollowTarget.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
 
@@ -46,7 +48,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
 
     // Health meter: the grey stars behind, the gold fill in front.
     const Placement meter{Anchor::TopLeft, {0.22f, -0.07f}, {0.36f, 0.11f}};
-    ui.image("starsBG", canvas, meter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
+    Image& starsBack = ui.image("starsBG", canvas, meter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
     Image& stars = ui.image("starsFG", canvas, meter, sprites::kStars3, kGold, 2);
     stars.fillMethod = FillMethod::Horizontal;
     hub.starsFG = &stars;
@@ -153,13 +155,14 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
-    ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
-              "Next Level", hub, &General::NextLevelButton, 22);
+    Button& next = ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}},
+                             sprites::kPanel, kGreen, "Next Level", hub, &General::NextLevelButton, 22);
     ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
     ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Menu", hub, &General::MainMenuButton, 22);
     hub.completePanel = &complete;
+    SceneObject& starsReveal = buildCompleteStars(ui, rt, complete, 22);
 
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});
     ui.text("TutorialText1", &tutorial, {Anchor::Center, {0.f, 0.1f}, {1.1f, 0.06f}},
@@ -171,8 +174,28 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel, kGreen,
               "Got it", hub, &General::CloseTutorial, 22);
     hub.tutorialPanel = &tutorial;
-    // New players see the tutorial first; the driving controls wait for its close button.
-    if (rt.settings().getInt(keys::Tutorial) != 1) {
+    if (Practice::active()) {
+        // A practice lot: the meter has nothing to count, the car keeps the mode
+        // it was given, no level follows and no stars are won.
+        ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold, 1);
+        ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.125f}, {0.4f, 0.04f}}, "hits cost nothing", 0.034f,
+                kWhite, 1);
+        starsBack.object().setActive(false);
+        stars.object().setActive(false);
+        tilt.object().setActive(false);
+        buttons.object().setActive(false);
+        next.object().setActive(false);
+        starsReveal.setActive(false);
+        if (rt.settings().getInt(keys::Controller) == 2) {
+            // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
+            left.object().setActive(false);
+            right.object().setActive(false);
+            brakeNode.setLocalPosition(tiltBrakeNode.localPosition());
+        }
+        if (SceneObject* title = complete.findChild("CompletePanelTitle"))
+            if (Text* words = title->get<Text>()) words->text = "Practice Complete";
+    } else if (rt.settings().getInt(keys::Tutorial) != 1) {
+        // New players see the tutorial first; the driving controls wait for its close button.
         tutorial.setActive(true);
         controls.setActive(false);
     }

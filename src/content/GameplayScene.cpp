@@ -10,6 +10,7 @@
 #include "content/LevelBuilder.hpp"
 #include "content/LevelLayout.hpp"
 #include "content/LevelNotice.hpp"
+#include "content/PracticeLot.hpp"
 #include "content/ServiceObjects.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
@@ -20,6 +21,7 @@
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/Practice.hpp"
 #include "game/hud/General.hpp"
 #include "game/props/PropBuilders.hpp"
 #include "game/vehicle/CameraAim.hpp"
@@ -122,6 +124,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
         SceneObject* group = nullptr;
         if (s.layout) {
             group = &buildLevelGroup(build, *s.layout, levelHud);
+            if (Practice::active() && Practice::level == n) buildPracticeLot(*group, rt.settings());
         } else {
             group = &rt.createObject("L" + std::to_string(n));
             group->setActive(false);

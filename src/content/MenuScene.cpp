@@ -4,6 +4,7 @@
 
 #include "content/AssistsBuilder.hpp"
 #include "content/CarBuilder.hpp"
+#include "content/LevelCards.hpp"
 #include "content/SceneKit.hpp"
 #include "content/ServiceObjects.hpp"
 #include "content/UiKit.hpp"
@@ -14,6 +15,7 @@
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "engine/view/Sprites.hpp"
+#include "game/core/Practice.hpp"
 #include "game/menus/BackgroundChecker.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/MainMenuScript.hpp"
@@ -31,7 +33,11 @@ constexpr int kPanelLayer = 20;
 constexpr int kDialogLayer = 40;
 
 constexpr int kChapters = 8;
-constexpr int kLevelsPerChapter = 2;  // chapters 1 to 5 hold the ten levels; 6 to 8 are still to come
+constexpr int kLevelsPerChapter = 2;
+constexpr int kLevels = 10;
+// Pages past the last level's are kept for the menu's links but never reached:
+// the last page with levels has no next button.
+constexpr int kChaptersWithLevels = (kLevels + kLevelsPerChapter - 1) / kLevelsPerChapter;
 
 constexpr Colour kDark{0.05f, 0.06f, 0.1f, 1.f};
 constexpr Colour kPaneColour{0.08f, 0.1f, 0.16f, 0.96f};
@@ -281,11 +287,7 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
         ui.text(chapter + "Title", &page, {Anchor::Top, {0.f, -0.22f}, {1.f, 0.07f}},
                 "Chapter " + std::to_string(c + 1), 0.06f, kGold, kPanelLayer + 1);
         const int first = c * kLevelsPerChapter + 1;
-        if (first > 10) {
-            ui.text(chapter + "Soon", &page, {Anchor::Center, {0.f, 0.f}, {1.2f, 0.07f}},
-                    "New car parks are on their way.", 0.055f, kWhite, kPanelLayer + 1);
-        }
-        for (int i = 0; i < kLevelsPerChapter && first + i <= 10; ++i) {
+        for (int i = 0; i < kLevelsPerChapter && first + i <= kLevels; ++i) {
             const int level = first + i;
             const Placement card{Anchor::Center, {-0.27f + 0.54f * static_cast<float>(i), -0.04f}, {0.44f, 0.44f}};
             const std::string name = "SelectLevel" + std::string(level < 10 ? "0" : "") + std::to_string(level);
@@ -300,11 +302,12 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
                 *menuLocks[level - 2] = &lock;
                 *levelLocks[level - 2] = &lock;
             }
+            addLevelCardExtras(ui, rt, page, level, card, buttons);
         }
         if (back[c])
             ui.button(chapter + "Back", &page, {Anchor::Left, {0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowLeft,
                       kButtonColour, "", menu, back[c], buttons);
-        if (next[c])
+        if (next[c] && c + 1 < kChaptersWithLevels)
             ui.button(chapter + "Next", &page, {Anchor::Right, {-0.14f, -0.04f}, {0.15f, 0.2f}}, sprites::kArrowRight,
                       kButtonColour, "", menu, next[c], buttons);
     }
@@ -394,6 +397,7 @@ void validate(SceneBuild& build, const MenuParts& m) {
 
 void buildMenuScene(SceneBuild& build) {
     Runtime& rt = build.runtime();
+    Practice::end();  // back at the menu, a practice drive is over
     addServiceObjects(build);
     rt.createObject("BackgroundChecker").add<BackgroundChecker>();
     buildShowroom(rt);

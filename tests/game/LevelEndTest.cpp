@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/services/LocalAnalytics.hpp"
+#include "game/hud/StarRevealClock.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;
@@ -76,7 +77,12 @@ TEST_F(LevelEndTest, AMeterEmptiedBeforeTheFinishKeepsTheLevelUntilAContinue) {
     EXPECT_FALSE(shown(hub().beforeGameOverPanel));
     EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
 
-    // A continue now (a late video reward) cannot bring the level back to life.
+    // A continue now (a late video reward) cannot bring the level back to life:
+    // once the panel's stars are out, the world stays still.
+    ASSERT_LT(world.framesUntil([] { return StarRevealClock::revealing(); }, 5), 5);
+    ASSERT_LT(world.framesUntil([] { return !StarRevealClock::revealing(); }, 200), 200);
+    world.frames(1);
+    ASSERT_EQ(world.runtime->clock().timeScale(), 0.f);
     const float health = CarController::healthValue;
     world.duringFrame([&] { hub().ContinueYesButton(); });
     EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);

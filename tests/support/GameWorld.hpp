@@ -28,17 +28,14 @@
 
 class GameWorld {
 public:
-    explicit GameWorld(quendrel::ServiceSettings services = quickServices()) {
-        using namespace quendrel;
-        runtime = std::make_unique<Runtime>(RuntimeOptions{dir.path()});
-        // Online, whatever this machine's network is; tests go offline on purpose.
-        runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        runtime->addSystem(std::make_unique<PhysicsWorld>());
-        Input::of(*runtime);
-        runtime->addSystem(AudioSystem::silent(*runtime));
-        Haptics::of(*runtime);
-        PlatformServices::install(*runtime, services);
-        content::registerScenes(*runtime);
+    explicit GameWorld(quendrel::ServiceSettings services = quickServices()) : services_(services) { start(); }
+
+    // Ends this run of the program (its settings saved, as at quit) and starts a
+    // new one on the same data folder.
+    void restart() {
+        runtime->settings().flushAndWait();
+        runtime.reset();
+        start();
     }
 
     static quendrel::ServiceSettings quickServices() {
@@ -53,6 +50,13 @@ public:
         using namespace quendrel;
         store().setInt("LevelNumber", n);
         store().setInt("Tutorial", 1);  // straight to driving
+        editLevels(std::move(edit));
+        runtime->loadScene(1);
+    }
+
+    // From now on the gameplay scene is built with edit applied to every level's layout.
+    void editLevels(std::function<void(quendrel::content::LevelLayout&)> edit) {
+        using namespace quendrel;
         auto files = content::levelFiles();
         runtime->scenes().add(1, "gameplay", [files, edit](SceneBuild& build) {
             content::buildGameplayScene(build, [&](int level, std::string& error) {
@@ -61,7 +65,6 @@ public:
                 return layout;
             });
         });
-        runtime->loadScene(1);
     }
 
     // The level's cars parked by bay detectors, whatever driver its file names:
@@ -129,4 +132,21 @@ public:
 
     TempDir dir;
     std::unique_ptr<quendrel::Runtime> runtime;
+
+private:
+    void start() {
+        using namespace quendrel;
+        const ServiceSettings services = services_;
+        runtime = std::make_unique<Runtime>(RuntimeOptions{dir.path()});
+        // Online, whatever this machine's network is; tests go offline on purpose.
+        runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
+        runtime->addSystem(std::make_unique<PhysicsWorld>());
+        Input::of(*runtime);
+        runtime->addSystem(AudioSystem::silent(*runtime));
+        Haptics::of(*runtime);
+        PlatformServices::install(*runtime, services);
+        content::registerScenes(*runtime);
+    }
+
+    quendrel::ServiceSettings services_;
 };

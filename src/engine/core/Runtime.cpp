@@ -105,6 +105,11 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 
 void Runtime::registerComponent(Component& c) { components_.push_back(&c); }
 
+void Runtime::unregisterComponent(Component& c) {
+    components_.erase(std::remove(components_.begin(), components_.end(), &c), components_.end());
+    pendingStart_.erase(std::remove(pendingStart_.begin(), pendingStart_.end(), &c), pendingStart_.end());
+}
+
 void Runtime::createComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
     c.created_ = true;

@@ -142,6 +142,7 @@ private:
     }
     // Component life.
     void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
     void createComponent(Component& c);
     void awaken(SceneObject& root);
     void startPending();

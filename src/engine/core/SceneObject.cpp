@@ -18,6 +18,16 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     if (!runtime_->building_ && activeInHierarchy_ && !destroyed_) runtime_->createComponent(c);
 }
 
+bool SceneObject::removeBeforeCreation(Component& component) {
+    if (component.created_ || component.object_ != this) return false;
+    auto owned = std::find_if(components_.begin(), components_.end(),
+                              [&](const std::unique_ptr<Component>& c) { return c.get() == &component; });
+    if (owned == components_.end()) return false;
+    runtime_->unregisterComponent(component);
+    components_.erase(owned);
+    return true;
+}
+
 void SceneObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -84,6 +84,11 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Takes a component off again while its scene is still being built, before
+    // it was ever created (a builder swapping one behaviour for another). False,
+    // and nothing changes, once the component has been created or is not this
+    // object's.
+    bool removeBeforeCreation(Component& component);
 
     bool isDestroyed() const { return destroyed_; }
     bool survivesLoads() const { return survivesLoads_; }

@@ -2,7 +2,7 @@
 
 #include "engine/core/Singletons.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/core/StoreKeys.hpp"
+#include "game/core/Practice.hpp"
 
 namespace quendrel {
 
@@ -16,12 +16,12 @@ SceneObject* GameplayScript::layoutGroup(int n) const {
 
 void GameplayScript::onCreate() {
     instance = this;
-    const int n = runtime().settings().getInt(keys::LevelNumber);
+    const int n = Practice::levelInPlay(runtime().settings());
     if (SceneObject* group = layoutGroup(n)) group->setActive(true);
 }
 
 void GameplayScript::onFirstFrame() {
-    Counter = runtime().settings().getInt(keys::LevelNumber) > 2 ? 4 : 3;
+    Counter = Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3;
     ParkedCounter = 0;
 }
 

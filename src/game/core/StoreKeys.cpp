@@ -9,4 +9,11 @@ const char* unlockKey(int level) {
     return names[level - 2];
 }
 
+const char* bestStarsKey(int level) {
+    static const char* const names[] = {"BestStars01", "BestStars02", "BestStars03", "BestStars04", "BestStars05",
+                                        "BestStars06", "BestStars07", "BestStars08", "BestStars09", "BestStars10"};
+    if (level < 1 || level > 10) return nullptr;
+    return names[level - 1];
+}
+
 }  // namespace quendrel::keys

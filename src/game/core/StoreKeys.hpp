@@ -17,4 +17,8 @@ inline constexpr const char* Sensors = "Sensors";        // absent or 1: on; 0 o
 // "LEVEL02" .. "LEVEL10": the unlock key of level n (2 to 10).
 const char* unlockKey(int level);
 
+// "BestStars01" .. "BestStars10": the most stars level n (1 to 10) was won with,
+// 1 to 3; absent until it is first won.
+const char* bestStarsKey(int level);
+
 }  // namespace quendrel::keys

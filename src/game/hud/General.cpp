@@ -4,6 +4,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -37,12 +38,12 @@ void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
     CarController::healthValue = 1.f;
-    analytics::sendLevelStart(rt);
+    if (!Practice::active()) analytics::sendLevelStart(rt);
     setGlobalAudioPause(false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     levelComplete = false;
     beforeGameOver = false;
-    if (!rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
+    if (!Practice::active() && !rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
     if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(true);
     lookUpCarAndCamera();
@@ -50,7 +51,8 @@ void General::onFirstFrame() {
 
 void General::onFrame() {
     SettingsStore& store = runtime().settings();
-    const int mode = store.getInt(keys::Controller);
+    // A practice car keeps the mode its lot was built with; nothing is stored.
+    const int mode = Practice::active() ? 0 : store.getInt(keys::Controller);
     if (mode == 1) {
         ControllerChangeButtons();
     } else if (mode == 2) {
@@ -96,7 +98,7 @@ void General::finishLevel() {
     winHeld_ = false;
     levelWon_ = true;
     _once = true;
-    startRoutine(LevelCompleteScreen());
+    startRoutine(Practice::active() ? PracticeCompleteScreen() : LevelCompleteScreen());
 }
 
 // ------------------------------------------------------------------ buttons
@@ -159,6 +161,7 @@ void General::RestartButton() {
 }
 
 void General::NextLevelButton() {
+    if (Practice::active()) return;  // a practice lot leads nowhere: its panel has no such button
     SettingsStore& store = runtime().settings();
     if (store.getInt(keys::unlockKey(10)) < 1) {
         store.setInt(keys::LevelNumber, saturatingAdd(store.getInt(keys::LevelNumber), 1));

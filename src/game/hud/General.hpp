@@ -67,6 +67,8 @@ public:
     // The level-complete sequence. The level's own ways of ending go through
     // finishLevel, which starts it once.
     Routine LevelCompleteScreen();
+    // Its practice counterpart: the same banner and panel, nothing stored.
+    Routine PracticeCompleteScreen();
 
     // Every car of the level is parked (the bay detectors' hand-over after the
     // last car, or a multi-car driver's levelComplete flag). The level is won

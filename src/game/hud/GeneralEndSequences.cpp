@@ -5,6 +5,8 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/BestStars.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -52,6 +54,21 @@ Routine General::LevelCompleteScreen() {
     analytics::sendLevelComplete(rt);
 }
 
+Routine General::PracticeCompleteScreen() {
+    Ref<General> self = this;
+    Runtime& rt = runtime();
+    if (Text* score = scoreText.get()) score->text = "Every car parked";
+    show(successImage, true);
+    show(mainControls, false);
+    setGlobalAudioPause(true);
+    co_await WaitForGameSeconds{2.f};
+    if (!self) co_return;
+
+    show(successImage, false);
+    show(completePanel, true);
+    rt.clock().setTimeScale(0.f);
+}
+
 Routine General::BeforeGameOverScreen() {
     Ref<General> self = this;
     show(crashedImage, true);
@@ -90,6 +107,7 @@ Routine General::AfterBeforeGameOverScreen() {
 
 Routine General::RestartRoutine() {
     Ref<General> self = this;
+    if (Practice::active()) co_return;  // the practised lot comes again; the stored level stays
     co_await WaitOneFrame{};
     if (!self) co_return;
     GameplayScript* setup = GameplayScript::Instance();
@@ -104,6 +122,10 @@ void General::UpdateStoredProgress() {
     const int n = store.getInt(keys::LevelNumber);
     if (n < 1 || n > 10) return;
     if (n <= 9) store.setInt(keys::unlockKey(n + 1), 1);
+    // The complete panel's star effect plays the count stored here.
+    const int stars = keptStars(CarController::healthValue);
+    store.setInt(keys::Stars, stars);
+    recordStars(store, n, stars);
     if (CarController::healthValue == 1.f)
         if (Leaderboard* board = Leaderboard::Instance.get()) board->ShowAchievement(n - 1);
 }

@@ -6,12 +6,12 @@
 #include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
-#include "game/vehicle/CarController.hpp"
+#include "game/vehicle/Driving.hpp"
 
 namespace quendrel {
 namespace {
-void silence(const Ref<AudioSource>& source) {
-    if (AudioSource* s = source.get()) s->setVolume(0.f);
+void silence(AudioSource* source) {
+    if (source) source->setVolume(0.f);
 }
 }  // namespace
 
@@ -30,11 +30,9 @@ void MultiCarDriver::freezeCar(int k) {
         body->setDrag(kParkedDrag);
         body->setConstraints(RigidBody::FreezeAll);
     }
-    if (CarController* controller = car->get<CarController>()) {
-        controller->setEnabled(false);
-        silence(controller->engineSound);
-        silence(controller->reverseBeep);
-    }
+    setDriving(*car, false);
+    silence(engineSoundOf(*car));
+    silence(reverseBeepOf(*car));
 }
 
 void MultiCarDriver::handOverTo(int k) {
@@ -46,7 +44,7 @@ void MultiCarDriver::handOverTo(int k) {
     show(entry(cars->SmokeCar, k), true);
     if (SceneObject* smoke = entry(cars->SmokeCar, k - 1))
         for (SceneObject* puff : smoke->children()) puff->setActive(false);
-    if (CarController* controller = car->get<CarController>()) controller->setEnabled(true);
+    setDriving(*car, true);
     if (General* hub = General::Instance()) hub->activeCarController = car;
     SceneObject* rig = cars->CameraController.get();
     SceneObject* point = entry(cars->CarPoint, k);

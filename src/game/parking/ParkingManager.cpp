@@ -9,7 +9,7 @@
 #include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
-#include "game/vehicle/CarController.hpp"
+#include "game/vehicle/Driving.hpp"
 
 namespace quendrel {
 namespace {
@@ -85,8 +85,8 @@ void ParkingManager::handOver(int p, int q) {
     SceneObject* carQ = entry(cars->playerCar, q);
     // A registry without these entries is a scene error: stop here, as far as it got.
     if (!carP || !carQ) return;
-    if (auto* c = carP->get<CarController>()) c->setEnabled(false);
-    if (auto* c = carQ->get<CarController>()) c->setEnabled(true);
+    setDriving(*carP, false);
+    setDriving(*carQ, true);
     if (General* hub = General::Instance()) hub->activeCarController = carQ;
     if (auto* body = carP->get<RigidBody>()) body->setDrag(kParkedDrag);
     SceneObject* rig = cars->CameraController.get();

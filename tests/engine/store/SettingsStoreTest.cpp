@@ -156,9 +156,12 @@ TEST_F(SettingsStoreTest, KillingTheProcessMidFlushNeverDamagesOrLosesAFlushedVa
             }
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
-        kill(child, SIGKILL);
+        // Each child gets one flush done first, so the run makes progress however
+        // slow the machine (or a sanitizer) makes it; the kill then lands anywhere.
         int n = 0;
+        if (read(fds[0], &n, sizeof n) == sizeof n) lastConfirmed = n;
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+        kill(child, SIGKILL);
         while (read(fds[0], &n, sizeof n) == sizeof n) lastConfirmed = n;
         close(fds[0]);
         waitpid(child, nullptr, 0);

@@ -180,12 +180,14 @@ TEST(ChapterPagesTest, NextAndBackWalkThePagesOneAtATime) {
     };
     EXPECT_TRUE(onlyPage(0));
     EXPECT_FALSE(world.tap("Chapter1Back")) << "page 1 has no back button";
-    for (int k = 1; k <= 7; ++k) {
+    // Five pages hold the ten levels; the pages after them are never shown empty.
+    for (int k = 1; k <= 4; ++k) {
         ASSERT_TRUE(world.tap("Chapter" + std::to_string(k) + "Next"));
         EXPECT_TRUE(onlyPage(k)) << "page " << k + 1;
     }
-    EXPECT_FALSE(world.tap("Chapter8Next")) << "page 8 has no next button";
-    for (int k = 8; k >= 2; --k) {
+    EXPECT_FALSE(world.tap("Chapter5Next")) << "page 5, the last with levels, has no next button";
+    EXPECT_TRUE(onlyPage(4));
+    for (int k = 5; k >= 2; --k) {
         ASSERT_TRUE(world.tap("Chapter" + std::to_string(k) + "Back"));
         EXPECT_TRUE(onlyPage(k - 2)) << "page " << k - 1;
     }

@@ -1,0 +1,22 @@
+#include "game/menus/PracticeChoice.hpp"
+
+#include "engine/core/Runtime.hpp"
+#include "game/core/Practice.hpp"
+#include "game/core/Show.hpp"
+#include "game/menus/BuildIndex.hpp"
+#include "game/menus/LevelsManager.hpp"
+#include "game/menus/MenuPanels.hpp"
+
+namespace quendrel {
+
+void PracticeChoice::showWhenOpen() { show(button, levelUnlocked(runtime().settings(), level)); }
+
+void PracticeChoice::PracticeButton() {
+    Runtime& rt = runtime();
+    if (!levelUnlocked(rt.settings(), level)) return;
+    Practice::start(level);
+    LevelsManager::levelToLoad = scenes::kGameplay;
+    rt.loadScene(scenes::kLoading);
+}
+
+}  // namespace quendrel
