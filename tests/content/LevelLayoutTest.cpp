@@ -175,3 +175,33 @@ TEST(LevelLayoutTest, LongReasonsBreakIntoLinesAtSpaces) {
 }
 
 }  // namespace
+
+// Level 1 starts gently: nothing but the lot's far wall stands in the way of its
+// first car driving straight on, and its bay lies ahead of it.
+namespace {
+
+TEST(LevelLayoutTest, LevelOnesFirstCarIsAimedAtNoObstacle) {
+    std::string error;
+    const auto layout = loadLevelLayout(levelFile(1), error);
+    ASSERT_TRUE(layout) << error;
+    const GroundPose start = layout->cars[0].start;
+    const float h = glm::radians(start.heading);
+    const glm::vec2 forward{std::sin(h), std::cos(h)}, right{std::cos(h), -std::sin(h)};
+    const auto inFrame = [&](float x, float z) {
+        const glm::vec2 d{x - start.x, z - start.z};
+        return glm::vec2{glm::dot(d, right), glm::dot(d, forward)};
+    };
+    for (std::size_t i = 0; i < layout->obstacles.size(); ++i) {
+        const ObstacleLayout& o = layout->obstacles[i];
+        if (o.kind == ObstacleKind::Wall) continue;
+        const float reach = o.kind == ObstacleKind::Cone ? 0.25f : o.kind == ObstacleKind::ParkedCar ? 2.1f
+                                                                                                     : o.size.x * 0.5f;
+        const glm::vec2 at = inFrame(o.pose.x, o.pose.z);
+        EXPECT_FALSE(at.y > 0.f && std::fabs(at.x) < 0.9f + reach + 0.3f) << "obstacles[" << i << "] is in the way";
+    }
+    const glm::vec2 bay = inFrame(layout->bays[0].pose.x, layout->bays[0].pose.z);
+    EXPECT_GT(bay.y, 10.f) << "its bay lies ahead";
+    EXPECT_LT(std::fabs(bay.x), 3.f);
+}
+
+}  // namespace
