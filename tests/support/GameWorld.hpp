@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -117,7 +118,13 @@ public:
     quendrel::General& hub() { return *quendrel::General::Instance(); }
     quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance()->playerCar, k); }
     quendrel::CarController& controller(int k) { return *car(k)->get<quendrel::CarController>(); }
-    quendrel::ParkingManager& parking(int k) { return *car(k)->get<quendrel::ParkingManager>(); }
+    // Car k's bay detector: a level run by a multi-car driver has none, which
+    // is a fault of the test that asks.
+    quendrel::ParkingManager& parking(int k) {
+        quendrel::ParkingManager* p = car(k)->get<quendrel::ParkingManager>();
+        if (!p) throw std::logic_error("car " + std::to_string(k) + " has no bay detector: its level is not run by bays");
+        return *p;
+    }
     quendrel::SceneObject* bay(int i) {
         quendrel::SceneObject* group = quendrel::GameplayScript::Instance()->layoutGroup(level());
         return group ? group->findChild("Bay" + std::to_string(i)) : nullptr;
