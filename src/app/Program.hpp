@@ -50,6 +50,8 @@ public:
     int height() const { return size_.y; }
     // Keeps the pixels of every frame, so lastCapture() is fresh (tests).
     void setCaptureEveryFrame(bool on) { captureEveryFrame_ = on; }
+    // Frames run without drawing while off (tests that play on to a moment).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     void pumpEvents();
@@ -69,6 +71,7 @@ private:
     glm::ivec2 size_{1280, 720};
     bool fixedTime_ = false;
     bool captureEveryFrame_ = false;
+    bool drawing_ = true;
     bool closed_ = false;
     std::set<std::int64_t> overlayFingers_;
     bool sdlStarted_ = false;
