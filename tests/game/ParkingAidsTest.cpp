@@ -49,7 +49,7 @@ std::string textOf(Runtime& rt, const char* name) {
 void byBayDetectors(content::LevelLayout& l) { GameWorld::byBayDetectors(l); }
 
 // Car 0 stood in bay 0 at each pose, in level 1's standard bays and in level
-// 10's short narrow ones: after a few steps the detector's flags say lined up
+// 3's shorter, narrower ones: after a few steps the detector's flags say lined up
 // exactly when the model of that bay does, and the hint line shows the model's
 // words ("Hold still" while the bar fills).
 TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
@@ -57,7 +57,7 @@ TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
                               {1.f, 0.f, 0.f},    {0.f, 1.f, 0.f},   {0.f, -1.f, 0.f},  {0.f, 0.f, 25.f},
                               {0.f, 0.f, -25.f},  {-1.8f, 0.f, 0.f}, {0.f, 1.f, 180.f}, {0.4f, 0.f, 180.f},
                               {0.25f, 0.f, 0.f},  {0.f, 0.4f, 0.f},  {-0.35f, 0.f, 180.f}};
-    for (int level : {1, 10})
+    for (int level : {1, 3})
     for (const CarInBay& pose : poses) {
         SCOPED_TRACE(testing::Message() << "level " << level << ", along " << pose.along << ", across " << pose.across
                                         << ", heading " << pose.heading);
