@@ -71,6 +71,8 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     if (!layout.route.empty()) {
         DrivingRoute& route = car.add<DrivingRoute>();
         for (const RoutePoint& p : layout.route) route.steps.push_back({Vec3{p.x, 0.f, p.z}, p.reverse});
+        route.startPosition = car.position();
+        route.startForward = car.forward();
     }
     controller.thisrb = &body;
 

@@ -256,7 +256,9 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         world.frames(10);
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
-        const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 60 * 60);
+        // Every level's driver hands the next car over once the first is parked.
+        const int frames =
+            world.framesUntil([&] { return world.hub().activeCarController.get() != world.car(0); }, 60 * 60);
         EXPECT_LT(frames, 60 * 60) << "parked within a minute";
         world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";

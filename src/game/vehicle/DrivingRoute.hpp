@@ -16,6 +16,10 @@ public:
         bool reverse = false;
     };
     std::vector<Step> steps;
+    // Where the car starts, the route's way in: a car still standing there can
+    // take the route.
+    Vec3 startPosition{0.f};
+    Vec3 startForward{0.f, 0.f, 1.f};
 };
 
 }  // namespace quendrel

@@ -26,6 +26,8 @@ constexpr float kHoldBrakeDeceleration = 7.f;  // what the no-pedal brake gives,
 constexpr float kPassPoint = 2.f;              // a route point the car drives on through counts this near
 constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
 constexpr float kPullOutDistance = 5.f;
+constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
+constexpr float kStillAtStartDegrees = 20.f;
 constexpr float kRouteLookAhead = 4.f;
 constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
 constexpr float kCarLength = 4.2f;
@@ -46,6 +48,21 @@ bool screensUp(const General& hub) {
 }
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+// Another of the level's cars stands in the bay, parked or not.
+bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
+    const GameManager* cars = GameManager::Instance();
+    const SceneObject& bay = spot.object();
+    for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k) {
+        const SceneObject* other = cars->playerCar[k].get();
+        if (!other || other == &car) continue;
+        const Vec3 offset = flat(other->position() - bay.position());
+        if (std::fabs(glm::dot(offset, bay.forward())) < spot.geometry.length * 0.5f &&
+            std::fabs(glm::dot(offset, bay.right())) < spot.geometry.width * 0.5f)
+            return true;
+    }
+    return false;
+}
 
 int carIndex(const SceneObject& car) {
     const GameManager* cars = GameManager::Instance();
@@ -90,13 +107,14 @@ ParkingSpot* ParkingAutopilot::chooseBay(const SceneObject& car) const {
     const std::vector<ParkingSpot*> spots = runtime().findComponents<ParkingSpot>();
     for (ParkingSpot* spot : spots)
         if (spot->car.get() == &car) return spot;
+    const auto open = [&](const ParkingSpot& spot) { return spot.freeFor(&car) && !takenByAnother(spot, car); };
     const std::string numbered = "Bay" + std::to_string(carIndex(car));
     for (ParkingSpot* spot : spots)
-        if (spot->object().name() == numbered && spot->freeFor(&car)) return spot;
+        if (spot->object().name() == numbered && open(*spot)) return spot;
     ParkingSpot* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (ParkingSpot* spot : spots) {
-        if (!spot->freeFor(&car)) continue;
+        if (!open(*spot)) continue;
         const float d = glm::distance(spot->object().position(), car.position());
         if (d < bestDistance) {
             bestDistance = d;
@@ -110,11 +128,26 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
     steps_.clear();
     step_ = 0;
     bayReverse_ = spot.reverseIn;
-    if (const DrivingRoute* route = car.get<DrivingRoute>())
-        for (const DrivingRoute::Step& s : route->steps) steps_.push_back({Vec3{0.f}, s.point, s.reverse, false});
-    if (!bayReverse_) {
-        const SceneObject& bay = spot.object();
-        steps_.push_back({Vec3{0.f}, bay.position() - bay.forward() * approachDistance, false, false});
+    const SceneObject& bay = spot.object();
+    // A bay of the bay detectors counts a car either way round: one that faces
+    // away from it from where it stands goes in as if the bay were turned about.
+    const DrivingRoute* route = car.get<DrivingRoute>();
+    const bool atTheStart = route && glm::distance(flat(car.position()), flat(route->startPosition)) < kStillAtStart &&
+                            glm::dot(car.forward(), route->startForward) > std::cos(glm::radians(kStillAtStartDegrees));
+    const bool anywhere = fromWhereItStands && !atTheStart;
+    turned_ = anywhere && spot.volume && glm::dot(car.forward(), bay.forward()) < 0.f;
+    const Vec3 axis = turned_ ? -bay.forward() : bay.forward();
+    if (anywhere) {
+        // The level's route starts where the car started: from anywhere else the
+        // car heads straight for the staging point on the side it goes in from,
+        // backing to it when it lies behind.
+        const Vec3 staging = bay.position() + axis * (bayReverse_ ? approachDistance : -approachDistance);
+        const bool behind = glm::dot(flat(staging - car.position()), car.forward()) < 0.f;
+        steps_.push_back({Vec3{0.f}, staging, behind, false});
+    } else {
+        if (route)
+            for (const DrivingRoute::Step& s : route->steps) steps_.push_back({Vec3{0.f}, s.point, s.reverse, false});
+        if (!bayReverse_) steps_.push_back({Vec3{0.f}, bay.position() - axis * approachDistance, false, false});
     }
     for (std::size_t i = 0; i < steps_.size(); ++i) {
         steps_[i].from = i == 0 ? flat(car.position()) : steps_[i - 1].point;
@@ -177,10 +210,11 @@ void ParkingAutopilot::onFrame() {
     }
 
     // Where the car stands relative to the bay's axis.
-    const Vec3 axis = bay->forward();
+    const Vec3 axis = turned_ ? -bay->forward() : bay->forward();
+    const Vec3 across = turned_ ? -bay->right() : bay->right();
     const Vec3 offset = flat(car->position() - bay->position());
     const float along = glm::dot(offset, axis);
-    const float lateral = glm::dot(offset, bay->right());
+    const float lateral = glm::dot(offset, across);
     const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
     const bool facing = glm::dot(car->forward(), axis) > 0.f;
     remaining_ = bayReverse_ ? along : -along;
@@ -282,8 +316,8 @@ void ParkingAutopilot::onFrame() {
         // the lateral still to go, follow that arc, or the car is turned too
         // late and swings past the axis into the next bay.
         const Vec3 rear = car->position() - car->forward() * kRearAxle;
-        const float e = glm::dot(flat(rear - bay->position()), bay->right());
-        const float psi = std::atan2(glm::dot(car->forward(), bay->right()), glm::dot(car->forward(), axis));
+        const float e = glm::dot(flat(rear - bay->position()), across);
+        const float psi = std::atan2(glm::dot(car->forward(), across), glm::dot(car->forward(), axis));
         const float bend = 1.f - std::cos(psi);
         if (std::fabs(psi) > glm::radians(8.f) && e * psi > 0.f && bend > 1e-3f) {
             const float radius = std::fabs(e) / bend;

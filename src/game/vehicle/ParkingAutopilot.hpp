@@ -29,6 +29,9 @@ public:
     // Holds the controls by their keys rather than by fingers on the screen, so
     // the drive does not depend on where the on-screen controls sit.
     bool pressKeys = false;
+    // Takes the car from wherever it stands rather than along the level's route
+    // from its start, as when the player asks to be shown.
+    bool fromWhereItStands = false;
 
     // The bay chosen for the car in play; none before the first frame of driving.
     SceneObject* targetBay() const { return bay_.get(); }
@@ -64,6 +67,7 @@ private:
     std::size_t step_ = 0;
     Phase phase_ = Phase::Route;
     bool bayReverse_ = false;
+    bool turned_ = false;  // the bay is entered from its other end
     float remaining_ = 0.f;
     float pulledOut_ = 0.f;
     float stoppedFor_ = 0.f;
