@@ -236,13 +236,18 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
     } cases[] = {
         {1, Buttons, "at its start", {}},
         {1, Tilt, "at its start, tilt controls on a phone", {}},
-        {1, Buttons, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = 90.f; }},
+        {1, Buttons, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = -90.f; }},
         {1, Buttons, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading = 180.f; }},
         {1, Tilt, "half in a bay, crooked, tilt controls",
          [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[1].pose, {-1.5f, 0.6f, 20.f}); }},
-        {1, Buttons, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-2.f, -16.4f, 180.f}; }},
+        {1, Buttons, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-10.f, -16.4f, 180.f}; }},
         {4, Buttons, "at its start", {}},
-        {6, Tilt, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading += 180.f; }},
+        // A start turned about leaves the level's route behind: it was laid from the start as it was.
+        {6, Tilt, "facing away from the bays",
+         [](content::LevelLayout& l) {
+             l.cars[0].start.heading += 180.f;
+             l.cars[0].route.clear();
+         }},
         {10, Buttons, "at its start", {}},
     };
     for (const Case& c : cases) {

@@ -28,6 +28,7 @@ constexpr float kStopPoint = 0.7f;             // a route point where the car tu
 constexpr float kPullOutDistance = 5.f;
 constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
 constexpr float kStillAtStartDegrees = 20.f;
+constexpr float kTurnLeg = 3.f;  // each leg of a turn about on the spot
 constexpr float kRouteLookAhead = 4.f;
 constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
 constexpr float kCarLength = 4.2f;
@@ -135,6 +136,10 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
     const bool atTheStart = route && glm::distance(flat(car.position()), flat(route->startPosition)) < kStillAtStart &&
                             glm::dot(car.forward(), route->startForward) > std::cos(glm::radians(kStillAtStartDegrees));
     const bool anywhere = fromWhereItStands && !atTheStart;
+    freeStyle_ = anywhere && !bayReverse_;
+    freePhase_ = FreePhase::Approach;
+    facing_ = 0.f;
+    approachWay_ = 1.f;
     turned_ = anywhere && spot.volume && glm::dot(car.forward(), bay.forward()) < 0.f;
     const Vec3 axis = turned_ ? -bay.forward() : bay.forward();
     if (anywhere) {
@@ -142,8 +147,7 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
         // car heads straight for the staging point on the side it goes in from,
         // backing to it when it lies behind.
         const Vec3 staging = bay.position() + axis * (bayReverse_ ? approachDistance : -approachDistance);
-        const bool behind = glm::dot(flat(staging - car.position()), car.forward()) < 0.f;
-        steps_.push_back({Vec3{0.f}, staging, behind, false});
+        steps_.push_back({Vec3{0.f}, staging, false, false, true});
     } else {
         if (route)
             for (const DrivingRoute::Step& s : route->steps) steps_.push_back({Vec3{0.f}, s.point, s.reverse, false});
@@ -171,6 +175,131 @@ bool ParkingAutopilot::trafficAhead(const SceneObject& car, bool reverse) const 
     return false;
 }
 
+// From wherever the car stands into a bay entered forward: it heads for the
+// staging point in front of the bay (backing to it when it lies well behind),
+// then follows the bay's axis and stops on its centre. A bay of the bay
+// detectors counts a car either way round, so a car facing away from it goes in
+// tail first. A car that stops out of line backs up and tries again.
+void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarController& controller,
+                                              const SceneObject& bay, bool eitherEnd, float dt) {
+    const Vec3 axis = bay.forward();
+    // The car goes into the bay nose first, or tail first when it faces away
+    // (the bay counts a car either way round); decided again on the bay's axis.
+    const auto faceTheBay = [&] {
+        facing_ = !eitherEnd || glm::dot(car.forward(), axis) >= 0.f ? 1.f : -1.f;
+    };
+    if (facing_ == 0.f) faceTheBay();
+    Vec3 nose = car.forward() * facing_, side = car.right() * facing_;
+
+    // Where the car stands relative to the bay's axis.
+    const Vec3 offset = car.position() - bay.position();
+    const float along = glm::dot(offset, axis);
+    const float lateral = glm::dot(offset, bay.right());
+    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(side, axis), -1.f, 1.f)));
+    remaining_ = -along;
+    const float speed = controller.thisrb ? controller.thisrb->speed() : 0.f;
+
+    // A car facing away from a bay it must enter nose first turns about at the
+    // staging point: nearer the bay, where the lot is clear, and reached closely.
+    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < -0.2f;
+    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - 2.f : approachDistance);
+    const bool nearStaging =
+        glm::distance(Vec3{car.position().x, 0.f, car.position().z}, Vec3{staging.x, 0.f, staging.z}) <
+        (mustTurn ? 1.f : 3.f);
+    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
+    if (freePhase_ == FreePhase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
+        freePhase_ = FreePhase::Align;
+        faceTheBay();
+        nose = car.forward() * facing_;
+        side = car.right() * facing_;
+        // Backed up to the staging point of a bay that counts a car only nose
+        // first: turn about on the spot, a few short legs each way.
+        if (glm::dot(nose, axis) < -0.2f) {
+            freePhase_ = FreePhase::TurnAbout;
+            turnLeg_ = -1.f;  // the first leg backs on towards the bay, into the clear
+            legDone_ = 0.f;
+        }
+    }
+    const float noseSpeed = controller.thisrb ? glm::dot(controller.thisrb->velocity(), nose) : 0.f;
+    if (freePhase_ == FreePhase::Align) {
+        // Stopped near the centre but out of line: back up and come in again.
+        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
+        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
+        if (stoppedFor_ > 0.5f) {
+            freePhase_ = FreePhase::BackUp;
+            backedUp_ = 0.f;
+        }
+    }
+
+    Vec3 aim;
+    if (freePhase_ == FreePhase::Approach) {
+        aim = staging;
+        // A staging point well behind the nose (the car stands in the bay, or
+        // past the point) is reached going the other way.
+        const float ahead = glm::dot(staging - car.position(), nose);
+        if (ahead < -1.5f) approachWay_ = -1.f;
+        if (ahead > 1.5f) approachWay_ = 1.f;
+    } else {
+        aim = bay.position() + axis * (along + lookAhead);
+    }
+    // Which way the car moves (+1 nose first), and how its wheels must turn to
+    // bring that end towards the aim: pure pursuit, mirrored when it backs.
+    float way = freePhase_ == FreePhase::Approach ? approachWay_ : 1.f;
+    const auto pursuit = [&](float w) {
+        const Vec3 toAim = aim - car.position();
+        const float ahead = glm::dot(toAim, nose * w);
+        const float right = glm::dot(toAim, side * w);
+        const float alpha = std::atan2(right, ahead);
+        const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+        const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+        return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
+    };
+    float wanted = pursuit(way);
+
+    bool push = false;  // the pedal that drives the car `way`
+    if (freePhase_ == FreePhase::BackUp) {
+        way = -1.f;
+        wanted = 0.f;
+        backedUp_ += std::fabs(noseSpeed) * dt;
+        push = noseSpeed > -1.2f;
+        if (backedUp_ > 6.f) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::TurnAbout) {
+        const float psi = std::atan2(glm::dot(nose, bay.right()), glm::dot(nose, axis));  // 0: lined up
+        way = turnLeg_;
+        // Forward on one lock and back on the other both swing the nose towards the bay.
+        wanted = (psi > 0.f ? -kMaxSteer : kMaxSteer) * turnLeg_;
+        const float wheels = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+        legDone_ += std::fabs(noseSpeed) * dt;
+        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg;
+        if (legDone_ >= kTurnLeg && speed < 0.1f) {
+            turnLeg_ = -turnLeg_;
+            legDone_ = 0.f;
+        }
+        if (std::fabs(psi) < glm::radians(40.f)) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::Align && remaining_ < -0.25f) {
+        // Past the centre: back up slowly with the wheels straight.
+        way = -1.f;
+        wanted = 0.f;
+        push = noseSpeed > -0.8f;
+    } else {
+        const float toGo = freePhase_ == FreePhase::Approach ? glm::length(aim - car.position()) + approachDistance : remaining_;
+        const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
+        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
+        push = toGo > stopping && noseSpeed * way < target;
+    }
+    const bool forward = way * facing_ > 0.f;
+    if (push && trafficAhead(car, !forward)) push = false;
+
+    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+    const bool steerRight = wanted > steer + 2.f;
+    const bool steerLeft = wanted < steer - 2.f;
+    press("Gas", push && forward);
+    press("Brake", push && !forward);
+    press("Right", steerRight);
+    press("Left", steerLeft && !steerRight);
+
+}
+
 void ParkingAutopilot::onFrame() {
     General* hub = General::Instance();
     SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
@@ -194,6 +323,10 @@ void ParkingAutopilot::onFrame() {
         return;
     }
     const float dt = runtime().clock().deltaTime();
+    if (freeStyle_) {
+        driveFromWhereItStands(*car, *controller, *bay, spot->volume.get() != nullptr, dt);
+        return;
+    }
     const RigidBody* body = controller->thisrb.get();
     const Vec3 velocity = body ? body->velocity() : Vec3{0.f};
     const float speed = body ? body->speed() : 0.f;
@@ -228,7 +361,9 @@ void ParkingAutopilot::onFrame() {
         const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
         const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && along < 0.f &&
                                std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f && facing;
-        const bool reached = s.stop ? (d < kStopPoint || passed) && speed < 0.15f : d < kPassPoint || passed || onTheAxis;
+        const bool reached = s.eitherWay ? d < kPassPoint
+                             : s.stop  ? (d < kStopPoint || passed) && speed < 0.15f
+                                       : d < kPassPoint || passed || onTheAxis;
         if (!reached) break;
         if (++step_ == steps_.size()) phase_ = Phase::Park;
     }
@@ -242,6 +377,15 @@ void ParkingAutopilot::onFrame() {
     if (phase_ == Phase::Route) {
         const Step& s = steps_[step_];
         reverse = s.reverse;
+        if (s.eitherWay) {
+            // Nose first, or backing when the point lies well behind the tail;
+            // decided again as the car goes, with some slack so it does not dither.
+            const Vec3 to = flat(s.point - car->position());
+            const float ahead = glm::dot(to, car->forward()), aside = std::fabs(glm::dot(to, car->right()));
+            if (ahead < -1.5f && -ahead > aside) backingToPoint_ = true;
+            if (ahead > 1.5f) backingToPoint_ = false;
+            reverse = backingToPoint_;
+        }
         // Along the line from the previous point, some way ahead of the car.
         const Vec3 line = flat(s.point - s.from);
         const float length = glm::length(line);
@@ -252,7 +396,8 @@ void ParkingAutopilot::onFrame() {
             aim = s.point;
         }
         toGo = glm::length(flat(s.point - car->position()));
-        slowDown = s.stop;
+        slowDown = s.stop || s.eitherWay;
+        if (s.eitherWay) aim = s.point, cruise = std::min(cruise, 2.f);
     } else if (phase_ == Phase::Park) {
         reverse = bayReverse_;
         if (bayReverse_) {

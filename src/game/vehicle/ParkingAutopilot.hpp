@@ -18,6 +18,7 @@
 
 namespace quendrel {
 
+class CarController;
 class ParkingSpot;
 
 class ParkingAutopilot : public Cloneable<ParkingAutopilot> {
@@ -52,12 +53,15 @@ private:
         Vec3 point{0.f};
         bool reverse = false;
         bool stop = false;  // the car stops here: the next step goes the other way
+        bool eitherWay = false;  // reached nose or tail first, whichever the car faces
     };
     enum class Phase { Route, Park, Shuffle, PullOut };
 
     void press(const std::string& control, bool down);
     ParkingSpot* chooseBay(const SceneObject& car) const;
     void plan(const SceneObject& car, const ParkingSpot& spot);
+    void driveFromWhereItStands(const SceneObject& car, const CarController& controller, const SceneObject& bay,
+                                bool eitherEnd, float dt);
     bool trafficAhead(const SceneObject& car, bool reverse) const;
     void releaseAll();
 
@@ -68,6 +72,17 @@ private:
     Phase phase_ = Phase::Route;
     bool bayReverse_ = false;
     bool turned_ = false;  // the bay is entered from its other end
+    bool backingToPoint_ = false;
+
+    // Driving from wherever the car stood into a bay entered forward.
+    enum class FreePhase { Approach, Align, BackUp, TurnAbout };
+    bool freeStyle_ = false;
+    FreePhase freePhase_ = FreePhase::Approach;
+    float facing_ = 0.f;       // +1: goes into the bay nose first, -1: tail first
+    float approachWay_ = 1.f;  // +1: towards the staging point nose first (as facing_ says)
+    float backedUp_ = 0.f;
+    float turnLeg_ = 1.f;  // +1: this leg of the turn about goes forward
+    float legDone_ = 0.f;
     float remaining_ = 0.f;
     float pulledOut_ = 0.f;
     float stoppedFor_ = 0.f;
