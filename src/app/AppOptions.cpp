@@ -9,6 +9,10 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     CLI::App cli{"Quendrel: park every car of the level in its bay without a scratch."};
     cli.add_option("--level", o.level, "Start in this level (1-10): stores it and opens the gameplay scene")
         ->check(CLI::Range(1, 10));
+    cli.add_option("--level-file", o.levelFile,
+                   "Play this level file, checked as the shipped levels are; it takes the place of the level "
+                   "its \"level\" field names (docs/levels.md describes the format)")
+        ->excludes("--level");
     cli.add_option("--data-dir", o.dataDir, "Folder for the settings file (default: the user's data folder)");
     cli.add_option("--asset-dir", o.assetDir,
                    "Folder of the game's data files (default: QUENDREL_ASSET_DIR, else assets/ next to the program, "

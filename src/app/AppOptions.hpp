@@ -9,6 +9,7 @@ namespace quendrel::app {
 
 struct AppOptions {
     int level = 0;  // 0: start where the game starts (the menu)
+    std::string levelFile;  // a level file played in place of the shipped level of its number
     std::string dataDir;
     std::string assetDir;  // empty: found next to the program
     bool offline = false;

@@ -43,6 +43,23 @@ int carIndex(SceneObject* car) {
     return -1;
 }
 
+int carCount() {
+    GameManager* cars = GameManager::Instance();
+    return cars ? static_cast<int>(cars->playerCar.size()) : 0;
+}
+
+// Cars parked so far: the bay detectors count them; a multi-car driver leaves
+// each parked car frozen where it stands.
+int parkedCars() {
+    int frozen = 0;
+    if (GameManager* cars = GameManager::Instance())
+        for (const Ref<SceneObject>& car : cars->playerCar)
+            if (const RigidBody* body = car ? car->get<RigidBody>() : nullptr;
+                body && body->constraints() == RigidBody::FreezeAll)
+                ++frozen;
+    return std::max(frozen, GameplayScript::ParkedCounter);
+}
+
 // A folder of its own, so the demo never touches the player's progress.
 std::filesystem::path demoFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-demo-XXXXXX").string();
@@ -139,9 +156,9 @@ int runDemo(const AppOptions& given, std::ostream& out) {
                 out << seconds(rt) << "car " << carIndex(car) << " is in play at (" << std::fixed
                     << std::setprecision(1) << car->position().x << ", " << car->position().z << ")\n";
             }
-            if (GameplayScript::ParkedCounter != parked) {
-                parked = GameplayScript::ParkedCounter;
-                out << seconds(rt) << "parked: " << parked << " car(s) in bays, " << GameplayScript::Counter
+            if (const int now = parkedCars(); now != parked) {
+                parked = now;
+                out << seconds(rt) << "parked: " << parked << " car(s) in bays, " << carCount() - parked
                     << " to go\n";
             }
             if (CarController::healthValue != health) {

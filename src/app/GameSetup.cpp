@@ -49,7 +49,7 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     // that this run does not save (the log has the details).
     if (!runtime->settings().saving()) platform.overlays().notice(runtime->settings().problem(), kStoreNoticeSeconds);
 
-    content::registerScenes(*runtime);
+    content::registerScenes(*runtime, options.levelFile, options.level);
     return runtime;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
+#include "content/LevelLayout.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/BetweenFrames.hpp"
@@ -239,6 +240,16 @@ int runMain(int argc, const char* const* argv) {
             std::cerr << *why << "\n";
             return 1;
         }
+    }
+    if (!options.levelFile.empty()) {
+        // Refused before any window opens, with the sentence the game would show.
+        std::string error;
+        const auto layout = content::loadLevelLayout(options.levelFile, error);
+        if (!layout) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+        options.level = layout->level;
     }
     if (options.demo) return runDemo(options, std::cout);
 

@@ -57,6 +57,8 @@ public:
     int height() const { return size_.y; }
     // Keeps the pixels of every frame, so lastCapture() is fresh (tests).
     void setCaptureEveryFrame(bool on) { captureEveryFrame_ = on; }
+    // Frames run without drawing while off (tests that play on to a moment).
+    void setDrawing(bool on) { drawing_ = on; }
 
 private:
     void pumpEvents();

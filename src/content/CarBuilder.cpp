@@ -11,6 +11,7 @@
 #include "game/parking/ParkingManager.hpp"
 #include "game/vehicle/CameraLead.hpp"
 #include "game/vehicle/CarController.hpp"
+#include "game/vehicle/DrivingRoute.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -45,7 +46,7 @@ void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour) {
 }
 
 CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
-                  SceneObject* carParkedBanner) {
+                  SceneObject* carParkedBanner, bool bayDetector) {
     const bool first = k == 0;
     SceneObject& car = rt.createObject("Car" + std::to_string(k), &group);
     car.setTag(first ? "Car1" : "Cars");
@@ -63,9 +64,17 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     addCarShell(rt, car, layout.colour);
 
     CarController& controller = car.add<CarController>();
-    ParkingManager& parking = car.add<ParkingManager>();
-    parking.parkingfillamount = parkingBar;
-    parking.CarParkedImage = carParkedBanner;
+    ParkingManager* parking = bayDetector ? &car.add<ParkingManager>() : nullptr;
+    if (parking) {
+        parking->parkingfillamount = parkingBar;
+        parking->CarParkedImage = carParkedBanner;
+    }
+    if (!layout.route.empty()) {
+        DrivingRoute& route = car.add<DrivingRoute>();
+        for (const RoutePoint& p : layout.route) route.steps.push_back({Vec3{p.x, 0.f, p.z}, p.reverse});
+        route.startPosition = car.position();
+        route.startForward = car.forward();
+    }
     controller.thisrb = &body;
 
     // Physics wheels, and the meshes that show them (front ones on steering pivots).
@@ -162,7 +171,7 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
 
     if (!first) {
         controller.setEnabled(false);
-        parking.setEnabled(false);
+        if (parking) parking->setEnabled(false);
         marker.setActive(false);
         smoke.setActive(false);
         sounds.setActive(false);

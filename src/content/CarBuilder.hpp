@@ -25,9 +25,11 @@ struct CarParts {
 // above the ground (player cars, parked cars, a display car).
 void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour);
 
-// Car k of a level; car 0 starts in play.
+// Car k of a level; car 0 starts in play. A car of a level run by the bay
+// detectors carries one (fed the parking bar and the banner); the multi-car
+// drivers park cars without it.
 CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
-                  SceneObject* carParkedBanner);
+                  SceneObject* carParkedBanner, bool bayDetector = true);
 
 // Car dimensions the bays are laid out for.
 inline constexpr float kCarWidth = 1.8f;

@@ -97,6 +97,12 @@ LevelSource levelFiles() {
     };
 }
 
+LevelSource levelFilesWith(const std::filesystem::path& file, int level) {
+    return [file, level, shipped = levelFiles()](int n, std::string& error) -> std::optional<LevelLayout> {
+        return n == level ? loadLevelLayout(file, error) : shipped(n, error);
+    };
+}
+
 void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
     struct Source {
         std::optional<LevelLayout> layout;

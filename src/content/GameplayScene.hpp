@@ -15,6 +15,9 @@ using LevelSource = std::function<std::optional<LevelLayout>(int level, std::str
 
 // The layouts of levels/levelNN.json under the game's asset folder (assetRoot()).
 LevelSource levelFiles();
+// The same, with the level of the given number read from file instead (read
+// again at every load, so an edited file plays at the next restart).
+LevelSource levelFilesWith(const std::filesystem::path& file, int level);
 
 void buildGameplayScene(SceneBuild& build, const LevelSource& levels);
 

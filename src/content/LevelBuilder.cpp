@@ -1,6 +1,8 @@
 #include "content/LevelBuilder.hpp"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/CarBuilder.hpp"
 #include "content/SceneChecks.hpp"
@@ -9,29 +11,34 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "game/core/GameManager.hpp"
+#include "content/ParkingDrivers.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "game/parking/BayLineUp.hpp"
-#include "game/parking/FreeBayHighlight.hpp"
+#include "game/parking/ParkingSpot.hpp"
+#include "game/props/CarScript.hpp"
+#include "game/props/PropBuilders.hpp"
 
 namespace quendrel::content {
 namespace {
 
-// A bay: the trigger volume that fills the bar ("col1") and a marker at each
-// end ("col2") that the parked car's rays, 2.8 long from its centre, reach while
-// both of the car's bumpers lie within the painted end lines and the car stands
-// lined up with the bay. The bumper zones painted inside each end show where
-// the bumpers must come to rest; they go out with the highlight.
-const BayGeometry kBay{};
+// A bay of the bay detectors: the trigger volume that fills the bar ("col1")
+// and a marker at each end ("col2") that the parked car's rays, 2.8 long from
+// its centre, reach while both of the car's bumpers lie within the painted end
+// lines and the car stands lined up with the bay. The bumper zones painted
+// inside each end show where the bumpers must come to rest; they go out with
+// the highlight. The geometry follows the bay's size (BayGeometry::sized), and
+// the hint reads the same geometry from the bay's ParkingSpot.
 constexpr float kMarkerHeight = 1.2f;
 
-// Amber strips across each end of the bay, from where a bumper may stop to the
-// end line: a car whose both bumpers rest on them is lined up lengthwise.
-void addBumperZones(Runtime& rt, SceneObject& glow) {
-    const float inner = kBay.bumperZoneStart(), outer = kBay.length * 0.5f - 0.1f;
+// Amber strips across each end of the bay, from where a bumper may stop to
+// where it must: a car whose both bumpers rest on them is lined up lengthwise.
+void addBumperZones(Runtime& rt, SceneObject& glow, const BayGeometry& bay) {
+    const float inner = bay.bumperZoneStart(), outer = std::min(bay.bumperZoneEnd(), bay.length * 0.5f - 0.1f);
     for (float side : {1.f, -1.f}) {
         SceneObject& zone = child(rt, side > 0 ? "FrontBumperZone" : "BackBumperZone", glow,
                                   {0.f, 0.f, side * (inner + outer) * 0.5f});
         MeshVisual& strip =
-            visual(zone, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, outer - inner}, Colour{1.f, 0.65f, 0.1f, 0.8f});
+            visual(zone, MeshKind::BayHighlight, {bay.width - 0.2f, 0.f, outer - inner}, Colour{1.f, 0.65f, 0.1f, 0.8f});
         strip.emissive = true;
         strip.castsShadow = false;
     }
@@ -44,34 +51,65 @@ SceneObject& placed(Runtime& rt, const std::string& name, SceneObject& parent, c
     return o;
 }
 
-void buildBay(Runtime& rt, SceneObject& group, int i, const BayLayout& bay) {
-    SceneObject& root = placed(rt, "Bay" + std::to_string(i), group, bay.pose);
-    MeshVisual& lines = visual(root, MeshKind::BayLines, {kBay.width, 0.f, kBay.length}, Colour{1.f, 1.f, 1.f, 1.f});
-    lines.castsShadow = false;
-
+void buildBayDetectorParts(Runtime& rt, SceneObject& root, SceneObject& glow, ParkingSpot& spot) {
+    const BayGeometry& bay = spot.geometry;
     SceneObject& volume = rt.createObject("Volume", &root);
     volume.setTag("col1");
-    BoxCollider& box =
-        volume.add<BoxCollider>(Vec3{kBay.width, 1.5f, kBay.volumeLength}, Vec3{0.f, 0.75f, 0.f});
+    BoxCollider& box = volume.add<BoxCollider>(Vec3{bay.width, 1.5f, bay.volumeLength}, Vec3{0.f, 0.75f, 0.f});
     box.setTrigger(true);
-
-    SceneObject& glow = rt.createObject("Highlight", &root);
-    MeshVisual& fill = visual(glow, MeshKind::BayHighlight, {kBay.width - 0.2f, 0.f, kBay.bumperZoneStart() * 2.f},
-                              Colour{0.2f, 0.9f, 0.4f, 0.45f});
-    fill.emissive = true;
-    fill.castsShadow = false;
-    addBumperZones(rt, glow);
-    FreeBayHighlight& highlight = root.add<FreeBayHighlight>();
-    highlight.volume = &box;
-    highlight.highlight = &glow;
-
+    spot.volume = &box;
+    addBumperZones(rt, glow, bay);
     for (float side : {1.f, -1.f}) {
         SceneObject& marker = rt.createObject(side > 0 ? "FrontMarker" : "BackMarker", &root);
         marker.setTag("col2");
-        marker.setLocalPosition({0.f, 0.f, side * kBay.markerCentre()});
-        marker.add<BoxCollider>(Vec3{kBay.markerWidth, kMarkerHeight, kBay.markerDepth}, Vec3{0.f, kMarkerHeight * 0.5f, 0.f})
+        marker.setLocalPosition({0.f, 0.f, side * bay.markerCentre()});
+        marker.add<BoxCollider>(Vec3{bay.markerWidth, kMarkerHeight, bay.markerDepth}, Vec3{0.f, kMarkerHeight * 0.5f, 0.f})
             .setTrigger(true);
     }
+}
+
+void buildBay(Runtime& rt, SceneObject& group, const LevelLayout& layout, int i, SceneObject* owner) {
+    const BayLayout& bay = layout.bays[static_cast<std::size_t>(i)];
+    SceneObject& root = placed(rt, "Bay" + std::to_string(i), group, bay.pose);
+    MeshVisual& lines = visual(root, MeshKind::BayLines, {bay.width, 0.f, bay.length}, Colour{1.f, 1.f, 1.f, 1.f});
+    lines.castsShadow = false;
+
+    SceneObject& glow = rt.createObject("Highlight", &root);
+    ParkingSpot& spot = root.add<ParkingSpot>();
+    spot.highlight = &glow;
+    spot.reverseIn = bay.reverseIn;
+    spot.length = bay.length;
+    spot.geometry = BayGeometry::sized(bay.width, bay.length);
+    const bool bayDetectors = layout.driver == LevelDriver::Bays;
+    // The bay detectors' green runs between the bumper zones; the other
+    // drivers' fills the bay.
+    const float fillLength = bayDetectors ? spot.geometry.bumperZoneStart() * 2.f : bay.length - 0.2f;
+    MeshVisual& fill =
+        visual(glow, MeshKind::BayHighlight, {bay.width - 0.2f, 0.f, fillLength}, Colour{0.2f, 0.9f, 0.4f, 0.45f});
+    fill.emissive = true;
+    fill.castsShadow = false;
+    if (bayDetectors) {
+        buildBayDetectorParts(rt, root, glow, spot);
+    } else {
+        spot.car = owner;
+        buildDriverBay(rt, layout.driver, root, i, bay);
+    }
+}
+
+// Traffic: a prop car (or cart) on its closed route, with a body that moves
+// where the route takes it and hurts like any obstacle.
+void buildTraffic(Runtime& rt, SceneObject& group, int i, const TrafficLayout& t) {
+    SceneObject& route = buildRoute(rt, "TrafficRoute" + std::to_string(i), t.route, false, &group);
+    const MoverSettings settings{t.speed, 2.f, t.start};
+    const Colour paint{t.colour, 1.f};
+    const std::string name = "Traffic" + std::to_string(i);
+    CarScript& mover = t.cart ? buildPropCart(rt, name, route, paint, settings, &group)
+                              : buildPropCar(rt, name, route, paint, settings, &group);
+    SceneObject& o = mover.object();
+    o.setTag("Obstacle");
+    o.add<RigidBody>(800.f).setKinematic(true);
+    const Vec3 size = t.cart ? Vec3{0.95f, 1.0f, 1.6f} : Vec3{1.75f, 1.3f, 3.95f};
+    o.add<BoxCollider>(size, Vec3{0.f, size.y * 0.5f + 0.1f, 0.f});
 }
 
 // The boxes among the obstacles: their name and mesh. Every kind answers here,
@@ -137,23 +175,32 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
     Runtime& rt = build.runtime();
     SceneObject& group = rt.createObject("L" + std::to_string(layout.level));
     group.setActive(false);
-
-    for (std::size_t i = 0; i < layout.bays.size(); ++i) buildBay(rt, group, static_cast<int>(i), layout.bays[i]);
-    for (std::size_t i = 0; i < layout.obstacles.size(); ++i)
-        buildObstacle(rt, group, static_cast<int>(i), layout.obstacles[i]);
+    const bool bayDetectors = layout.driver == LevelDriver::Bays;
 
     GameManager& cars = rt.createObject("GameManager", &group).add<GameManager>();
     cars.CameraController = hud.cameraRig;
+    std::vector<SceneObject*> carObjects;
     for (std::size_t k = 0; k < layout.cars.size(); ++k) {
-        CarParts parts = buildCar(rt, group, static_cast<int>(k), layout.cars[k], hud.parkingBar, hud.carParkedBanner);
+        CarParts parts = buildCar(rt, group, static_cast<int>(k), layout.cars[k], hud.parkingBar, hud.carParkedBanner,
+                                  bayDetectors);
         cars.playerCar.push_back(parts.car);
         cars.Part.push_back(parts.part);
         cars.CarPoint.push_back(parts.cameraPoint);
         cars.SmokeCar.push_back(parts.smoke);
         cars.Sounds.push_back(parts.sounds);
         cars.Lights.push_back(parts.lights);
+        carObjects.push_back(parts.car);
     }
-    checkCars(build, cars, group.name());
+    for (std::size_t i = 0; i < layout.bays.size(); ++i)
+        buildBay(rt, group, layout, static_cast<int>(i), i < carObjects.size() ? carObjects[i] : nullptr);
+    for (std::size_t i = 0; i < layout.obstacles.size(); ++i)
+        buildObstacle(rt, group, static_cast<int>(i), layout.obstacles[i]);
+    for (std::size_t i = 0; i < layout.traffic.size(); ++i)
+        buildTraffic(rt, group, static_cast<int>(i), layout.traffic[i]);
+    addParkingDriver(rt, layout.driver, &group, carObjects);
+
+    checkCars(build, cars, group.name(), bayDetectors);
+    checkLevelDriver(build, group, layout, layout.fileName);
     return group;
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Builds one level's layout group from its data: the cars with their registry,
-// the bays and the obstacles.
+// the bays with what the level's driver listens for, the driver, the obstacles
+// and the traffic.
+#include <string>
+
 #include "content/LevelLayout.hpp"
 #include "engine/core/SceneTable.hpp"
 

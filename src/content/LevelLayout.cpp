@@ -58,6 +58,23 @@ struct Reader {
             return false;
         return true;
     }
+    bool route(const json& j, const std::string& where, std::vector<RoutePoint>& out, float half) {
+        if (!j.is_array() || j.size() > 12) return fail(where, "must be a list of at most 12 points");
+        for (std::size_t k = 0; k < j.size(); ++k) {
+            const std::string at = where + "[" + std::to_string(k) + "]";
+            RoutePoint p;
+            GroundPose pose;
+            if (!this->pose(j[k], at, pose, half)) return false;
+            p.x = pose.x;
+            p.z = pose.z;
+            if (j[k].contains("reverse")) {
+                if (!j[k]["reverse"].is_boolean()) return fail(at + ".reverse", "must be true or false");
+                p.reverse = j[k]["reverse"].get<bool>();
+            }
+            out.push_back(p);
+        }
+        return true;
+    }
     bool vec3(const json& j, const std::string& where, Vec3& out, float lo, float hi) {
         if (!j.is_array() || j.size() != 3) return fail(where, "must be three numbers");
         for (int i = 0; i < 3; ++i)
@@ -66,6 +83,13 @@ struct Reader {
         return true;
     }
 };
+
+std::optional<LevelDriver> driverNamed(const std::string& name) {
+    for (LevelDriver d : {LevelDriver::Bays, LevelDriver::Sequencer, LevelDriver::ThreeCarChecker,
+                          LevelDriver::FourCarChecker})
+        if (name == driverName(d)) return d;
+    return std::nullopt;
+}
 
 std::optional<ObstacleKind> kindNamed(const std::string& name) {
     if (name == "wall") return ObstacleKind::Wall;
@@ -86,6 +110,26 @@ std::optional<int> levelOfFileName(const std::string& fileName) {
 }
 
 }  // namespace
+
+const char* driverName(LevelDriver driver) {
+    switch (driver) {
+        case LevelDriver::Bays: return "bays";
+        case LevelDriver::Sequencer: return "sequencer";
+        case LevelDriver::ThreeCarChecker: return "threeCarChecker";
+        case LevelDriver::FourCarChecker: return "fourCarChecker";
+    }
+    return "bays";
+}
+
+std::optional<std::size_t> driverCars(LevelDriver driver) {
+    switch (driver) {
+        case LevelDriver::Bays: return std::nullopt;
+        case LevelDriver::Sequencer:
+        case LevelDriver::ThreeCarChecker: return 3;
+        case LevelDriver::FourCarChecker: return 4;
+    }
+    return std::nullopt;
+}
 
 std::filesystem::path levelFile(int level) {
     char name[32];
@@ -113,6 +157,7 @@ std::optional<LevelLayout> parseLevelLayout(const std::string& text, const std::
     Reader r{fileName, {}};
     const json doc = json::parse(text, nullptr, false);
     LevelLayout layout;
+    layout.fileName = fileName;
     auto done = [&]() -> std::optional<LevelLayout> {
         if (!r.error.empty()) {
             error = r.error;
@@ -142,10 +187,12 @@ std::optional<LevelLayout> parseLevelLayout(const std::string& text, const std::
     if (doc.contains("ground") && !r.number(doc["ground"], "ground", layout.groundHalfSize, 10.f, 200.f)) return done();
     const float half = layout.groundHalfSize;
     if (doc.contains("driver")) {
-        if (!doc["driver"].is_string() || doc["driver"].get<std::string>() != "bays") {
-            r.fail("driver", "must be \"bays\"");
+        const auto driver = doc["driver"].is_string() ? driverNamed(doc["driver"].get<std::string>()) : std::nullopt;
+        if (!driver) {
+            r.fail("driver", "must be one of bays, sequencer, threeCarChecker, fourCarChecker");
             return done();
         }
+        layout.driver = *driver;
     }
 
     const json& cars = doc.value("cars", json());
@@ -164,18 +211,36 @@ std::optional<LevelLayout> parseLevelLayout(const std::string& text, const std::
         if (!r.pose(cars[i], where, car.start, half)) return done();
         if (cars[i].contains("colour") && !r.vec3(cars[i]["colour"], where + ".colour", car.colour, 0.f, 1.f))
             return done();
+        if (cars[i].contains("route") && !r.route(cars[i]["route"], where + ".route", car.route, half)) return done();
         layout.cars.push_back(car);
     }
 
     const json& bays = doc.value("bays", json());
-    if (!bays.is_array() || bays.size() < layout.cars.size()) {
-        r.fail("bays", "must list at least one bay for every car");
+    if (!bays.is_array() || bays.size() > 16) {
+        r.fail("bays", "must be a list of at most 16 bays");
         return done();
     }
     for (std::size_t i = 0; i < bays.size(); ++i) {
         BayLayout bay;
-        if (!r.pose(bays[i], "bays[" + std::to_string(i) + "]", bay.pose, half)) return done();
+        const std::string where = "bays[" + std::to_string(i) + "]";
+        if (!r.pose(bays[i], where, bay.pose, half)) return done();
+        if (bays[i].contains("width") && !r.number(bays[i]["width"], where + ".width", bay.width, 2.1f, 4.f))
+            return done();
+        if (bays[i].contains("length") && !r.number(bays[i]["length"], where + ".length", bay.length, 4.4f, 8.f))
+            return done();
+        if (bays[i].contains("entry")) {
+            const json& e = bays[i]["entry"];
+            if (!e.is_string() || (e != "forward" && e != "reverse")) {
+                r.fail(where + ".entry", "must be \"forward\" or \"reverse\"");
+                return done();
+            }
+            bay.reverseIn = e == "reverse";
+        }
         layout.bays.push_back(bay);
+    }
+    if (const std::string mismatch = driverMismatch(layout, fileName); !mismatch.empty()) {
+        r.error = mismatch;
+        return done();
     }
 
     const json& obstacles = doc.value("obstacles", json::array());
@@ -202,7 +267,70 @@ std::optional<LevelLayout> parseLevelLayout(const std::string& text, const std::
         if (j.contains("colour") && !r.vec3(j["colour"], where + ".colour", o.colour, 0.f, 1.f)) return done();
         layout.obstacles.push_back(o);
     }
+
+    const json& traffic = doc.value("traffic", json::array());
+    if (!traffic.is_array() || traffic.size() > 8) {
+        r.fail("traffic", "must be a list of at most 8 vehicles");
+        return done();
+    }
+    for (std::size_t i = 0; i < traffic.size(); ++i) {
+        TrafficLayout t;
+        const std::string where = "traffic[" + std::to_string(i) + "]";
+        const json& j = traffic[i];
+        if (!j.is_object()) {
+            r.fail(where, "must be an object");
+            return done();
+        }
+        const json& route = j.value("route", json());
+        if (!route.is_array() || route.size() < 2 || route.size() > 16) {
+            r.fail(where + ".route", "must list 2 to 16 way-points");
+            return done();
+        }
+        for (std::size_t k = 0; k < route.size(); ++k) {
+            const std::string at = where + ".route[" + std::to_string(k) + "]";
+            if (!route[k].is_array() || route[k].size() != 2) {
+                r.fail(at, "must be [x, z]");
+                return done();
+            }
+            Vec3 p{0.f};
+            if (!r.onLot(route[k][0], at + "[0]", p.x, half) || !r.onLot(route[k][1], at + "[1]", p.z, half))
+                return done();
+            t.route.push_back(p);
+        }
+        if (j.contains("speed") && !r.number(j["speed"], where + ".speed", t.speed, 0.5f, 15.f)) return done();
+        if (j.contains("start") &&
+            !r.number(j["start"], where + ".start", t.start, 0.f, static_cast<float>(route.size())))
+            return done();
+        if (j.contains("kind")) {
+            if (!j["kind"].is_string() || (j["kind"] != "car" && j["kind"] != "cart")) {
+                r.fail(where + ".kind", "must be \"car\" or \"cart\"");
+                return done();
+            }
+            t.cart = j["kind"] == "cart";
+        }
+        if (j.contains("colour") && !r.vec3(j["colour"], where + ".colour", t.colour, 0.f, 1.f)) return done();
+        layout.traffic.push_back(t);
+    }
     return done();
+}
+
+std::string driverMismatch(const LevelLayout& layout, const std::string& fileName) {
+    const std::string file = "Level file '" + fileName + "': ";
+    const std::string name = driverName(layout.driver);
+    const std::size_t cars = layout.cars.size(), bays = layout.bays.size();
+    if (const auto wanted = driverCars(layout.driver)) {
+        if (cars != *wanted)
+            return file + "cars lists " + std::to_string(cars) + " cars, but the " + name + " driver parks " +
+                   std::to_string(*wanted) + ".";
+        if (bays != *wanted) {
+            const char* what = layout.driver == LevelDriver::Sequencer ? "one bay" : "one marker pair";
+            return file + "bays lists " + std::to_string(bays) + " bays, but the " + name + " driver needs " +
+                   std::to_string(*wanted) + ": " + what + " for each car.";
+        }
+    } else if (bays < cars) {
+        return file + "bays must list at least one bay for every car.";
+    }
+    return {};
 }
 
 }  // namespace quendrel::content

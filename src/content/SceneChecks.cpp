@@ -1,11 +1,19 @@
 #include "content/SceneChecks.hpp"
 
+#include <map>
 #include <string>
+#include <vector>
+
+#include "content/ParkingDrivers.hpp"
 
 #include "engine/core/SceneObject.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/hud/General.hpp"
+#include "game/parking/FourCarsScript.hpp"
 #include "game/parking/ParkingManager.hpp"
+#include "game/parking/ParkingTriggerRelay.hpp"
+#include "game/parking/ThreeCars.hpp"
+#include "game/parking/ThreeCarsScript.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/CarController.hpp"
 
@@ -40,7 +48,7 @@ void checkHub(SceneBuild& build, const General& hub) {
 
 namespace {
 
-void checkCar(SceneBuild& build, const SceneObject& car) {
+void checkCar(SceneBuild& build, const SceneObject& car, bool bayDetector) {
     const std::string n = car.name();
     const CarController* c = car.get<CarController>();
     if (!c) {
@@ -67,6 +75,10 @@ void checkCar(SceneBuild& build, const SceneObject& car) {
     build.require(n, "revereLight01", c->revereLight01);
     build.require(n, "reverseLight02", c->reverseLight02);
     const ParkingManager* p = car.get<ParkingManager>();
+    if (!bayDetector) {
+        if (p) build.error("object '" + n + "' carries a ParkingManager, but its level is run by a multi-car driver");
+        return;
+    }
     if (!p) {
         build.missing(n, "ParkingManager");
         return;
@@ -78,7 +90,7 @@ void checkCar(SceneBuild& build, const SceneObject& car) {
 
 }  // namespace
 
-void checkCars(SceneBuild& build, const GameManager& cars, const std::string& levelName) {
+void checkCars(SceneBuild& build, const GameManager& cars, const std::string& levelName, bool bayDetectors) {
     const std::string n = "GameManager of " + levelName;
     const SceneObject* rig = cars.CameraController.get();
     if (!rig) {
@@ -104,7 +116,99 @@ void checkCars(SceneBuild& build, const GameManager& cars, const std::string& le
             build.missing(n, "playerCar[" + std::to_string(i) + "]");
             continue;
         }
-        checkCar(build, *car);
+        checkCar(build, *car, bayDetectors);
+    }
+}
+
+namespace {
+
+void collect(const SceneObject& o, std::map<std::string, int>& tags, std::vector<const SceneObject*>& all) {
+    ++tags[o.tag()];
+    all.push_back(&o);
+    for (const SceneObject* c : o.children()) collect(*c, tags, all);
+}
+
+std::string plural(int n, const std::string& what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
+
+}  // namespace
+
+void checkLevelDriver(SceneBuild& build, const SceneObject& group, const LevelLayout& layout,
+                      const std::string& fileName) {
+    const std::string file = "Level file '" + fileName + "': ";
+    const std::string driver = driverName(layout.driver);
+    const std::size_t needed = layout.level > 2 ? 4 : 3;
+    if (layout.cars.size() != needed)
+        build.error(file + "cars lists " + plural(static_cast<int>(layout.cars.size()), "car") + ", but level " +
+                    std::to_string(layout.level) + " has " + std::to_string(needed) + ".");
+    if (const std::string mismatch = driverMismatch(layout, fileName); !mismatch.empty()) build.error(mismatch);
+
+    std::map<std::string, int> tags;
+    std::vector<const SceneObject*> all;
+    collect(group, tags, all);
+    const auto count = [&](const std::string& tag) { return tags.count(tag) ? tags[tag] : 0; };
+
+    // Exactly one of each tag the driver listens for, and none of the others'
+    // (a stray "COL7" in a three-car level is a fault of its data too).
+    std::vector<std::string> wanted, unwanted;
+    const int cars = static_cast<int>(layout.cars.size());
+    switch (layout.driver) {
+        case LevelDriver::Bays:
+            for (int n = 1; n <= 8; ++n) unwanted.push_back("COL" + std::to_string(n));
+            unwanted.push_back("col3");
+            break;
+        case LevelDriver::Sequencer:
+            for (int k = 0; k < 3; ++k) wanted.push_back(sequencerTag(k));
+            for (int n = 1; n <= 8; ++n) unwanted.push_back("COL" + std::to_string(n));
+            break;
+        case LevelDriver::ThreeCarChecker:
+        case LevelDriver::FourCarChecker: {
+            const int pairs = layout.driver == LevelDriver::ThreeCarChecker ? 3 : 4;
+            for (int k = 0; k < 4; ++k)
+                for (bool front : {true, false}) (k < pairs ? wanted : unwanted).push_back(markerTag(k, front));
+            for (int k = 0; k < 3; ++k) unwanted.push_back(sequencerTag(k));
+            break;
+        }
+    }
+    for (const std::string& tag : wanted)
+        if (count(tag) != 1)
+            build.error(file + "bays give " + plural(count(tag), "volume") + " tagged \"" + tag + "\"; the " + driver +
+                        " driver needs exactly one.");
+    for (const std::string& tag : unwanted)
+        if (count(tag) != 0)
+            build.error(file + "bays give " + plural(count(tag), "volume") + " tagged \"" + tag + "\", which the " +
+                        driver + " driver does not listen for.");
+
+    // The driver object, and every car reporting to it.
+    const Component* component = nullptr;
+    int drivers = 0;
+    for (const SceneObject* o : all) {
+        const Component* c = nullptr;
+        if (!c) c = o->get<ThreeCars>();
+        if (!c) c = o->get<ThreeCarsScript>();
+        if (!c) c = o->get<FourCarsScript>();
+        if (c) {
+            ++drivers;
+            component = c;
+        }
+    }
+    const bool multi = layout.driver != LevelDriver::Bays;
+    if (drivers != (multi ? 1 : 0)) {
+        build.error(file + "driver is \"" + driver + "\", but its level group holds " + plural(drivers, "driver object") +
+                    (multi ? " instead of one." : "."));
+        return;
+    }
+    if (!multi) return;
+    const bool fits = (layout.driver == LevelDriver::Sequencer && dynamic_cast<const ThreeCars*>(component)) ||
+                      (layout.driver == LevelDriver::ThreeCarChecker && dynamic_cast<const ThreeCarsScript*>(component)) ||
+                      (layout.driver == LevelDriver::FourCarChecker && dynamic_cast<const FourCarsScript*>(component));
+    if (!fits) build.error(file + "driver is \"" + driver + "\", but the level's driver object is another driver.");
+    for (int k = 0; k < cars; ++k) {
+        const std::string carName = "Car" + std::to_string(k);
+        const SceneObject* car = group.findChild(carName);
+        const ParkingTriggerRelay* relay = car ? car->get<ParkingTriggerRelay>() : nullptr;
+        if (!relay || relay->driver.get() != component)
+            build.error(file + "cars[" + std::to_string(k) + "] does not report its trigger contacts to the " + driver +
+                        " driver.");
     }
 }
 

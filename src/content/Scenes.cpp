@@ -7,10 +7,11 @@
 
 namespace quendrel::content {
 
-void registerScenes(Runtime& runtime) {
+void registerScenes(Runtime& runtime, const std::filesystem::path& levelFile, int level) {
     runtime.scenes().add(kMenuScene, "menu", buildMenuScene);
+    LevelSource levels = levelFile.empty() ? levelFiles() : levelFilesWith(levelFile, level);
     runtime.scenes().add(kGameplayScene, "gameplay",
-                         [levels = levelFiles()](SceneBuild& build) { buildGameplayScene(build, levels); });
+                         [levels](SceneBuild& build) { buildGameplayScene(build, levels); });
     runtime.scenes().add(kLoadingScene, "loading", buildLoadingScene);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/input/TouchControls.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
@@ -160,7 +161,10 @@ TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
     }
     frames(2);
     keepShot("level-complete");
-    EXPECT_EQ(GameplayScript::ParkedCounter, 3);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(GameManager::Instance()->playerCar[static_cast<std::size_t>(k)]->get<RigidBody>()->constraints(),
+                  RigidBody::FreezeAll)
+            << "level 1's sequencer leaves car " << k << " frozen in its bay";
     EXPECT_EQ(hub.scoreText->text, "+ 1000");
     // The panel covers the middle of the screen.
     const Rgb centre = pixelAt(screen() * 0.5f);

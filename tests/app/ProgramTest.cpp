@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 #include <set>
@@ -31,9 +33,11 @@ struct ChildRun {
     std::string output;
 };
 
-// Runs the program (or a copy of it) with the given environment prefix and arguments.
-ChildRun run(const std::string& environment, const std::string& arguments, const std::string& program = kProgram) {
-    const std::string command = environment + " " + program + " " + arguments + " 2>/dev/null";
+// Runs the program (or a copy of it) with the given environment prefix and arguments;
+// the output is what it prints (with its error output when asked).
+ChildRun run(const std::string& environment, const std::string& arguments, const std::string& program = kProgram,
+             bool withErrors = false) {
+    const std::string command = environment + " " + program + " " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
     ChildRun result{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -144,6 +148,44 @@ TEST(Program, TheDemoPlaysLevelOneToItsEnd) {
         EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
+// A level file from anywhere plays in place of the shipped level of its number;
+// one that does not fit its driver is refused with the sentence the game shows.
+TEST(Program, ALevelFileFromAnywherePlaysWithTheSameChecks) {
+    TempDir dir;
+    nlohmann::json level = nlohmann::json::parse(std::ifstream(std::string(QUENDREL_BINARY_DIR) + "/assets/levels/level02.json"));
+    level["cars"][0]["position"] = {-6.5, -3};
+    const std::filesystem::path good = dir.path() / "my lot.json";
+    std::ofstream(good) << level.dump();
+    ChildRun r = run(kNoDisplay, "--demo --level-file '" + good.string() + "' --data-dir " + dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("level 2, driven by the autopilot"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("car 0 is in play at (-6.5, -3.0)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level complete: 1000 coins"), std::string::npos) << r.output;
+
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        std::string reason;
+    } cases[] = {
+        {"a bay too few", [](nlohmann::json& j) { j["bays"].erase(2); },
+         "bays lists 2 bays, but the threeCarChecker driver needs 3: one marker pair for each car."},
+        {"a fourth car", [](nlohmann::json& j) { j["cars"].push_back(j["cars"][0]); }, "cars must list 3 cars for level 2."},
+        {"an unknown driver", [](nlohmann::json& j) { j["driver"] = "valet"; },
+         "driver must be one of bays, sequencer, threeCarChecker, fourCarChecker."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json bad = level;
+        c.edit(bad);
+        const std::filesystem::path file = dir.path() / "bad.json";
+        std::ofstream(file) << bad.dump();
+        r = run(kNoDisplay, "--demo --level-file " + file.string() + " --data-dir " + dir.path().string(), kProgram,
+                true);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output, "Level file '" + file.string() + "': " + c.reason + "\n");
+    }
+}
+
 TEST(Program, TheDemoReportsWhatItsLevelUnlockedAndEarned) {
     TempDir dir;
     const ChildRun r = run(kNoDisplay, "--demo --level 3 --data-dir " + dir.path().string());
@@ -222,7 +264,7 @@ TEST(Program, AnInstalledCopyFindsItsLevelsAndOneWithoutThemSaysSo) {
                           dir.path() / "share" / "quendrel" / "assets", std::filesystem::copy_options::recursive);
     r = runCopy();
     EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("car 0 is in play at (-2.0, -14.0)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("car 0 is in play at (-4.0, -12.0)"), std::string::npos) << r.output;
 }
 
 TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {

@@ -69,8 +69,29 @@ TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
          "Level file 'bad.json': cars[1].position[0] is 30, off the lot, which reaches from -20 to 20 (ground 20)."},
         {R"({"level": 1, )" + cars3 + R"(, "bays": [{"position": [0, 9]}, {"position": [3, -41]}, {"position": [6, 9]}]})",
          "Level file 'bad.json': bays[1].position[1] is -41, off the lot, which reaches from -40 to 40 (ground 40)."},
-        {R"({"level": 1, "driver": "sequencer", )" + cars3 + "," + bays3 + "}",
-         "Level file 'bad.json': driver must be \"bays\"."},
+        {R"({"level": 1, "driver": "valet", )" + cars3 + "," + bays3 + "}",
+         "Level file 'bad.json': driver must be one of bays, sequencer, threeCarChecker, fourCarChecker."},
+        // Data that does not fit the driver it names.
+        {R"({"level": 1, "driver": "fourCarChecker", )" + cars3 + "," + bays3 + "}",
+         "Level file 'bad.json': cars lists 3 cars, but the fourCarChecker driver parks 4."},
+        {R"({"level": 1, "driver": "threeCarChecker", )" + cars3 + R"(, "bays": [{"position": [0, 9]},
+            {"position": [3, 9]}, {"position": [6, 9]}, {"position": [9, 9]}]})",
+         "Level file 'bad.json': bays lists 4 bays, but the threeCarChecker driver needs 3: one marker pair for each car."},
+        {R"({"level": 2, "driver": "sequencer", )" + cars3 + R"(, "bays": [{"position": [0, 9]}, {"position": [3, 9]}]})",
+         "Level file 'bad.json': bays lists 2 bays, but the sequencer driver needs 3: one bay for each car."},
+        {R"({"level": 1, )" + cars3 + R"(, "bays": [{"position": [0, 9], "width": 1.5}, {"position": [3, 9]},
+            {"position": [6, 9]}]})",
+         "Level file 'bad.json': bays[0].width is 1.5; it must lie between 2.1 and 4."},
+        {R"({"level": 1, )" + cars3 + R"(, "bays": [{"position": [0, 9]}, {"position": [3, 9], "entry": "sideways"},
+            {"position": [6, 9]}]})",
+         "Level file 'bad.json': bays[1].entry must be \"forward\" or \"reverse\"."},
+        {R"({"level": 1, "cars": [{"position": [0, 0], "route": [{"position": [1, 2], "reverse": 1}]},
+            {"position": [3, 0]}, {"position": [6, 0]}], )" + bays3 + "}",
+         "Level file 'bad.json': cars[0].route[0].reverse must be true or false."},
+        {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "traffic": [{"route": [[0, 0]]}]})",
+         "Level file 'bad.json': traffic[0].route must list 2 to 16 way-points."},
+        {R"({"level": 1, )" + cars3 + "," + bays3 + R"(, "traffic": [{"route": [[0, 0], [5, 0]], "speed": 40}]})",
+         "Level file 'bad.json': traffic[0].speed is 40; it must lie between 0.5 and 15."},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -151,6 +172,36 @@ TEST(LevelLayoutTest, LongReasonsBreakIntoLinesAtSpaces) {
         {"a /very/long/path/to/level03.json here", 10, {"a", "/very/long", "/path/to/l", "evel03.jso", "n here"}},
     };
     for (const Case& c : cases) EXPECT_EQ(wrapWords(c.text, c.width), c.lines) << c.text;
+}
+
+}  // namespace
+
+// Level 1 starts gently: nothing but the lot's far wall stands in the way of its
+// first car driving straight on, and its bay lies ahead of it.
+namespace {
+
+TEST(LevelLayoutTest, LevelOnesFirstCarIsAimedAtNoObstacle) {
+    std::string error;
+    const auto layout = loadLevelLayout(levelFile(1), error);
+    ASSERT_TRUE(layout) << error;
+    const GroundPose start = layout->cars[0].start;
+    const float h = glm::radians(start.heading);
+    const glm::vec2 forward{std::sin(h), std::cos(h)}, right{std::cos(h), -std::sin(h)};
+    const auto inFrame = [&](float x, float z) {
+        const glm::vec2 d{x - start.x, z - start.z};
+        return glm::vec2{glm::dot(d, right), glm::dot(d, forward)};
+    };
+    for (std::size_t i = 0; i < layout->obstacles.size(); ++i) {
+        const ObstacleLayout& o = layout->obstacles[i];
+        if (o.kind == ObstacleKind::Wall) continue;
+        const float reach = o.kind == ObstacleKind::Cone ? 0.25f : o.kind == ObstacleKind::ParkedCar ? 2.1f
+                                                                                                     : o.size.x * 0.5f;
+        const glm::vec2 at = inFrame(o.pose.x, o.pose.z);
+        EXPECT_FALSE(at.y > 0.f && std::fabs(at.x) < 0.9f + reach + 0.3f) << "obstacles[" << i << "] is in the way";
+    }
+    const glm::vec2 bay = inFrame(layout->bays[0].pose.x, layout->bays[0].pose.z);
+    EXPECT_GT(bay.y, 10.f) << "its bay lies ahead";
+    EXPECT_LT(std::fabs(bay.x), 3.f);
 }
 
 }  // namespace

@@ -1,33 +1,105 @@
-// Whole levels played through the on-screen controls only: fingers on the pedals
-// and arrows, every car from its start into a bay, to the complete panel.
+// Every shipped level played through the on-screen controls only: fingers on
+// the pedals and arrows, every car from its start into its bay, to the complete
+// panel, without a hit, and each through its own driver's way of parking: the
+// bay detectors' counters, the sequencer's three HUD bars, the bay checkers'
+// marker pairs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "content/LevelLayout.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/ui/Image.hpp"
+#include "game/parking/ParkingSpot.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
+#include "support/Clearance.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;
+using quendrel::content::LevelDriver;
 
 namespace {
 
+struct LevelRun {
+    bool complete = false;
+    float pathLength = 0.f;
+    int directionChanges = 0;
+    float leastClearance = 1e9f;
+    double seconds = 0.0;
+};
+
 class AutopilotTest : public ::testing::TestWithParam<int> {};
 
-TEST_P(AutopilotTest, EveryCarIsDrivenIntoABayWithoutAHit) {
+TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
     const int level = GetParam();
+    std::string error;
+    const auto layout = content::loadLevelLayout(content::levelFile(level), error);
+    ASSERT_TRUE(layout) << error;
+    const int cars = static_cast<int>(layout->cars.size());
+    ASSERT_EQ(cars, level > 2 ? 4 : 3);
+
     GameWorld world;
+    Log::setEcho(false);  // the sequencer writes a line every frame
     world.loadLevel(level);
-    world.runtime->createObject("driver").add<ParkingAutopilot>();
-    const int cars = level > 2 ? 4 : 3;
+    ParkingAutopilot& pilot = world.runtime->createObject("driver").add<ParkingAutopilot>();
 
-    const int firstPark = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 60 * 50);
-    ASSERT_LT(firstPark, 60 * 50) << "car 0 reaches a bay within a minute";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "no hit on the way";
-
-    const int rest = world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 60 * 50 * cars);
-    ASSERT_LT(rest, 60 * 50 * cars);
-    EXPECT_EQ(GameplayScript::ParkedCounter, cars);
-    EXPECT_EQ(GameplayScript::Counter, 0);
+    // What each driver's own path leaves behind, watched frame by frame.
+    float bestBar[3] = {0.f, 0.f, 0.f};
+    std::vector<int> barsFilled;  // the sequencer's bars, in the order they filled
+    LevelRun run;
+    const int limit = 60 * 50 * cars;
+    int frame = 0;
+    for (; frame < limit && !run.complete; ++frame) {
+        world.frames(1);
+        if (CarController::healthValue != 1.f) {
+            const SceneObject* car = world.hub().activeCarController.get();
+            FAIL() << "level " << level << ": hit at frame " << frame << ", the car in play at "
+                   << (car ? car->position().x : 0.f) << ", " << (car ? car->position().z : 0.f);
+        }
+        if (SceneObject* car = world.hub().activeCarController.get())
+            run.leastClearance = std::min(run.leastClearance, clearance::least(*world.runtime, *car));
+        const Ref<Image>* bars[] = {&world.hub().parkingOneBar, &world.hub().parkingTwoBar,
+                                    &world.hub().parkingThreeBar};
+        for (int b = 0; b < 3; ++b) {
+            const float fill = (*bars[b])->fillAmount();
+            if (fill >= 1.f && bestBar[b] < 1.f) barsFilled.push_back(b);
+            bestBar[b] = std::max(bestBar[b], fill);
+        }
+        run.complete = GameWorld::shown(world.hub().completePanel);
+    }
+    ASSERT_TRUE(run.complete) << "level " << level << " not complete after " << frame << " frames";
     EXPECT_FLOAT_EQ(CarController::healthValue, 1.f);
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
+    run.pathLength = pilot.pathLength();
+    run.directionChanges = pilot.directionChanges();
+    run.seconds = world.runtime->clock().gameTime();
+
+    switch (layout->driver) {
+        case LevelDriver::Bays:
+            EXPECT_EQ(GameplayScript::ParkedCounter, cars);
+            EXPECT_EQ(GameplayScript::Counter, 0);
+            break;
+        case LevelDriver::Sequencer:
+            EXPECT_EQ(barsFilled, (std::vector<int>{0, 1, 2})) << "each bay's own bar filled, in the cars' order";
+            break;
+        case LevelDriver::ThreeCarChecker:
+        case LevelDriver::FourCarChecker:
+            // Each car stands frozen on its own pair of markers.
+            for (int k = 0; k < cars; ++k) {
+                SceneObject* car = world.car(k);
+                const content::BayLayout& bay = layout->bays[static_cast<std::size_t>(k)];
+                const SceneObject* spot = world.bay(k);
+                ASSERT_NE(spot, nullptr);
+                const Vec3 offset = car->position() - spot->position();
+                EXPECT_LE(std::fabs(glm::dot(offset, spot->forward())), 0.35f) << "car " << k;
+                EXPECT_LE(std::fabs(glm::dot(offset, spot->right())), bay.width * 0.5f) << "car " << k;
+                EXPECT_EQ(car->get<RigidBody>()->constraints(), RigidBody::FreezeAll) << "car " << k;
+            }
+            break;
+    }
+    std::printf("level %d | %s | %d cars | path %.0f m | %d direction changes | least clearance %.2f m | %.0f s\n",
+                level, content::driverName(layout->driver), cars, run.pathLength, run.directionChanges,
+                run.leastClearance, run.seconds);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Range(1, 11));

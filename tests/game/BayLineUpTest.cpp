@@ -3,7 +3,9 @@
 // rays (a car that stands within the lines counts as lined up).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/parking/BayLineUp.hpp"
 
@@ -13,13 +15,20 @@ namespace {
 
 const char* name(ParkHint h) {
     switch (h) {
-        case ParkHint::LinedUp: return "lined up";
-        case ParkHint::Forward: return "forward";
-        case ParkHint::Back: return "back";
-        case ParkHint::StraightenLeft: return "straighten, nose left";
-        case ParkHint::StraightenRight: return "straighten, nose right";
-        case ParkHint::MoveLeft: return "move left";
-        case ParkHint::MoveRight: return "move right";
+        case ParkHint::LinedUp:
+            return "lined up";
+        case ParkHint::Forward:
+            return "forward";
+        case ParkHint::Back:
+            return "back";
+        case ParkHint::StraightenLeft:
+            return "straighten, nose left";
+        case ParkHint::StraightenRight:
+            return "straighten, nose right";
+        case ParkHint::MoveLeft:
+            return "move left";
+        case ParkHint::MoveRight:
+            return "move right";
     }
     return "?";
 }
@@ -78,23 +87,37 @@ bool withinLines(const CarInBay& car, const BayGeometry& bay, float spare) {
     return true;
 }
 
+// The default bay and bays of other sizes laid out on its rules, down to the
+// shortest and narrowest the levels use. (A bay longer than the default one
+// wants the car near its middle all the same; its bumper zones show how near.)
+std::vector<BayGeometry> baysOfEachSize() {
+    return {BayGeometry{},
+            BayGeometry::sized(2.8f, 5.4f),
+            BayGeometry::sized(2.6f, 5.2f),
+            BayGeometry::sized(2.5f, 5.f),
+            BayGeometry::sized(2.4f, 4.8f),
+            BayGeometry::sized(3.f, 5.4f)};
+}
+
 // Everywhere a car fits between the painted lines, both rays find a marker: the
 // drawn bay is the tolerance, with no hidden tighter one inside.
 TEST(BayLineUpTest, ACarWithinThePaintedLinesIsLinedUp) {
-    const BayGeometry bay;
-    int inside = 0;
-    for (float along = -0.7f; along <= 0.7f; along += 0.05f)
-        for (float across = -0.6f; across <= 0.6f; across += 0.05f)
-            for (float heading = -15.f; heading <= 15.f; heading += 1.f) {
-                const CarInBay car{along, across, heading};
-                if (!withinLines(car, bay, 0.01f)) continue;
-                ++inside;
-                EXPECT_TRUE(bayRaysFind(car, bay).both())
-                    << "along " << along << ", across " << across << ", heading " << heading;
-                for (float turned : {heading + 180.f, heading - 180.f})
-                    EXPECT_EQ(parkHint({-along, -across, turned}, bay), ParkHint::LinedUp);
-            }
-    EXPECT_GT(inside, 1000);
+    for (const BayGeometry& bay : baysOfEachSize()) {
+        SCOPED_TRACE(testing::Message() << "bay " << bay.width << " by " << bay.length);
+        int inside = 0;
+        for (float along = -0.7f; along <= 0.7f; along += 0.05f)
+            for (float across = -0.6f; across <= 0.6f; across += 0.05f)
+                for (float heading = -15.f; heading <= 15.f; heading += 1.f) {
+                    const CarInBay car{along, across, heading};
+                    if (!withinLines(car, bay, 0.01f)) continue;
+                    ++inside;
+                    EXPECT_TRUE(bayRaysFind(car, bay).both())
+                        << "along " << along << ", across " << across << ", heading " << heading;
+                    for (float turned : {heading + 180.f, heading - 180.f})
+                        EXPECT_EQ(parkHint({-along, -across, turned}, bay), ParkHint::LinedUp);
+                }
+        EXPECT_GT(inside, 100);
+    }
 }
 
 // The other way round: a car that sticks out over a line by more than a
@@ -102,38 +125,44 @@ TEST(BayLineUpTest, ACarWithinThePaintedLinesIsLinedUp) {
 // are not a loose promise either. Two rays from the car's centre cannot follow
 // every corner exactly; this is as close as they come.
 TEST(BayLineUpTest, ACarOverTheLinesIsNotLinedUp) {
-    const BayGeometry bay;
-    int outside = 0;
-    for (float along = -1.2f; along <= 1.2f; along += 0.05f)
-        for (float across = -1.2f; across <= 1.2f; across += 0.05f)
-            for (float heading = -30.f; heading <= 30.f; heading += 1.f) {
-                const CarInBay car{along, across, heading};
-                if (withinLines(car, bay, -0.25f)) continue;
-                ++outside;
-                EXPECT_FALSE(bayRaysFind(car, bay).both())
-                    << "along " << along << ", across " << across << ", heading " << heading;
-            }
-    EXPECT_GT(outside, 1000);
+    for (const BayGeometry& bay : baysOfEachSize()) {
+        SCOPED_TRACE(testing::Message() << "bay " << bay.width << " by " << bay.length);
+        int outside = 0;
+        for (float along = -1.2f; along <= 1.2f; along += 0.05f)
+            for (float across = -1.2f; across <= 1.2f; across += 0.05f)
+                for (float heading = -30.f; heading <= 30.f; heading += 1.f) {
+                    const CarInBay car{along, across, heading};
+                    if (withinLines(car, bay, -0.25f)) continue;
+                    ++outside;
+                    EXPECT_FALSE(bayRaysFind(car, bay).both())
+                        << "along " << along << ", across " << across << ", heading " << heading;
+                }
+        EXPECT_GT(outside, 1000);
+    }
 }
 
 // Lengthwise the lines are the limit: a bumper over an end line is not parked.
 TEST(BayLineUpTest, ABumperOverAnEndLineIsNotLinedUp) {
-    const BayGeometry bay;
-    const float limit = bay.length * 0.5f - bay.carLength * 0.5f;
-    EXPECT_FLOAT_EQ(bay.lengthTolerance(), limit) << "the rays' reach and the painted end lines agree";
-    for (float over : {0.05f, 0.3f, 1.f}) {
-        const RayFinds deep = bayRaysFind({limit + over, 0.f, 0.f}, bay);
-        EXPECT_TRUE(deep.ahead) << over;
-        EXPECT_FALSE(deep.behind) << "the ray behind falls short of the back marker, " << over << " over";
-        EXPECT_EQ(parkHint({limit + over, 0.f, 0.f}, bay), ParkHint::Back) << over;
-        EXPECT_EQ(parkHint({-limit - over, 0.f, 0.f}, bay), ParkHint::Forward) << over;
+    std::vector<BayGeometry> bays = baysOfEachSize();
+    bays.push_back(BayGeometry::sized(2.6f, 7.f));
+    for (const BayGeometry& bay : bays) {
+        SCOPED_TRACE(testing::Message() << "bay " << bay.width << " by " << bay.length);
+        // A long bay wants the car near its middle all the same: no further off than the default bay allows.
+        const float limit = std::min(bay.length * 0.5f - bay.carLength * 0.5f, BayGeometry{}.lengthTolerance());
+        EXPECT_FLOAT_EQ(bay.lengthTolerance(), limit) << "the rays' reach and the painted end lines agree";
+        for (float over : {0.05f, 0.3f, 1.f}) {
+            const RayFinds deep = bayRaysFind({limit + over, 0.f, 0.f}, bay);
+            EXPECT_TRUE(deep.ahead) << over;
+            EXPECT_FALSE(deep.behind) << "the ray behind falls short of the back marker, " << over << " over";
+            EXPECT_EQ(parkHint({limit + over, 0.f, 0.f}, bay), ParkHint::Back) << over;
+            EXPECT_EQ(parkHint({-limit - over, 0.f, 0.f}, bay), ParkHint::Forward) << over;
+        }
     }
 }
 
 TEST(BayLineUpTest, EveryHintHasItsOwnWords) {
-    const ParkHint all[] = {ParkHint::LinedUp,  ParkHint::Forward,  ParkHint::Back,
-                            ParkHint::StraightenLeft, ParkHint::StraightenRight, ParkHint::MoveLeft,
-                            ParkHint::MoveRight};
+    const ParkHint all[] = {ParkHint::LinedUp,         ParkHint::Forward,  ParkHint::Back,     ParkHint::StraightenLeft,
+                            ParkHint::StraightenRight, ParkHint::MoveLeft, ParkHint::MoveRight};
     for (ParkHint a : all) {
         EXPECT_FALSE(parkHintWords(a).empty()) << name(a);
         for (ParkHint b : all)

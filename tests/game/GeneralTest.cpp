@@ -21,7 +21,7 @@ namespace {
 class GeneralTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        world.loadLevel(1);
+        world.loadLevel(1, GameWorld::byBayDetectors);  // the bay detectors end the level, as CompleteLevel asks
         world.frames(2);
     }
     General& hub() { return world.hub(); }

@@ -45,21 +45,35 @@ std::string textOf(Runtime& rt, const char* name) {
     return t ? t->text : std::string("<no text ") + name + ">";
 }
 
-// Car 0 stood in bay 0 of level 1 at each pose: after a few steps the detector's
-// flags say lined up exactly when the model does, and the hint line shows the
-// model's words ("Hold still" while the bar fills).
+// Level 1 played by bay detectors, whatever its file names.
+void byBayDetectors(content::LevelLayout& l) { GameWorld::byBayDetectors(l); }
+
+// Car 0 stood in bay 0 at each pose, in level 1's standard bays and in level
+// 3's shorter, narrower ones: after a few steps the detector's flags say lined up
+// exactly when the model of that bay does, and the hint line shows the model's
+// words ("Hold still" while the bar fills).
 TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
     const CarInBay poses[] = {{0.f, 0.f, 0.f},    {0.5f, 0.f, 0.f},  {-0.5f, 0.2f, 3.f}, {-1.f, 0.f, 0.f},
                               {1.f, 0.f, 0.f},    {0.f, 1.f, 0.f},   {0.f, -1.f, 0.f},  {0.f, 0.f, 25.f},
-                              {0.f, 0.f, -25.f},  {-1.8f, 0.f, 0.f}, {0.f, 1.f, 180.f}, {0.4f, 0.f, 180.f}};
-    const BayGeometry bay;
+                              {0.f, 0.f, -25.f},  {-1.8f, 0.f, 0.f}, {0.f, 1.f, 180.f}, {0.4f, 0.f, 180.f},
+                              {0.25f, 0.f, 0.f},  {0.f, 0.4f, 0.f},  {-0.35f, 0.f, 180.f}};
+    for (int level : {1, 3})
     for (const CarInBay& pose : poses) {
-        SCOPED_TRACE(testing::Message() << "along " << pose.along << ", across " << pose.across << ", heading "
-                                        << pose.heading);
+        SCOPED_TRACE(testing::Message() << "level " << level << ", along " << pose.along << ", across " << pose.across
+                                        << ", heading " << pose.heading);
         GameWorld world;
-        world.loadLevel(1, [&](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[0].pose, pose); });
+        content::LevelLayout laid;
+        world.loadLevel(level, [&](content::LevelLayout& l) {
+            byBayDetectors(l);
+            l.cars[0].start = inBay(l.bays[0].pose, pose);
+            l.cars[0].route.clear();
+            if (l.level == level) laid = l;
+        });
         world.frames(6);
         SceneObject* volume = world.bay(0)->findChild("Volume");
+        const BayGeometry& bay = ParkingHintLabel::geometryOf(*volume, BayGeometry{});
+        EXPECT_FLOAT_EQ(bay.width, laid.bays[0].width) << "the hint measures the bay as it is laid out";
+        EXPECT_FLOAT_EQ(bay.length, laid.bays[0].length);
         const CarInBay measured = ParkingHintLabel::poseIn(*volume, *world.car(0));
         EXPECT_NEAR(measured.along, pose.along, 0.05f);
         EXPECT_NEAR(measured.across, pose.across, 0.05f);
@@ -79,14 +93,20 @@ TEST(ParkingAidsTest, TheDetectorAndTheHintAgreeOnEachPose) {
 // Half a metre off the centre lengthwise, within the lines: it parks.
 TEST(ParkingAidsTest, ACarWithinTheLinesParks) {
     GameWorld world;
-    world.loadLevel(1, [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[0].pose, {-0.5f, 0.3f, 0.f}); });
+    world.loadLevel(1, [](content::LevelLayout& l) {
+        byBayDetectors(l);
+        l.cars[0].start = inBay(l.bays[0].pose, {-0.5f, 0.3f, 0.f});
+    });
     const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 200);
     EXPECT_LT(frames, 200);
 }
 
 TEST(ParkingAidsTest, TheHintStaysAwayOutsideABayAndOverThePausePanel) {
     GameWorld world;
-    world.loadLevel(1, [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[0].pose, {-1.f, 0.f, 0.f}); });
+    world.loadLevel(1, [](content::LevelLayout& l) {
+        byBayDetectors(l);
+        l.cars[0].start = inBay(l.bays[0].pose, {-1.f, 0.f, 0.f});
+    });
     world.frames(5);
     SceneObject* label = named(*world.runtime, "ParkingHint");
     EXPECT_TRUE(label->activeInHierarchy());
@@ -96,7 +116,7 @@ TEST(ParkingAidsTest, TheHintStaysAwayOutsideABayAndOverThePausePanel) {
     EXPECT_FALSE(label->activeInHierarchy());
 
     GameWorld start;
-    start.loadLevel(1);  // at the start point, far from any bay
+    start.loadLevel(1, byBayDetectors);  // at the start point, far from any bay
     start.frames(5);
     EXPECT_FALSE(named(*start.runtime, "ParkingHint")->activeInHierarchy());
 }
@@ -168,6 +188,7 @@ TEST(ParkingAidsTest, AParkChimesAndTheLastParkPlaysTheJingle) {
 TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
     GameWorld world;
     world.loadLevel(1, [](content::LevelLayout& l) {
+        byBayDetectors(l);
         l.cars[1].start = l.bays[0].pose;
         l.cars[2].start = l.bays[2].pose;
     });
@@ -215,13 +236,18 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
     } cases[] = {
         {1, Buttons, "at its start", {}},
         {1, Tilt, "at its start, tilt controls on a phone", {}},
-        {1, Buttons, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = 90.f; }},
+        {1, Buttons, "turned across the lot", [](content::LevelLayout& l) { l.cars[0].start.heading = -90.f; }},
         {1, Buttons, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading = 180.f; }},
         {1, Tilt, "half in a bay, crooked, tilt controls",
          [](content::LevelLayout& l) { l.cars[0].start = inBay(l.bays[1].pose, {-1.5f, 0.6f, 20.f}); }},
-        {1, Buttons, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-2.f, -16.4f, 180.f}; }},
+        {1, Buttons, "nose to the back wall", [](content::LevelLayout& l) { l.cars[0].start = {-10.f, -16.4f, 180.f}; }},
         {4, Buttons, "at its start", {}},
-        {6, Tilt, "facing away from the bays", [](content::LevelLayout& l) { l.cars[0].start.heading += 180.f; }},
+        // A start turned about leaves the level's route behind: it was laid from the start as it was.
+        {6, Tilt, "facing away from the bays",
+         [](content::LevelLayout& l) {
+             l.cars[0].start.heading += 180.f;
+             l.cars[0].route.clear();
+         }},
         {10, Buttons, "at its start", {}},
     };
     for (const Case& c : cases) {
@@ -235,7 +261,9 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         world.frames(10);
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
-        const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 60 * 60);
+        // Every level's driver hands the next car over once the first is parked.
+        const int frames =
+            world.framesUntil([&] { return world.hub().activeCarController.get() != world.car(0); }, 60 * 60);
         EXPECT_LT(frames, 60 * 60) << "parked within a minute";
         world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";

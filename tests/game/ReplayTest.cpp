@@ -154,7 +154,7 @@ namespace {
 // an attempt that ends on the game-over panel, with the offer's button in it.
 TEST(Replay, AnAttemptThatEndsInGameOverPlaysBackToTheGameOverPanel) {
     GameWorld world;
-    world.loadLevel(2);
+    world.loadLevel(1);
     Steps played;
     played.listen(world);
     InputTape& tape = InputTape::of(*world.runtime);

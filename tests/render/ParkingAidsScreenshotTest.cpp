@@ -43,7 +43,7 @@ LevelEdit carInBay(float along) {
     };
 }
 
-// Level 1, its file edited first.
+// Level 1, played by bay detectors, its file edited first.
 class BayShot {
 public:
     explicit BayShot(float along) : BayShot(carInBay(along)) {}
@@ -53,6 +53,8 @@ public:
         std::filesystem::copy(saved_, assets_.path(), std::filesystem::copy_options::recursive);
         const auto file = assets_.path() / "levels" / "level01.json";
         nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
+        level["driver"] = "bays";  // the bays count a car by their detectors, as these shots show
+        for (auto& car : level["cars"]) car.erase("route");
         edit(level);
         const auto bay = level["bays"][0]["position"];
         bayCentre_ = {bay[0].get<float>(), 0.f, bay[1].get<float>()};

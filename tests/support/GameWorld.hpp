@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -68,9 +69,19 @@ public:
         });
     }
 
-    // Each car starts in its own bay, lined up: the level parks itself car after car.
+    // The level's cars parked by bay detectors, whatever driver its file names:
+    // for tests of the bay detectors and of what follows a park.
+    static void byBayDetectors(quendrel::content::LevelLayout& layout) {
+        layout.driver = quendrel::content::LevelDriver::Bays;
+    }
+    // Each car starts in its own bay, lined up, parked by bay detectors: the level
+    // parks itself car after car.
     static void carsInTheirBays(quendrel::content::LevelLayout& layout) {
-        for (std::size_t k = 0; k < layout.cars.size(); ++k) layout.cars[k].start = layout.bays[k].pose;
+        byBayDetectors(layout);
+        for (std::size_t k = 0; k < layout.cars.size(); ++k) {
+            layout.cars[k].start = layout.bays[k].pose;
+            layout.cars[k].route.clear();
+        }
     }
 
     void frames(int n = 1) { runtime->runFrames(n, 0.02); }
@@ -108,7 +119,13 @@ public:
     quendrel::General& hub() { return *quendrel::General::Instance(); }
     quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance()->playerCar, k); }
     quendrel::CarController& controller(int k) { return *car(k)->get<quendrel::CarController>(); }
-    quendrel::ParkingManager& parking(int k) { return *car(k)->get<quendrel::ParkingManager>(); }
+    // Car k's bay detector: a level run by a multi-car driver has none, which
+    // is a fault of the test that asks.
+    quendrel::ParkingManager& parking(int k) {
+        quendrel::ParkingManager* p = car(k)->get<quendrel::ParkingManager>();
+        if (!p) throw std::logic_error("car " + std::to_string(k) + " has no bay detector: its level is not run by bays");
+        return *p;
+    }
     quendrel::SceneObject* bay(int i) {
         quendrel::SceneObject* group = quendrel::GameplayScript::Instance()->layoutGroup(level());
         return group ? group->findChild("Bay" + std::to_string(i)) : nullptr;

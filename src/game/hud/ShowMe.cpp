@@ -60,7 +60,9 @@ void ShowMe::ShowMeButton() {
     if (controller && controller->enabled() && !parked && !driving()) {
         if (std::find(shown_.begin(), shown_.end(), Ref<SceneObject>(car)) == shown_.end()) shown_.push_back(car);
         SceneObject& driver = runtime().createObject("ShowMeDriver");
-        driver.add<ParkingAutopilot>().pressKeys = true;
+        ParkingAutopilot& pilot = driver.add<ParkingAutopilot>();
+        pilot.pressKeys = true;
+        pilot.fromWhereItStands = true;
         controller->drivenByAutopilot = true;
         driver_ = &driver;
         car_ = car;

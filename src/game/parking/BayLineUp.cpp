@@ -40,6 +40,18 @@ CarInBay facingAlong(const CarInBay& car) {
 
 }  // namespace
 
+BayGeometry BayGeometry::sized(float width, float length) {
+    const BayGeometry standard{};
+    BayGeometry bay;
+    bay.width = width;
+    bay.length = length;
+    bay.volumeLength = length - (standard.length - standard.volumeLength);
+    const float slack = std::clamp((length - bay.carLength) * 0.5f, 0.05f, standard.lengthTolerance());
+    bay.markerNear = bay.rayLength - slack;
+    bay.markerWidth = std::max(width - (standard.width - standard.markerWidth), 0.5f);
+    return bay;
+}
+
 RayFinds bayRaysFind(const CarInBay& car, const BayGeometry& bay) {
     const float h = car.heading * kPi / 180.f;
     const float dx = std::sin(h), dz = std::cos(h);

@@ -28,6 +28,17 @@ struct BayGeometry {
     // How close to the bay's centre the car's bumper must come, so its far
     // bumper still lies within the end line: the inner edge of the bumper zone.
     float bumperZoneStart() const { return carLength * 0.5f - lengthTolerance(); }
+    // Where the bumper zone ends, from the bay's centre: the far bumper of a car
+    // standing as far off the centre as the markers allow.
+    float bumperZoneEnd() const { return carLength * 0.5f + lengthTolerance(); }
+
+    // A bay of this size laid out on the same rules as the default one: the
+    // markers let the car's centre stray as far as its bumpers may before one
+    // crosses an end line (up to the default bay's 0.6, so a long bay between
+    // parked cars still wants the car near its middle), and they are as much
+    // narrower than the bay as the default one's, so a straight car's side may
+    // still reach the side line.
+    static BayGeometry sized(float width, float length);
 };
 
 // The car's centre and heading relative to the bay: `along` the bay's forward

@@ -5,6 +5,7 @@
 
 #include "game/hud/General.hpp"
 #include "game/parking/ParkingManager.hpp"
+#include "game/parking/ParkingSpot.hpp"
 
 namespace quendrel {
 
@@ -16,6 +17,12 @@ CarInBay ParkingHintLabel::poseIn(const SceneObject& bayVolume, const SceneObjec
             glm::degrees(std::atan2(glm::dot(heading, side), glm::dot(heading, axis)))};
 }
 
+const BayGeometry& ParkingHintLabel::geometryOf(const SceneObject& bayVolume, const BayGeometry& fallback) {
+    const SceneObject* bay = bayVolume.parent();
+    const ParkingSpot* spot = bay ? bay->get<ParkingSpot>() : nullptr;
+    return spot ? spot->geometry : fallback;
+}
+
 void ParkingHintLabel::onFrame() {
     std::string_view words;
     General* hub = General::Instance();
@@ -24,7 +31,7 @@ void ParkingHintLabel::onFrame() {
     // Only over the driving screen: the pause panel and the end banners say enough.
     const bool driving = hub && hub->mainControls && hub->mainControls->activeInHierarchy();
     if (driving && detector && detector->enabled())
-        if (const SceneObject* volume = detector->bayInContact()) words = parkHintWords(parkHint(poseIn(*volume, *car), bay));
+        if (const SceneObject* volume = detector->bayInContact()) words = parkHintWords(parkHint(poseIn(*volume, *car), geometryOf(*volume, bay)));
     if (Text* t = text.get(); t && !words.empty()) t->text = std::string(words);
     if (SceneObject* group = label.get()) group->setActive(!words.empty());
 }

@@ -14,11 +14,13 @@ class ParkingHintLabel : public Cloneable<ParkingHintLabel> {
 public:
     Ref<SceneObject> label;  // the hint's group: its backing and its text
     Ref<Text> text;
-    BayGeometry bay;  // as the level builder lays the bays out
+    BayGeometry bay;  // for a bay that does not say its own size
 
     void onFrame() override;
 
     // The car's pose in the bay, measured from the bay volume's position and heading.
+    // The geometry of the bay whose volume this is: its ParkingSpot's, else `fallback`.
+    static const BayGeometry& geometryOf(const SceneObject& bayVolume, const BayGeometry& fallback);
     static CarInBay poseIn(const SceneObject& bayVolume, const SceneObject& car);
 };
 

@@ -8,23 +8,68 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/hud/General.hpp"
-#include "game/parking/FreeBayHighlight.hpp"
+#include "game/parking/ParkingSpot.hpp"
+#include "game/props/CarScript.hpp"
 #include "game/vehicle/CarController.hpp"
+#include "game/vehicle/DrivingRoute.hpp"
 
 namespace quendrel {
 namespace {
 constexpr const char* kControls[] = {"Gas", "Brake", "Left", "Right"};
 constexpr std::int64_t kFingerBase = 9000;  // touch ids of the autopilot's fingers
 constexpr float kWheelBase = 2.7f;
+constexpr float kRearAxle = 1.35f;  // behind the car's origin
 constexpr float kMaxSteer = 35.f;
 constexpr float kHoldBrakeDeceleration = 7.f;  // what the no-pedal brake gives, roughly
+constexpr float kPassPoint = 2.f;              // a route point the car drives on through counts this near
+constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
+constexpr float kPullOutDistance = 5.f;
+constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
+constexpr float kStillAtStartDegrees = 20.f;
+constexpr float kTurnLeg = 3.f;  // each leg of a turn about on the spot
+constexpr float kRouteLookAhead = 4.f;
+constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
+constexpr float kCarLength = 4.2f;
+constexpr float kTurnRadius = 4.5f;     // of the rear axle on full lock (the buttons steer 31 degrees)
+constexpr float kLandingRadius = 5.3f;  // an arc this wide or tighter is followed to the axis
+constexpr float kLandingSpeed = 1.2f;
+// Traffic: the car waits while a moving vehicle would come this close to the
+// next few metres of its way within the next few seconds.
+constexpr float kTrafficGap = 3.4f;
+constexpr float kTrafficLookMetres = 7.f;
+constexpr float kTrafficLookSeconds = 3.f;
 
 bool screensUp(const General& hub) {
     for (const Ref<SceneObject>* o : {&hub.successImage, &hub.crashedImage, &hub.beforeGameOverPanel,
                                       &hub.gameoverPanel, &hub.completePanel, &hub.pausePanel, &hub.tutorialPanel})
         if (*o && (*o)->activeInHierarchy()) return true;
     return false;
+}
+
+Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+// Another of the level's cars stands in the bay, parked or not.
+bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
+    const GameManager* cars = GameManager::Instance();
+    const SceneObject& bay = spot.object();
+    for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k) {
+        const SceneObject* other = cars->playerCar[k].get();
+        if (!other || other == &car) continue;
+        const Vec3 offset = flat(other->position() - bay.position());
+        if (std::fabs(glm::dot(offset, bay.forward())) < spot.geometry.length * 0.5f &&
+            std::fabs(glm::dot(offset, bay.right())) < spot.geometry.width * 0.5f)
+            return true;
+    }
+    return false;
+}
+
+int carIndex(const SceneObject& car) {
+    const GameManager* cars = GameManager::Instance();
+    for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k)
+        if (cars->playerCar[k].get() == &car) return static_cast<int>(k);
+    return -1;
 }
 }  // namespace
 
@@ -57,18 +102,202 @@ void ParkingAutopilot::releaseAll() {
 
 void ParkingAutopilot::onDeactivated() { releaseAll(); }
 
-SceneObject* ParkingAutopilot::chooseBay(const SceneObject& car) const {
-    SceneObject* best = nullptr;
+// The car's own bay when the level gives each car one; else the bay of the
+// car's number while free, else the nearest free bay.
+ParkingSpot* ParkingAutopilot::chooseBay(const SceneObject& car) const {
+    const std::vector<ParkingSpot*> spots = runtime().findComponents<ParkingSpot>();
+    for (ParkingSpot* spot : spots)
+        if (spot->car.get() == &car) return spot;
+    const auto open = [&](const ParkingSpot& spot) { return spot.freeFor(&car) && !takenByAnother(spot, car); };
+    const std::string numbered = "Bay" + std::to_string(carIndex(car));
+    for (ParkingSpot* spot : spots)
+        if (spot->object().name() == numbered && open(*spot)) return spot;
+    ParkingSpot* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (FreeBayHighlight* bay : runtime().findComponents<FreeBayHighlight>()) {
-        if (!bay->volume || !bay->volume->enabled()) continue;
-        const float d = glm::distance(bay->object().position(), car.position());
+    for (ParkingSpot* spot : spots) {
+        if (!open(*spot)) continue;
+        const float d = glm::distance(spot->object().position(), car.position());
         if (d < bestDistance) {
             bestDistance = d;
-            best = &bay->object();
+            best = spot;
         }
     }
     return best;
+}
+
+void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
+    steps_.clear();
+    step_ = 0;
+    bayReverse_ = spot.reverseIn;
+    const SceneObject& bay = spot.object();
+    // A bay of the bay detectors counts a car either way round: one that faces
+    // away from it from where it stands goes in as if the bay were turned about.
+    const DrivingRoute* route = car.get<DrivingRoute>();
+    const bool atTheStart = route && glm::distance(flat(car.position()), flat(route->startPosition)) < kStillAtStart &&
+                            glm::dot(car.forward(), route->startForward) > std::cos(glm::radians(kStillAtStartDegrees));
+    const bool anywhere = fromWhereItStands && !atTheStart;
+    freeStyle_ = anywhere && !bayReverse_;
+    freePhase_ = FreePhase::Approach;
+    facing_ = 0.f;
+    approachWay_ = 1.f;
+    turned_ = anywhere && spot.volume && glm::dot(car.forward(), bay.forward()) < 0.f;
+    const Vec3 axis = turned_ ? -bay.forward() : bay.forward();
+    if (anywhere) {
+        // The level's route starts where the car started: from anywhere else the
+        // car heads straight for the staging point on the side it goes in from,
+        // backing to it when it lies behind.
+        const Vec3 staging = bay.position() + axis * (bayReverse_ ? approachDistance : -approachDistance);
+        steps_.push_back({Vec3{0.f}, staging, false, false, true});
+    } else {
+        if (route)
+            for (const DrivingRoute::Step& s : route->steps) steps_.push_back({Vec3{0.f}, s.point, s.reverse, false});
+        if (!bayReverse_) steps_.push_back({Vec3{0.f}, bay.position() - axis * approachDistance, false, false});
+    }
+    for (std::size_t i = 0; i < steps_.size(); ++i) {
+        steps_[i].from = i == 0 ? flat(car.position()) : steps_[i - 1].point;
+        const bool nextReverse = i + 1 < steps_.size() ? steps_[i + 1].reverse : bayReverse_;
+        steps_[i].stop = nextReverse != steps_[i].reverse;
+    }
+    phase_ = steps_.empty() ? Phase::Park : Phase::Route;
+}
+
+bool ParkingAutopilot::trafficAhead(const SceneObject& car, bool reverse) const {
+    const Vec3 way = reverse ? -car.forward() : car.forward();
+    for (const CarScript* mover : runtime().findComponents<CarScript>()) {
+        const SceneObject& o = mover->object();
+        if (!o.compareTag("Obstacle")) continue;
+        for (float t = 0.f; t <= kTrafficLookSeconds; t += 0.25f) {
+            const Vec3 there = flat(o.position() + o.forward() * (mover->speed * t));
+            for (float s = 0.f; s <= kTrafficLookMetres; s += 1.f)
+                if (glm::distance(there, flat(car.position() + way * s)) < kTrafficGap) return true;
+        }
+    }
+    return false;
+}
+
+// From wherever the car stands into a bay entered forward: it heads for the
+// staging point in front of the bay (backing to it when it lies well behind),
+// then follows the bay's axis and stops on its centre. A bay of the bay
+// detectors counts a car either way round, so a car facing away from it goes in
+// tail first. A car that stops out of line backs up and tries again.
+void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarController& controller,
+                                              const SceneObject& bay, bool eitherEnd, float dt) {
+    const Vec3 axis = bay.forward();
+    // The car goes into the bay nose first, or tail first when it faces away
+    // (the bay counts a car either way round); decided again on the bay's axis.
+    const auto faceTheBay = [&] {
+        facing_ = !eitherEnd || glm::dot(car.forward(), axis) >= 0.f ? 1.f : -1.f;
+    };
+    if (facing_ == 0.f) faceTheBay();
+    Vec3 nose = car.forward() * facing_, side = car.right() * facing_;
+
+    // Where the car stands relative to the bay's axis.
+    const Vec3 offset = car.position() - bay.position();
+    const float along = glm::dot(offset, axis);
+    const float lateral = glm::dot(offset, bay.right());
+    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(side, axis), -1.f, 1.f)));
+    remaining_ = -along;
+    const float speed = controller.thisrb ? controller.thisrb->speed() : 0.f;
+
+    // A car facing away from a bay it must enter nose first turns about at the
+    // staging point: nearer the bay, where the lot is clear, and reached closely.
+    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < -0.2f;
+    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - 2.f : approachDistance);
+    const bool nearStaging =
+        glm::distance(Vec3{car.position().x, 0.f, car.position().z}, Vec3{staging.x, 0.f, staging.z}) <
+        (mustTurn ? 1.f : 3.f);
+    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
+    if (freePhase_ == FreePhase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
+        freePhase_ = FreePhase::Align;
+        faceTheBay();
+        nose = car.forward() * facing_;
+        side = car.right() * facing_;
+        // Backed up to the staging point of a bay that counts a car only nose
+        // first: turn about on the spot, a few short legs each way.
+        if (glm::dot(nose, axis) < -0.2f) {
+            freePhase_ = FreePhase::TurnAbout;
+            turnLeg_ = -1.f;  // the first leg backs on towards the bay, into the clear
+            legDone_ = 0.f;
+        }
+    }
+    const float noseSpeed = controller.thisrb ? glm::dot(controller.thisrb->velocity(), nose) : 0.f;
+    if (freePhase_ == FreePhase::Align) {
+        // Stopped near the centre but out of line: back up and come in again.
+        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
+        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
+        if (stoppedFor_ > 0.5f) {
+            freePhase_ = FreePhase::BackUp;
+            backedUp_ = 0.f;
+        }
+    }
+
+    Vec3 aim;
+    if (freePhase_ == FreePhase::Approach) {
+        aim = staging;
+        // A staging point well behind the nose (the car stands in the bay, or
+        // past the point) is reached going the other way.
+        const float ahead = glm::dot(staging - car.position(), nose);
+        if (ahead < -1.5f) approachWay_ = -1.f;
+        if (ahead > 1.5f) approachWay_ = 1.f;
+    } else {
+        aim = bay.position() + axis * (along + lookAhead);
+    }
+    // Which way the car moves (+1 nose first), and how its wheels must turn to
+    // bring that end towards the aim: pure pursuit, mirrored when it backs.
+    float way = freePhase_ == FreePhase::Approach ? approachWay_ : 1.f;
+    const auto pursuit = [&](float w) {
+        const Vec3 toAim = aim - car.position();
+        const float ahead = glm::dot(toAim, nose * w);
+        const float right = glm::dot(toAim, side * w);
+        const float alpha = std::atan2(right, ahead);
+        const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+        const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+        return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
+    };
+    float wanted = pursuit(way);
+
+    bool push = false;  // the pedal that drives the car `way`
+    if (freePhase_ == FreePhase::BackUp) {
+        way = -1.f;
+        wanted = 0.f;
+        backedUp_ += std::fabs(noseSpeed) * dt;
+        push = noseSpeed > -1.2f;
+        if (backedUp_ > 6.f) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::TurnAbout) {
+        const float psi = std::atan2(glm::dot(nose, bay.right()), glm::dot(nose, axis));  // 0: lined up
+        way = turnLeg_;
+        // Forward on one lock and back on the other both swing the nose towards the bay.
+        wanted = (psi > 0.f ? -kMaxSteer : kMaxSteer) * turnLeg_;
+        const float wheels = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+        legDone_ += std::fabs(noseSpeed) * dt;
+        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg;
+        if (legDone_ >= kTurnLeg && speed < 0.1f) {
+            turnLeg_ = -turnLeg_;
+            legDone_ = 0.f;
+        }
+        if (std::fabs(psi) < glm::radians(40.f)) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::Align && remaining_ < -0.25f) {
+        // Past the centre: back up slowly with the wheels straight.
+        way = -1.f;
+        wanted = 0.f;
+        push = noseSpeed > -0.8f;
+    } else {
+        const float toGo = freePhase_ == FreePhase::Approach ? glm::length(aim - car.position()) + approachDistance : remaining_;
+        const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
+        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
+        push = toGo > stopping && noseSpeed * way < target;
+    }
+    const bool forward = way * facing_ > 0.f;
+    if (push && trafficAhead(car, !forward)) push = false;
+
+    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+    const bool steerRight = wanted > steer + 2.f;
+    const bool steerLeft = wanted < steer - 2.f;
+    press("Gas", push && forward);
+    press("Brake", push && !forward);
+    press("Right", steerRight);
+    press("Left", steerLeft && !steerRight);
+
 }
 
 void ParkingAutopilot::onFrame() {
@@ -81,103 +310,182 @@ void ParkingAutopilot::onFrame() {
     }
     if (car_.get() != car) {
         car_ = car;
-        bay_ = chooseBay(*car);
-        phase_ = Phase::Approach;
-        facing_ = 0.f;
-        approachWay_ = 1.f;
+        ParkingSpot* spot = chooseBay(*car);
+        bay_ = spot ? &spot->object() : nullptr;
+        if (spot) plan(*car, *spot);
+        lastPosition_ = car->position();
+        stoppedFor_ = 0.f;
     }
     SceneObject* bay = bay_.get();
-    if (!bay) {
+    const ParkingSpot* spot = bay ? bay->get<ParkingSpot>() : nullptr;
+    if (!spot) {
         releaseAll();
         return;
     }
     const float dt = runtime().clock().deltaTime();
-    const Vec3 axis = bay->forward();
-    // The car goes into the bay nose first, or tail first when it faces away
-    // (the bay counts a car either way round); decided again on the bay's axis.
-    const auto faceTheBay = [&] { facing_ = glm::dot(car->forward(), axis) >= 0.f ? 1.f : -1.f; };
-    if (facing_ == 0.f) faceTheBay();
-    Vec3 nose = car->forward() * facing_, side = car->right() * facing_;
+    if (freeStyle_) {
+        driveFromWhereItStands(*car, *controller, *bay, spot->volume.get() != nullptr, dt);
+        return;
+    }
+    const RigidBody* body = controller->thisrb.get();
+    const Vec3 velocity = body ? body->velocity() : Vec3{0.f};
+    const float speed = body ? body->speed() : 0.f;
+    const float forwardSpeed = glm::dot(velocity, car->forward());
+
+    // The run's figures.
+    pathLength_ += glm::length(flat(car->position() - lastPosition_));
+    lastPosition_ = car->position();
+    if (std::fabs(forwardSpeed) > 0.3f) {
+        const bool backwards = forwardSpeed < 0.f;
+        if (moved_ && backwards != lastMovedReverse_) ++directionChanges_;
+        lastMovedReverse_ = backwards;
+        moved_ = true;
+    }
 
     // Where the car stands relative to the bay's axis.
-    const Vec3 offset = car->position() - bay->position();
+    const Vec3 axis = turned_ ? -bay->forward() : bay->forward();
+    const Vec3 across = turned_ ? -bay->right() : bay->right();
+    const Vec3 offset = flat(car->position() - bay->position());
     const float along = glm::dot(offset, axis);
-    const float lateral = glm::dot(offset, bay->right());
-    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(side, axis), -1.f, 1.f)));
-    remaining_ = -along;
-    const float speed = controller->thisrb ? controller->thisrb->speed() : 0.f;
+    const float lateral = glm::dot(offset, across);
+    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
+    const bool facing = glm::dot(car->forward(), axis) > 0.f;
+    remaining_ = bayReverse_ ? along : -along;
 
-    const Vec3 staging = bay->position() - axis * approachDistance;
-    const bool nearStaging =
-        glm::distance(Vec3{car->position().x, 0.f, car->position().z}, Vec3{staging.x, 0.f, staging.z}) < 3.f;
-    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
-    if (phase_ == Phase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
-        phase_ = Phase::Align;
-        faceTheBay();
-        nose = car->forward() * facing_;
-        side = car->right() * facing_;
+    // Route points reached (or already passed) hand on to the next one.
+    while (phase_ == Phase::Route) {
+        const Step& s = steps_[step_];
+        const Vec3 toPoint = flat(s.point - car->position());
+        const Vec3 way = s.reverse ? -car->forward() : car->forward();
+        const float d = glm::length(toPoint);
+        const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
+        const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && along < 0.f &&
+                               std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f && facing;
+        const bool reached = s.eitherWay ? d < kPassPoint
+                             : s.stop  ? (d < kStopPoint || passed) && speed < 0.15f
+                                       : d < kPassPoint || passed || onTheAxis;
+        if (!reached) break;
+        if (++step_ == steps_.size()) phase_ = Phase::Park;
     }
-    const float noseSpeed = controller->thisrb ? glm::dot(controller->thisrb->velocity(), nose) : 0.f;
-    if (phase_ == Phase::Align) {
-        // Stopped near the centre but out of line: back up and come in again.
-        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
-        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
-        if (stoppedFor_ > 0.5f) {
-            phase_ = Phase::BackUp;
-            backedUp_ = 0.f;
+
+    bool reverse = false;
+    Vec3 aim{0.f};
+    float toGo = 0.f;
+    bool slowDown = true;
+    bool straight = false;
+    float cruise = cruiseSpeed;
+    if (phase_ == Phase::Route) {
+        const Step& s = steps_[step_];
+        reverse = s.reverse;
+        if (s.eitherWay) {
+            // Nose first, or backing when the point lies well behind the tail;
+            // decided again as the car goes, with some slack so it does not dither.
+            const Vec3 to = flat(s.point - car->position());
+            const float ahead = glm::dot(to, car->forward()), aside = std::fabs(glm::dot(to, car->right()));
+            if (ahead < -1.5f && -ahead > aside) backingToPoint_ = true;
+            if (ahead > 1.5f) backingToPoint_ = false;
+            reverse = backingToPoint_;
+        }
+        // Along the line from the previous point, some way ahead of the car.
+        const Vec3 line = flat(s.point - s.from);
+        const float length = glm::length(line);
+        if (length > 0.1f) {
+            const float at = glm::dot(flat(car->position() - s.from), line / length);
+            aim = s.from + line * (std::min(at + kRouteLookAhead, length) / length);
+        } else {
+            aim = s.point;
+        }
+        toGo = glm::length(flat(s.point - car->position()));
+        slowDown = s.stop || s.eitherWay;
+        if (s.eitherWay) aim = s.point, cruise = std::min(cruise, 2.f);
+    } else if (phase_ == Phase::Park) {
+        reverse = bayReverse_;
+        if (bayReverse_) {
+            // Backing in, the rear axle leads: aim at the axis a little further
+            // into the bay, nearer as the bay comes closer, so the car swings in
+            // on full lock between parked cars and straightens up inside.
+            const Vec3 rear = car->position() - car->forward() * kRearAxle;
+            const float rearAlong = glm::dot(flat(rear - bay->position()), axis);
+            const float reach = glm::clamp(0.6f * rearAlong + 1.f, 2.f, lookAhead);
+            aim = bay->position() + axis * (rearAlong - reach);
+        } else {
+            aim = bay->position() + axis * (along + lookAhead);
+        }
+        // Out of line in a bay with room to spare (between parked cars): go
+        // deeper, then come forward again to the centre, straightening up.
+        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 6.f;
+        const bool roomy = spot->length - kCarLength > 2.f * kShuffleDepth;
+        toGo = remaining_ + (misaligned && roomy ? kShuffleDepth : 0.f);
+        // Stopped near the centre without being parked: out of line. Bay
+        // detectors need the car lined up; the other drivers take it at once, or
+        // within a few seconds, wherever it stands.
+        const bool atCentre = speed < 0.05f && std::fabs(remaining_) < 0.5f;
+        stoppedFor_ = atCentre ? stoppedFor_ + dt : 0.f;
+        if ((spot->volume && misaligned && stoppedFor_ > 0.5f) || stoppedFor_ > 5.f) {
+            phase_ = Phase::PullOut;
+            pulledOut_ = 0.f;
+            stoppedFor_ = 0.f;
+        } else if (remaining_ < -0.25f - (misaligned && roomy ? kShuffleDepth : 0.f)) {
+            phase_ = Phase::Shuffle;
         }
     }
-
-    Vec3 aim;
-    if (phase_ == Phase::Approach) {
-        aim = staging;
-        // A staging point well behind the nose (the car stands in the bay, or
-        // past the point) is reached going the other way.
-        const float ahead = glm::dot(staging - car->position(), nose);
-        if (ahead < -1.5f) approachWay_ = -1.f;
-        if (ahead > 1.5f) approachWay_ = 1.f;
-    } else {
-        aim = bay->position() + axis * (along + lookAhead);
+    if (phase_ == Phase::Shuffle) {
+        // Past the centre: come back to it slowly the other way, steering onto the axis.
+        reverse = !bayReverse_;
+        const float reach = 2.5f;
+        aim = bay->position() + axis * (along + (bayReverse_ ? reach : -reach));
+        toGo = -remaining_;
+        cruise = 0.8f;
+        if (remaining_ > -0.05f && speed < 0.1f) phase_ = Phase::Park;
     }
-    // Which way the car moves (+1 nose first), and how its wheels must turn to
-    // bring that end towards the aim: pure pursuit, mirrored when it backs.
-    float way = phase_ == Phase::Approach ? approachWay_ : 1.f;
-    const auto pursuit = [&](float w) {
-        const Vec3 toAim = aim - car->position();
-        const float ahead = glm::dot(toAim, nose * w);
-        const float right = glm::dot(toAim, side * w);
-        const float alpha = std::atan2(right, ahead);
-        const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
-        const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
-        return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
-    };
-    float wanted = pursuit(way);
-
-    bool push = false;  // the pedal that drives the car `way`
-    if (phase_ == Phase::BackUp) {
-        way = -1.f;
-        wanted = 0.f;
-        backedUp_ += std::fabs(noseSpeed) * dt;
-        push = noseSpeed > -1.2f;
-        if (backedUp_ > 6.f) phase_ = Phase::Approach;
-    } else if (phase_ == Phase::Align && remaining_ < -0.25f) {
-        // Past the centre: back up slowly with the wheels straight.
-        way = -1.f;
-        wanted = 0.f;
-        push = noseSpeed > -0.8f;
-    } else {
-        const float toGo = phase_ == Phase::Approach ? glm::length(aim - car->position()) + approachDistance : remaining_;
-        const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
-        push = toGo > stopping && noseSpeed * way < target;
+    if (phase_ == Phase::PullOut) {
+        reverse = !bayReverse_;
+        straight = true;
+        pulledOut_ += std::fabs(forwardSpeed) * dt;
+        toGo = kPullOutDistance - pulledOut_;
+        cruise = 1.2f;
+        if (toGo <= 0.3f && speed < 0.1f) phase_ = Phase::Park;
     }
-    const bool forward = way * facing_ > 0.f;
+
+    // Pure pursuit of the aim from the axle that is not steered.
+    const Vec3 way = reverse ? -car->forward() : car->forward();
+    const Vec3 from = reverse ? car->position() - car->forward() * kRearAxle : car->position();
+    const Vec3 toAim = flat(aim - from);
+    const float ahead = glm::dot(toAim, way);
+    const float right = glm::dot(toAim, car->right());
+    const float alpha = std::atan2(right, ahead);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+    if (phase_ == Phase::Park && bayReverse_ && reverse) {
+        // Backing in at an angle: once an arc that ends square on the axis fits
+        // the lateral still to go, follow that arc, or the car is turned too
+        // late and swings past the axis into the next bay.
+        const Vec3 rear = car->position() - car->forward() * kRearAxle;
+        const float e = glm::dot(flat(rear - bay->position()), across);
+        const float psi = std::atan2(glm::dot(car->forward(), across), glm::dot(car->forward(), axis));
+        const float bend = 1.f - std::cos(psi);
+        if (std::fabs(psi) > glm::radians(8.f) && e * psi > 0.f && bend > 1e-3f) {
+            const float radius = std::fabs(e) / bend;
+            if (radius < kLandingRadius) {
+                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
+                cruise = std::min(cruise, kLandingSpeed);  // a fast car slides wide of its arc
+            }
+        }
+    }
+    wanted = straight ? 0.f : glm::clamp(wanted, -kMaxSteer, kMaxSteer);
+
+    const float wayspeed = glm::dot(velocity, way);
+    const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
+    const float target = slowDown ? std::min(cruise, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f))) : cruise;
+    bool go = (!slowDown || toGo > stopping) && wayspeed < target;
+    if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
+    if (go && trafficAhead(*car, reverse)) go = false;
 
     const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;
     const bool steerRight = wanted > steer + 2.f;
     const bool steerLeft = wanted < steer - 2.f;
-    press("Gas", push && forward);
-    press("Brake", push && !forward);
+    press("Gas", go && !reverse);
+    press("Brake", go && reverse);
     press("Right", steerRight);
     press("Left", steerLeft && !steerRight);
 }

@@ -1,53 +1,98 @@
 #pragma once
-// A driver for the demo and the end-to-end tests: it plays a bay level the way a
+// A driver for the demo and the end-to-end tests: it plays a level the way a
 // player would, with fingers on the on-screen pedals and arrows, parking the car
-// in play in the nearest free bay. It first heads for a point some way out in
-// front of the bay (backing to it when it lies behind), then follows the bay's
-// axis (pure pursuit), keeps a gentle speed, stops on the bay's centre and waits
-// for the hand-over. A car that faces away from the bay backs into it. A car
-// that stops out of line backs up and tries again.
+// in play in its bay. It drives through the points of the car's DrivingRoute,
+// if it has one (forward or in reverse, stopping where the direction changes),
+// then lines the car up with the bay's axis (pure pursuit on the axis line,
+// forward or backing in as the bay asks), keeps a gentle speed, stops on the
+// bay's centre and waits for the hand-over. A car that stops out of line pulls
+// out and tries again. It waits for crossing traffic to pass.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace quendrel {
+
+class CarController;
+class ParkingSpot;
 
 class ParkingAutopilot : public Cloneable<ParkingAutopilot> {
 public:
     float cruiseSpeed = 3.f;  // body speed, scene units per second
     float lookAhead = 5.f;    // along the bay's axis
     float stopTolerance = 0.05f;
-    float approachDistance = 9.f;  // the staging point's distance in front of the bay
+    float approachDistance = 9.f;  // the staging point's distance in front of a bay entered forward
     // Holds the controls by their keys rather than by fingers on the screen, so
     // the drive does not depend on where the on-screen controls sit.
     bool pressKeys = false;
+    // Takes the car from wherever it stands rather than along the level's route
+    // from its start, as when the player asks to be shown.
+    bool fromWhereItStands = false;
 
     // The bay chosen for the car in play; none before the first frame of driving.
     SceneObject* targetBay() const { return bay_.get(); }
     // Distance still to go to the bay's centre along its axis (negative: past it).
     float remaining() const { return remaining_; }
 
+    // What the run took so far, over every car: metres driven, and the times a
+    // moving car was sent the other way (forward to reverse or back).
+    float pathLength() const { return pathLength_; }
+    int directionChanges() const { return directionChanges_; }
+
     void onFrame() override;
     void onDeactivated() override;
 
 private:
+    struct Step {
+        Vec3 from{0.f};  // the way to it: from the previous point (the car's start for the first)
+        Vec3 point{0.f};
+        bool reverse = false;
+        bool stop = false;  // the car stops here: the next step goes the other way
+        bool eitherWay = false;  // reached nose or tail first, whichever the car faces
+    };
+    enum class Phase { Route, Park, Shuffle, PullOut };
+
     void press(const std::string& control, bool down);
-    SceneObject* chooseBay(const SceneObject& car) const;
+    ParkingSpot* chooseBay(const SceneObject& car) const;
+    void plan(const SceneObject& car, const ParkingSpot& spot);
+    void driveFromWhereItStands(const SceneObject& car, const CarController& controller, const SceneObject& bay,
+                                bool eitherEnd, float dt);
+    bool trafficAhead(const SceneObject& car, bool reverse) const;
     void releaseAll();
 
-    enum class Phase { Approach, Align, BackUp };
     Ref<SceneObject> car_;
     Ref<SceneObject> bay_;
-    Phase phase_ = Phase::Approach;
-    float remaining_ = 0.f;
+    std::vector<Step> steps_;
+    std::size_t step_ = 0;
+    Phase phase_ = Phase::Route;
+    bool bayReverse_ = false;
+    bool turned_ = false;  // the bay is entered from its other end
+    bool backingToPoint_ = false;
+
+    // Driving from wherever the car stood into a bay entered forward.
+    enum class FreePhase { Approach, Align, BackUp, TurnAbout };
+    bool freeStyle_ = false;
+    FreePhase freePhase_ = FreePhase::Approach;
     float facing_ = 0.f;       // +1: goes into the bay nose first, -1: tail first
     float approachWay_ = 1.f;  // +1: towards the staging point nose first (as facing_ says)
     float backedUp_ = 0.f;
+    float turnLeg_ = 1.f;  // +1: this leg of the turn about goes forward
+    float legDone_ = 0.f;
+    float remaining_ = 0.f;
+    float pulledOut_ = 0.f;
     float stoppedFor_ = 0.f;
     bool held_[4] = {};
+
+    Vec3 lastPosition_{0.f};
+    bool lastMovedReverse_ = false;
+    bool moved_ = false;
+    float pathLength_ = 0.f;
+    int directionChanges_ = 0;
 };
 
 }  // namespace quendrel

@@ -25,7 +25,9 @@ public:
         using namespace quendrel::content;
         loadLevel(level, [obstacle, level](LevelLayout& layout) {
             if (layout.level != level) return;
-            layout.cars[0].start = {kCarX, kCarZ, 0.f};
+            // The other cars wait well to the side, out of the sensors' reach.
+            for (std::size_t k = 0; k < layout.cars.size(); ++k)
+                layout.cars[k].start = {kCarX + 6.f * static_cast<float>(k), kCarZ, 0.f};
             if (!obstacle) return;
             ObstacleLayout o;
             o.kind = obstacle->kind;

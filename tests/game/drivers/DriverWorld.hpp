@@ -6,9 +6,16 @@
 // the drivers' rules are under test, not the driving.
 #include <string>
 
+#include <type_traits>
+#include <vector>
+
 #include "content/CarBuilder.hpp"
+#include "content/ParkingDrivers.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/parking/FourCarsScript.hpp"
 #include "game/parking/ParkingTriggerRelay.hpp"
+#include "game/parking/ThreeCars.hpp"
+#include "game/parking/ThreeCarsScript.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "support/GameWorld.hpp"
 
@@ -18,10 +25,9 @@ inline constexpr float kBayZ = 8.f;
 
 // A bay of the three-car sequencer: one trigger volume the size of the bay.
 inline constexpr quendrel::Vec3 kSequencerBaySize{2.8f, 1.5f, 4.6f};
-// A marker of the bay checkers: a small trigger at each end of the bay, near face
-// 1.8 from its centre, so a 4.2-long car touches both only within 0.3 lengthwise.
-inline constexpr quendrel::Vec3 kMarkerSize{0.6f, 1.0f, 0.4f};
-inline constexpr float kMarkerOffset = 2.0f;
+// The bay checkers' markers, as the level builder places them.
+using quendrel::content::kMarkerOffset;
+using quendrel::content::kMarkerSize;
 
 class DriverWorld : public GameWorld {
 public:
@@ -31,6 +37,7 @@ public:
         using namespace quendrel;
         Log::setEcho(false);  // the sequencer writes a debug line every frame
         loadLevel(level, [](content::LevelLayout& layout) {
+            layout.driver = content::LevelDriver::Bays;  // plain cars: the test adds the driver
             layout.bays.clear();
             layout.obstacles.clear();
             for (std::size_t k = 0; k < layout.cars.size(); ++k)
@@ -41,20 +48,29 @@ public:
 
     int carCount() { return static_cast<int>(quendrel::GameManager::Instance()->playerCar.size()); }
 
+    // The driver object and the cars' relays, as the level builder makes them
+    // (any other component stands in for a driver the same way).
     template <class Driver>
     Driver& addDriver() {
-        Driver& driver = runtime->createObject("ParkingDriver").add<Driver>();
-        for (int k = 0; k < carCount(); ++k) car(k)->add<quendrel::ParkingTriggerRelay>().driver = &driver;
-        return driver;
+        using quendrel::content::LevelDriver;
+        std::vector<quendrel::SceneObject*> cars;
+        for (int k = 0; k < carCount(); ++k) cars.push_back(car(k));
+        if constexpr (std::is_same_v<Driver, quendrel::ThreeCars>) {
+            return *static_cast<Driver*>(quendrel::content::addParkingDriver(*runtime, LevelDriver::Sequencer, nullptr, cars));
+        } else if constexpr (std::is_same_v<Driver, quendrel::ThreeCarsScript>) {
+            return *static_cast<Driver*>(quendrel::content::addParkingDriver(*runtime, LevelDriver::ThreeCarChecker, nullptr, cars));
+        } else if constexpr (std::is_same_v<Driver, quendrel::FourCarsScript>) {
+            return *static_cast<Driver*>(quendrel::content::addParkingDriver(*runtime, LevelDriver::FourCarChecker, nullptr, cars));
+        } else {
+            Driver& driver = runtime->createObject("ParkingDriver").add<Driver>();
+            for (quendrel::SceneObject* c : cars) c->add<quendrel::ParkingTriggerRelay>().driver = &driver;
+            return driver;
+        }
     }
 
     // A static trigger volume with the given tag, standing on the ground.
     quendrel::SceneObject& trigger(const std::string& tag, float x, float z, quendrel::Vec3 size) {
-        quendrel::SceneObject& o = runtime->createObject(tag + " volume");
-        o.setTag(tag);
-        o.setPosition({x, 0.f, z});
-        o.add<quendrel::BoxCollider>(size, quendrel::Vec3{0.f, size.y * 0.5f, 0.f}).setTrigger(true);
-        return o;
+        return quendrel::content::tagTrigger(*runtime, tag, nullptr, {x, 0.f, z}, size);
     }
     // Bays "col1" .. "col3" of the sequencer.
     void sequencerBays() {
