@@ -1,6 +1,7 @@
 #include "content/LevelBuilder.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/parking/ParkingSpot.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/props/PropBuilders.hpp"
+#include "game/vehicle/LookBackAtStart.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -169,6 +171,14 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
 }
 
 
+// Whether a bay's centre lies behind a car standing at start (headings turn
+// right from +z, so a heading h faces (sin h, cos h)).
+bool bayLiesBehind(const GroundPose& start, const GroundPose& bay) {
+    const float h = start.heading * 3.14159265f / 180.f;
+    const float ahead = (bay.x - start.x) * std::sin(h) + (bay.z - start.z) * std::cos(h);
+    return ahead < 0.f;
+}
+
 }  // namespace
 
 SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const LevelHud& hud) {
@@ -190,6 +200,12 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
         cars.Sounds.push_back(parts.sounds);
         cars.Lights.push_back(parts.lights);
         carObjects.push_back(parts.car);
+    }
+    if (!layout.cars.empty() && !layout.bays.empty()) {
+        LookBackAtStart& look = cars.object().add<LookBackAtStart>();
+        look.cameraPoint = cars.CarPoint.front().get();
+        look.lookBack = bayLiesBehind(layout.cars.front().start, layout.bays.front().pose);
+        look.apply();
     }
     for (std::size_t i = 0; i < layout.bays.size(); ++i)
         buildBay(rt, group, layout, static_cast<int>(i), i < carObjects.size() ? carObjects[i] : nullptr);

@@ -206,7 +206,7 @@ const BackCase kCases[] = {
      }},
     {"completePanelLeadsToTheMenu", BackCase::Level,
      [](MenuWorld& w) {
-         w.duringFrame([&] { w.parking(0).CompleteLevel(); });
+         w.duringFrame([&] { w.hub().finishLevel(); });  // as every driver ends a level
          ASSERT_GT(w.framesUntil([&] { return shown(w.hub().completePanel); }, 600), 0);
          skipAds(w);
      },

@@ -132,8 +132,12 @@ TEST_P(OpeningViewTest, TheBackViewSettlesAFewMetresBehindWithTheCarReadable) {
     SceneObject& car = *world.car(0);
     const Vec3 camera = world.runtime->findWithTag("MainCamera")->position();
     const Vec3 toCamera = camera - car.position();
-    const float behind =
-        -glm::dot(Vec3{toCamera.x, 0.f, toCamera.z}, glm::normalize(Vec3{car.forward().x, 0.f, car.forward().z}));
+    // Behind the way the view looks: the car's camera point faces backwards in
+    // a level that opens looking back at a bay behind the car.
+    const SceneObject* point = world.runtime->findWithTag("Player");
+    ASSERT_NE(point, nullptr);
+    const Vec3 looks = point->forward();
+    const float behind = -glm::dot(Vec3{toCamera.x, 0.f, toCamera.z}, glm::normalize(Vec3{looks.x, 0.f, looks.z}));
     EXPECT_GE(behind, 6.f);
     EXPECT_LE(behind, 8.f);
     const Projection view(*world.runtime, world.screen());

@@ -165,7 +165,7 @@ const Screen kScreens[] = {
      [](MenuWorld& w) { return w.hub().gameoverPanel.get(); }},
     {"levelComplete", true,
      [](MenuWorld& w) {
-         w.duringFrame([&] { w.parking(0).CompleteLevel(); });
+         w.duringFrame([&] { w.hub().finishLevel(); });  // as every driver ends a level
          w.framesUntil([&] { return GameWorld::shown(w.hub().completePanel); }, 600);
          closeFullScreenAds(w);
      },
