@@ -31,7 +31,6 @@ constexpr Handler kPressed[] = {
 static_assert(std::size(kPressed) == static_cast<std::size_t>(HudMark::Count));
 static_assert(static_cast<int>(HudMark::Count) <= InputTape::kMarkCount);
 
-bool shownInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 
 // The mode the hub applies in the first frame: "Controller" when stored, else buttons.
 int controllerAtStart(SettingsStore& store) {
@@ -86,7 +85,7 @@ void ReplayControls::onCreate() {
 void ReplayControls::onAfterFrame() {
     InputTape& tape = InputTape::of(runtime());
     General* hub = General::Instance();
-    const bool ended = hub && (shownInScene(hub->completePanel) || shownInScene(hub->gameoverPanel));
+    const bool ended = hub && (isShown(hub->completePanel) || isShown(hub->gameoverPanel));
     if (tape.recording() && ended) tape.finishAfterThisFrame();
     if (AttemptReplay::watching && hub) {
         // The hub's buttons show the driving controls again (resume, continue).
