@@ -25,24 +25,9 @@ export NODE_PATH=/usr/share/nodejs
 
 packages=(emscripten dpkg-dev cmake ninja-build fonts-dejavu-core
           libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing missing packages: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  else
-    echo "The web build needs these Debian packages. Run this once, then try again:"
-    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}"
-    exit 1
-  fi
-fi
+source "$root/scripts/packages.sh"
+mapfile -t missing < <(missing_packages "${packages[@]}")
+install_packages "The web build" "${missing[@]}"
 
 mkdir -p "$deps/src"
 
