@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Program.hpp"
+#include "render/ProgramOnLevel.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/vehicle/CameraAim.hpp"
@@ -31,24 +32,11 @@ inline int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - 
 class LevelScreenshot {
 public:
     explicit LevelScreenshot(int level) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        {
-            SettingsStore seed(dir_.path() / SettingsStore::kFileName);
-            seed.setInt("Tutorial", 1);  // no tutorial overlay over the lot
-        }
         app::AppOptions options;
         options.level = level;
-        options.dataDir = dir_.path().string();
-        options.screenshot = (dir_.path() / "unused.png").string();
-        program_ = std::make_unique<app::Program>(options);
-        std::string error;
-        started_ = program_->start(error);
-        EXPECT_TRUE(started_) << error;
+        program_ = startOnLevel(options, dir_.path());
+        started_ = program_ != nullptr;
         if (!started_) return;
-        program_->setCaptureEveryFrame(true);
-        program_->frame();
-        PlatformServices::of(program_->runtime()).overlays().press(OverlayKind::SignInPrompt, "cancel");
         program_->frame();
     }
     bool started() const { return started_; }

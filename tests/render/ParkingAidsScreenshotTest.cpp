@@ -23,6 +23,7 @@
 #include "game/vehicle/CameraController.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
+#include "render/ProgramOnLevel.hpp"
 #include "support/TempDir.hpp"
 
 namespace quendrel {
@@ -48,8 +49,6 @@ class BayShot {
 public:
     explicit BayShot(float along) : BayShot(carInBay(along)) {}
     explicit BayShot(const LevelEdit& edit) : saved_(assetRoot()) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
         std::filesystem::copy(saved_, assets_.path(), std::filesystem::copy_options::recursive);
         const auto file = assets_.path() / "levels" / "level01.json";
         nlohmann::json level = nlohmann::json::parse(std::ifstream(file));
@@ -60,22 +59,10 @@ public:
         bayCentre_ = {bay[0].get<float>(), 0.f, bay[1].get<float>()};
         std::ofstream(file) << level.dump(2);
         setAssetRoot(assets_.path());
-        {
-            SettingsStore seed(data_.path() / SettingsStore::kFileName);
-            seed.setInt("Tutorial", 1);
-        }
         app::AppOptions options;
         options.level = 1;
-        options.dataDir = data_.path().string();
-        options.screenshot = (data_.path() / "unused.png").string();
-        program_ = std::make_unique<app::Program>(options);
-        std::string error;
-        started_ = program_->start(error);
-        EXPECT_TRUE(started_) << error;
-        if (!started_) return;
-        program_->setCaptureEveryFrame(true);
-        program_->frame();
-        PlatformServices::of(program_->runtime()).overlays().press(OverlayKind::SignInPrompt, "cancel");
+        program_ = startOnLevel(options, data_.path());
+        started_ = program_ != nullptr;
     }
     ~BayShot() { setAssetRoot(saved_); }
 

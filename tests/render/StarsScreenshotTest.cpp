@@ -17,6 +17,7 @@
 #include "game/menus/MainScript.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "render/Renderer.hpp"
+#include "render/ProgramOnLevel.hpp"
 #include "support/TempDir.hpp"
 
 namespace quendrel {
@@ -31,26 +32,13 @@ bool dim(Rgb c) { return c.r < 130 && c.g < 130 && c.b < 160; }
 class Screen {
 public:
     Screen(int width, int height, int level, const std::function<void(SettingsStore&)>& seed) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        {
-            SettingsStore store(dir_.path() / SettingsStore::kFileName);
-            store.setInt("Tutorial", 1);
-            seed(store);
-        }
         app::AppOptions options;
         options.level = level;
         options.width = width;
         options.height = height;
-        options.dataDir = dir_.path().string();
-        options.screenshot = (dir_.path() / "unused.png").string();
-        program_ = std::make_unique<app::Program>(options);
-        std::string error;
-        started_ = program_->start(error);
-        EXPECT_TRUE(started_) << error;
+        program_ = startOnLevel(options, dir_.path(), {.captureEveryFrame = false, .seed = seed});
+        started_ = program_ != nullptr;
         if (!started_) return;
-        program_->frame();
-        PlatformServices::of(runtime()).overlays().press(OverlayKind::SignInPrompt, "cancel");
         program_->frame();
     }
     bool started() const { return started_; }
