@@ -27,7 +27,7 @@
 #include "app/Program.hpp"
 #include "app/Window.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "render/Renderer.hpp"
 

@@ -18,7 +18,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
 #include "render/Renderer.hpp"
@@ -50,7 +50,7 @@ struct DrawnGame {
         Haptics::of(*runtime);
         ServiceSettings s;
         s.seed = 7;
-        PlatformServices::install(*runtime, s);
+        LocalPlatformServices::install(*runtime, s);
         content::registerScenes(*runtime);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);

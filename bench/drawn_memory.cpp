@@ -14,7 +14,7 @@
 
 #include "app/Program.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 
 namespace {

@@ -29,7 +29,7 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/assists/AssistChoices.hpp"
 #include "game/vehicle/ParkingAutopilot.hpp"
@@ -67,7 +67,7 @@ struct HeadlessGame {
     std::filesystem::path folder;
     std::unique_ptr<Runtime> runtime;
     TimedPhysicsWorld* physics = nullptr;
-    PlatformServices* services = nullptr;
+    LocalPlatformServices* services = nullptr;
 
     explicit HeadlessGame(bool assists) {
         Log::setEcho(false);
@@ -82,7 +82,7 @@ struct HeadlessGame {
         Haptics::of(*runtime);
         ServiceSettings s;
         s.seed = 7;
-        services = &PlatformServices::install(*runtime, s);
+        services = &LocalPlatformServices::install(*runtime, s);
         content::registerScenes(*runtime);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);

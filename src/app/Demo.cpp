@@ -17,6 +17,7 @@
 #include "content/Scenes.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"

@@ -9,7 +9,7 @@
 #include "engine/platform/DataDirectory.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/Practice.hpp"
@@ -42,7 +42,7 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     Haptics::of(*runtime);
     ServiceSettings services = ServiceSettings::fromEnvironment();
     if (options.offline) services.noNetwork = true;
-    PlatformServices& platform = PlatformServices::install(*runtime, services);
+    PlatformServices& platform = LocalPlatformServices::install(*runtime, services);
     runtime->setSafeArea(options.safeArea);
     platform.overlays().setSafeArea(options.safeArea);
     // A settings file that cannot be read is left alone; the player hears once

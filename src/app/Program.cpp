@@ -12,6 +12,7 @@
 #include "engine/platform/BetweenFrames.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "render/Renderer.hpp"

@@ -8,6 +8,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Image.hpp"

@@ -9,7 +9,7 @@
 #include "app/Program.hpp"
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/TouchControls.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
@@ -57,7 +57,7 @@ protected:
     }
 
     Runtime& runtime() { return program_->runtime(); }
-    PlatformServices& services() { return PlatformServices::of(runtime()); }
+    LocalPlatformServices& services() { return LocalPlatformServices::of(runtime()); }
     glm::vec2 screen() const { return {static_cast<float>(program_->width()), static_cast<float>(program_->height())}; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) program_->frame();

@@ -11,7 +11,7 @@
 #include "app/Program.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "support/TempDir.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/platform/services/Overlays.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "game/hud/General.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/vehicle/CarController.hpp"

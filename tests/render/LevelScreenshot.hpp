@@ -13,7 +13,7 @@
 
 #include "app/Program.hpp"
 #include "render/ProgramOnLevel.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"

@@ -11,7 +11,7 @@
 #include "content/LevelLayout.hpp"
 #include "content/LevelNotice.hpp"
 #include "engine/platform/AssetDirectory.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/vehicle/CameraAim.hpp"

@@ -14,7 +14,7 @@
 
 #include "app/Program.hpp"
 #include "engine/platform/AssetDirectory.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"

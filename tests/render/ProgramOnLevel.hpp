@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/Program.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 
 namespace quendrel {

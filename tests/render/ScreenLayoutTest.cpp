@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/input/TouchControls.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/hud/General.hpp"

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "app/Program.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
 #include "render/ShowcaseScene.hpp"

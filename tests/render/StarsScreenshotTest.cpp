@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Program.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/Practice.hpp"
 #include "game/hud/General.hpp"

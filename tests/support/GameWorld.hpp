@@ -18,7 +18,7 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
@@ -115,7 +115,7 @@ public:
 
     quendrel::SettingsStore& store() { return runtime->settings(); }
     quendrel::Input& input() { return quendrel::Input::of(*runtime); }
-    quendrel::PlatformServices& services() { return quendrel::PlatformServices::of(*runtime); }
+    quendrel::LocalPlatformServices& services() { return quendrel::LocalPlatformServices::of(*runtime); }
     quendrel::General& hub() { return *quendrel::General::Instance(); }
     quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance()->playerCar, k); }
     quendrel::CarController& controller(int k) { return *car(k)->get<quendrel::CarController>(); }
@@ -152,7 +152,7 @@ private:
         Input::of(*runtime);
         runtime->addSystem(AudioSystem::silent(*runtime));
         Haptics::of(*runtime);
-        PlatformServices::install(*runtime, services);
+        LocalPlatformServices::install(*runtime, services);
         content::registerScenes(*runtime);
     }
 

@@ -23,7 +23,7 @@
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/BetweenFrames.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/platform/web/Browser.hpp"
 #include "engine/store/SettingsStore.hpp"
 
@@ -266,7 +266,7 @@ void startGame(bool storageLoaded) {
         // Short: a notice is one line across the screen.
         h.pendingNotice = "Progress will not be kept in this browser.";
     }
-    DesktopAndroid& android = PlatformServices::of(rt).desktopAndroid();
+    DesktopAndroid& android = LocalPlatformServices::of(rt).desktopAndroid();
     android.setSharer([](const std::string& subject, const std::string& text) { return browser::share(subject, text); });
     android.setClipboardWriter([](const std::string& text) { return browser::copyToClipboard(text); });
     h.tilt = std::make_unique<WebTilt>(Input::of(rt));

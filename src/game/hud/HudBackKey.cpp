@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "game/core/Show.hpp"
 #include "game/hud/General.hpp"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/platform/services/TimeText.hpp"
 #include "engine/replay/InputTape.hpp"

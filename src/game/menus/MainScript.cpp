@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/AppServices.hpp"
+#include "engine/platform/services/AndroidBridge.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/hud/GameAudio.hpp"

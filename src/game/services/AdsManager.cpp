@@ -6,6 +6,7 @@
 
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/PlacementAdNetwork.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "game/menus/LoadingScript.hpp"
 

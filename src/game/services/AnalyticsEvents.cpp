@@ -1,6 +1,7 @@
 #include "game/services/AnalyticsEvents.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/services/AnalyticsService.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/StoreKeys.hpp"

@@ -6,6 +6,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/services/GamesServicesClient.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/StoreKeys.hpp"

@@ -8,7 +8,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsStarter.hpp"
 #include "game/services/Leaderboard.hpp"
@@ -29,7 +29,7 @@ protected:
     void start(bool withLeaderboard = true, bool withAds = true, bool withAnalytics = true) {
         rt = std::make_unique<Runtime>(RuntimeOptions{dir.path(), false});
         rt->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        services = &PlatformServices::install(*rt, settings);
+        services = &LocalPlatformServices::install(*rt, settings);
         rt->scenes().add(0, "menu", [=, this](SceneBuild& b) {
             SceneObject& o = b.runtime().createObject("Services");
             if (withLeaderboard) {
@@ -69,7 +69,7 @@ protected:
     ServiceSettings settings;
     bool testAds = false;
     std::unique_ptr<Runtime> rt;
-    PlatformServices* services = nullptr;
+    LocalPlatformServices* services = nullptr;
 };
 
 }  // namespace quendrel::testing

@@ -10,7 +10,7 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
 #include "support/TempDir.hpp"
 
 using namespace quendrel;
@@ -23,11 +23,11 @@ protected:
         Log::setEcho(false);
         Log::clearHistory();
     }
-    PlatformServices& start(ServiceSettings settings = {}) {
+    LocalPlatformServices& start(ServiceSettings settings = {}) {
         rt.reset();  // one runtime at a time
         rt = std::make_unique<Runtime>(RuntimeOptions{dir.path(), false});
         rt->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        return *(services = &PlatformServices::install(*rt, settings));
+        return *(services = &LocalPlatformServices::install(*rt, settings));
     }
     void run(double seconds) {
         for (double t = 0; t < seconds - 1e-9; t += 0.1) rt->runFrame(0.1);
@@ -35,7 +35,7 @@ protected:
     }
     TempDir dir;
     std::unique_ptr<Runtime> rt;
-    PlatformServices* services = nullptr;
+    LocalPlatformServices* services = nullptr;
 };
 
 TEST(ServiceSettingsTest, EnvironmentValuesAreReadAndBadOnesKeepTheDefault) {

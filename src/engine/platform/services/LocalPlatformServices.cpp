@@ -1,11 +1,13 @@
-#include "engine/platform/services/PlatformServices.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
+
+#include <stdexcept>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/platform/Log.hpp"
 
 namespace quendrel {
 
-PlatformServices::PlatformServices(Runtime& runtime, ServiceSettings settings)
+LocalPlatformServices::LocalPlatformServices(Runtime& runtime, ServiceSettings settings)
     : runtime_(runtime),
       network_(runtime.app(), settings, [&runtime] { return runtime.screenSize(); }),
       games_(network_, overlays_, runtime.options().dataDirectory),
@@ -15,36 +17,44 @@ PlatformServices::PlatformServices(Runtime& runtime, ServiceSettings settings)
       android_(overlays_),
       unitAds_(network_, overlays_) {
     if (settings.noNetwork) runtime.app().setReachabilityOverride(Reachability::NotReachable);
-    loadedScene_.store(runtime.loadedSceneIndex(), std::memory_order_release);
+    publishLoadedScene(runtime.loadedSceneIndex());
 }
 
-PlatformServices::~PlatformServices() = default;
+LocalPlatformServices::~LocalPlatformServices() = default;
 
-PlatformServices& PlatformServices::install(Runtime& runtime, ServiceSettings settings) {
-    if (PlatformServices* existing = runtime.system<PlatformServices>()) {
+LocalPlatformServices& LocalPlatformServices::install(Runtime& runtime, ServiceSettings settings) {
+    if (runtime.system<PlatformServices>()) {
         Log::warning("The online services are installed already; the new settings are ignored.");
-        return *existing;
+        return of(runtime);
     }
-    return runtime.addSystem(std::make_unique<PlatformServices>(runtime, settings));
+    return runtime.addSystem(std::make_unique<LocalPlatformServices>(runtime, settings));
 }
 
+LocalPlatformServices& LocalPlatformServices::of(Runtime& runtime) {
+    PlatformServices* existing = runtime.system<PlatformServices>();
+    if (!existing) return install(runtime, ServiceSettings::fromEnvironment());
+    if (auto* local = dynamic_cast<LocalPlatformServices*>(existing)) return *local;
+    throw std::logic_error("The runtime's online services are not the local stand-ins, so they cannot be driven as such.");
+}
+
+// A runtime nobody gave services to (a test, a tool) gets the stand-ins.
 PlatformServices& PlatformServices::of(Runtime& runtime) {
     if (PlatformServices* existing = runtime.system<PlatformServices>()) return *existing;
-    return install(runtime, ServiceSettings::fromEnvironment());
+    return LocalPlatformServices::install(runtime, ServiceSettings::fromEnvironment());
 }
 
-void PlatformServices::setNoNetwork(bool noNetwork) {
+void LocalPlatformServices::setNoNetwork(bool noNetwork) {
     network_.setNoNetwork(noNetwork);
     runtime_.app().setReachabilityOverride(noNetwork ? std::optional(Reachability::NotReachable) : std::nullopt);
 }
 
-void PlatformServices::waitForDeliveries() {
+void LocalPlatformServices::waitForDeliveries() {
     unitAds_.waitForEvents();
     usage_.waitIdle();
 }
 
-void PlatformServices::beginFrame() {
-    loadedScene_.store(runtime_.loadedSceneIndex(), std::memory_order_release);
+void LocalPlatformServices::beginFrame() {
+    publishLoadedScene(runtime_.loadedSceneIndex());
     const FrameClock& clock = runtime_.clock();
     const double now = clock.realTime();
     const float dt = clock.realDeltaTime();
