@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/UiElement.hpp"
+#include "engine/ui/SafeArea.hpp"
+#include "engine/ui/ScreenRect.hpp"
 
 namespace quendrel {
 
