@@ -60,7 +60,7 @@ public:
     quendrel::MainMenuScript& menu() { return *runtime->findComponent<quendrel::MainMenuScript>(); }
     quendrel::LevelsManager& levels() { return *runtime->findComponent<quendrel::LevelsManager>(); }
     int scene() const { return runtime->loadedSceneIndex(); }
-    bool audioPaused() const { return quendrel::globalAudioPaused(); }
+    bool audioPaused() const { return quendrel::globalAudioPaused(*runtime); }
 
     std::string clipboard;
 

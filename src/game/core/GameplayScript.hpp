@@ -10,6 +10,8 @@ namespace quendrel {
 class GameplayScript : public Cloneable<GameplayScript> {
 public:
     static GameplayScript* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static GameplayScript* Instance(Runtime& runtime);
 
     // The ten level layout groups; the scene keeps them all switched off.
     Ref<SceneObject> L1, L2, L3, L4, L5, L6, L7, L8, L9, L10;

@@ -1,16 +1,11 @@
 #pragma once
-// The global audio pause as the HUD and the menus switch it.
+// The runtime's audio pause as the HUD and the menus switch it.
 #include "engine/audio/AudioSystem.hpp"
 
 namespace quendrel {
 
-inline void setGlobalAudioPause(bool paused) {
-    if (AudioSystem* audio = AudioSystem::current()) audio->setPaused(paused);
-}
+inline void setGlobalAudioPause(Runtime& runtime, bool paused) { AudioSystem::of(runtime).setPaused(paused); }
 
-inline bool globalAudioPaused() {
-    AudioSystem* audio = AudioSystem::current();
-    return audio && audio->paused();
-}
+inline bool globalAudioPaused(Runtime& runtime) { return AudioSystem::of(runtime).paused(); }
 
 }  // namespace quendrel

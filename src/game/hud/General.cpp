@@ -25,6 +25,7 @@ CarController* controllerOf(SceneObject* car) { return car ? car->get<CarControl
 }  // namespace
 
 General* General::Instance() { return findOnly(_instance); }
+General* General::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
 
 void General::lookUpCarAndCamera() {
     activeCarController = runtime().findWithTag("Car1");
@@ -41,13 +42,13 @@ void General::onFirstFrame() {
     rt.clock().setTimeScale(1.f);
     CarController::healthValue = 1.f;
     if (!Practice::active() && !AttemptReplay::watching) analytics::sendLevelStart(rt);
-    setGlobalAudioPause(false);
+    setGlobalAudioPause(runtime(), false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     levelComplete = false;
     beforeGameOver = false;
     if (!Practice::active() && !rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
-    if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(true);
+    if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
 }
 

@@ -17,6 +17,8 @@ namespace quendrel {
 class General : public Cloneable<General> {
 public:
     static General* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static General* Instance(Runtime& runtime);
 
     // Shared level flags; they outlive the scene and are reset at each level start.
     static inline bool beforeGameOver = false;

@@ -81,7 +81,7 @@ void General::continueRefill() {
     runtime().clock().setTimeScale(1.f);
     if (SceneObject* controls = mainControls.get()) controls->setActive(true);
     if (SceneObject* offer = beforeGameOverPanel.get()) offer->setActive(false);
-    setGlobalAudioPause(false);
+    setGlobalAudioPause(runtime(), false);
 }
 
 }  // namespace quendrel

@@ -46,7 +46,7 @@ Routine General::LevelCompleteScreen() {
     } else {
         store.setInt(keys::Stars, keptStars(CarController::healthValue));  // only what the panel's stars play
     }
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
@@ -69,7 +69,7 @@ Routine General::PracticeCompleteScreen() {
     if (Text* score = scoreText.get()) score->text = "Every car parked";
     show(successImage, true);
     show(mainControls, false);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{2.f};
     if (!self) co_return;
 
@@ -82,7 +82,7 @@ Routine General::BeforeGameOverScreen() {
     Ref<General> self = this;
     show(crashedImage, true);
     show(mainControls, false);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
     if (!self) co_return;
 
@@ -95,7 +95,7 @@ Routine General::BeforeGameOverScreen() {
     if (!self) co_return;
 
     show(beforeGameOverPanel, true);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
 }
 
 Routine General::AfterBeforeGameOverScreen() {
@@ -110,7 +110,7 @@ Routine General::AfterBeforeGameOverScreen() {
     if (!self) co_return;
 
     show(gameoverPanel, true);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     runtime().clock().setTimeScale(0.f);
 }
 

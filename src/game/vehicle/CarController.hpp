@@ -19,6 +19,8 @@ public:
     enum class ControllerType { buttons = 0, steering = 1, tilt = 2 };
 
     static CarController* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static CarController* Instance(Runtime& runtime);
 
     AudioClipPtr crashClip;
     Ref<AudioSource> engineSound;

@@ -52,7 +52,7 @@ Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
 
 // Another of the level's cars stands in the bay, parked or not.
 bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
-    const GameManager* cars = GameManager::Instance();
+    const GameManager* cars = GameManager::Instance(car.runtime());
     const SceneObject& bay = spot.object();
     for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k) {
         const SceneObject* other = cars->playerCar[k].get();
@@ -66,7 +66,7 @@ bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
 }
 
 int carIndex(const SceneObject& car) {
-    const GameManager* cars = GameManager::Instance();
+    const GameManager* cars = GameManager::Instance(car.runtime());
     for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k)
         if (cars->playerCar[k].get() == &car) return static_cast<int>(k);
     return -1;
@@ -77,21 +77,20 @@ void ParkingAutopilot::press(const std::string& control, bool down) {
     int index = 0;
     while (index < 4 && control != kControls[index]) ++index;
     if (index == 4 || held_[index] == down) return;
-    Input* input = Input::current();
-    if (!input) return;
+    Input& input = Input::of(runtime());
     if (pressKeys) {
         const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow};
-        down ? input->keyDown(keys[index]) : input->keyUp(keys[index]);
+        down ? input.keyDown(keys[index]) : input.keyUp(keys[index]);
         held_[index] = down;
         return;
     }
-    TouchControl* button = ControlKit::current().find(control);
+    TouchControl* button = ControlKit::of(runtime()).find(control);
     if (down && !button) return;
     const std::int64_t finger = kFingerBase + index;
     if (down) {
-        input->touchDown(finger, button->rect(runtime().screenSize()).center());
+        input.touchDown(finger, button->rect(runtime().screenSize()).center());
     } else {
-        input->touchUp(finger, button ? button->rect(runtime().screenSize()).center() : glm::vec2{0.f});
+        input.touchUp(finger, button ? button->rect(runtime().screenSize()).center() : glm::vec2{0.f});
     }
     held_[index] = down;
 }
@@ -301,7 +300,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 }
 
 void ParkingAutopilot::onFrame() {
-    General* hub = General::Instance();
+    General* hub = General::Instance(runtime());
     SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
     CarController* controller = car ? car->get<CarController>() : nullptr;
     if (!car || !controller || !controller->enabled() || screensUp(*hub)) {
