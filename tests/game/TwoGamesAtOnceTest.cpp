@@ -61,18 +61,17 @@ TEST(TwoGamesAtOnceTest, EachCarsSensorsHitOnlyTheirOwnWorldsWalls) {
         for (int k : {0, 1}) {
             AssistsWorld& g = games[static_cast<std::size_t>(k)];
             SCOPED_TRACE("game " + std::to_string(k));
-            const CarGaps& gaps = g.sensors().gaps();
             const int pulses = Haptics::of(*g.runtime).pulseCount();
             EXPECT_EQ(pulses, g.sensors().ticksSent()) << "each of its ticks reached its own haptics";
+            EXPECT_EQ(pulses > 0, k == walled);
+            const CarGaps& gaps = g.sensors().gaps();
+            EXPECT_FALSE(gaps.rear.nearest);
             if (k == walled) {
                 ASSERT_TRUE(gaps.front.nearest) << "its own wall not seen";
                 EXPECT_NEAR(*gaps.front.nearest, kGap, 0.05f);
-                EXPECT_GT(pulses, 0);
             } else {
                 EXPECT_FALSE(gaps.front.nearest) << "saw the other world's wall at " << *gaps.front.nearest;
-                EXPECT_EQ(pulses, 0);
             }
-            EXPECT_FALSE(gaps.rear.nearest);
         }
     }
 }
