@@ -30,8 +30,8 @@ public:
 
     // Closest collider along the ray (see Physics.hpp for the rules). False
     // (and hit untouched) when nothing is hit, the direction is zero or the
-    // length is not positive. Components cast in their own runtime's world:
-    //   runtime().system<PhysicsWorld>()->raycast(...)
+    // length is not positive. A component casts in its own runtime's world,
+    // runtime().system<PhysicsWorld>() (null in a runtime without physics).
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     Vec3 gravity() const;
