@@ -11,19 +11,22 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
-class General : public Cloneable<General> {
+class General : public Cloneable<General>, public HudView {
 public:
     static General* Instance();
 
     // Shared level flags; they outlive the scene and are reset at each level start.
-    static inline bool beforeGameOver = false;
-    static inline bool levelComplete = false;
+    static constexpr bool& beforeGameOver = LevelState::beforeGameOver;
+    static constexpr bool& levelComplete = LevelState::levelComplete;
 
     Ref<Text> scoreText;
-    Ref<SceneObject> activeCarController;
+    // The car in play, shared with the cars and bays that must know it.
+    static constexpr Ref<SceneObject>& activeCarController = LevelState::carInPlay;
     Ref<SceneObject> activeCameraController;
     Ref<SceneObject> mainControls;
     Ref<SceneObject> pausePanel;
@@ -50,6 +53,13 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onDestroy() override;
+
+    // What the cars, bays, assists and autopilot ask of the HUD.
+    bool endScreenShown() const override;
+    bool panelOverDriving() const override;
+    bool drivingControlsHidden() const override;
+    void showHealth(float health) override;
 
     // HUD buttons.
     void ControllerChangeButtons();

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/Haptics.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"
 
 namespace quendrel {
@@ -24,7 +24,6 @@ constexpr float kBrakeLightSpeed = 5.f;
 constexpr float kSpeedFactor = 4.f;
 
 bool held(const char* name) { return controlHeld(name); }
-bool activeInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
 }
@@ -33,10 +32,8 @@ void switchLight(const Ref<Light>& light, bool on) {
 CarController* CarController::Instance() { return findOnly(_instance); }
 
 bool CarController::frozenByScreens() const {
-    const General* hub = General::Instance();
-    if (!hub) return false;
-    return activeInScene(hub->successImage) || activeInScene(hub->crashedImage) ||
-           activeInScene(hub->beforeGameOverPanel) || activeInScene(hub->gameoverPanel);
+    const HudView* hud = LevelState::hud(runtime());
+    return hud && hud->endScreenShown();
 }
 
 float CarController::steerTarget() const {
@@ -155,8 +152,7 @@ void CarController::hit() {
 
 void CarController::Damage() {
     healthValue = healthValue - kHit;
-    if (General* hub = General::Instance())
-        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(healthValue);
+    if (HudView* hud = LevelState::hud(runtime())) hud->showHealth(healthValue);
 }
 
 // Switched off with a pedal held (an empty meter, the hand-over), the car would
