@@ -5,6 +5,8 @@
 // the game's rules name it after (General, CarController, GameplayScript,
 // LevelsManager) keep their names for these items as references to the fields
 // here, so code that only needs the state includes this header and not theirs.
+#include <atomic>
+
 #include "engine/core/Ref.hpp"
 
 namespace quendrel {
@@ -28,8 +30,12 @@ public:
     // Cars still to park and cars parked so far, in the bays of this level.
     static inline int Counter = 0;
     static inline int ParkedCounter = 0;
-    // The build index the loading screen opens next.
+    // The build index the loading screen opens next, and the seconds it waits
+    // first. The ads component shortens the wait from the ad network's event
+    // thread while the frame loop counts down, so the wait is atomic.
     static inline int levelToLoad = 0;
+    static constexpr float kLoadingSeconds = 5.f;
+    static inline std::atomic<float> loadingTimer{kLoadingSeconds};
     // The car under the player's control; a destroyed car reads as none.
     static inline Ref<SceneObject> carInPlay;
 

@@ -10,7 +10,7 @@
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/vehicle/CameraController.hpp"

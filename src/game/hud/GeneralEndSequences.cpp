@@ -13,7 +13,7 @@
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/hud/General.hpp"
 #include "game/hud/ShowMe.hpp"
 #include "game/services/AdsManager.hpp"

@@ -7,7 +7,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/menus/SoundChoice.hpp"
 
 namespace quendrel {
