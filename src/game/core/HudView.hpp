@@ -1,8 +1,9 @@
 #pragma once
-// What the gameplay hub shows, as the cars, the bays, the assists and the
-// autopilot need to know it: they must not drive under an end screen or a
-// panel, and a hit shows on the health meter. The hub answers; this keeps them
-// from depending on the hub itself.
+// The gameplay hub as the cars, the bays, the level drivers, the assists and
+// the autopilot need it: they must not drive under an end screen or a panel, a
+// hit shows on the health meter, a parked car shows its banner and bar, and the
+// last park ends the level. The hub answers; this keeps them from depending on
+// the hub itself.
 namespace quendrel {
 
 class HudView {
@@ -17,6 +18,14 @@ public:
     virtual bool drivingControlsHidden() const = 0;
     // The health meter shows this health; the meter keeps within 0 to 1.
     virtual void showHealth(float health) = 0;
+    virtual void showDrivingControls(bool shown) = 0;
+    virtual void showCarParked(bool shown) = 0;
+    // The progress bar of bay 1, 2 or 3 of the three-car level driver.
+    virtual void showBayProgress(int bay, bool shown) = 0;
+    virtual void fillBayProgress(int bay, float amount) = 0;
+    // Every car of the level is parked: the hub starts the level-complete
+    // sequence, once however often it is told.
+    virtual void finishLevel() = 0;
 
 protected:
     ~HudView() = default;

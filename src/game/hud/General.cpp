@@ -70,6 +70,19 @@ void General::showHealth(float health) {
     if (Image* meter = starsFG.get()) meter->setFillAmount(health);
 }
 
+void General::showDrivingControls(bool shown) { show(mainControls, shown); }
+
+void General::showCarParked(bool shown) { show(carParkedImage, shown); }
+
+void General::showBayProgress(int bay, bool shown) {
+    show(bay == 1 ? parkingOneSprite : bay == 2 ? parkingTwoSprite : parkingThreeSprite, shown);
+}
+
+void General::fillBayProgress(int bay, float amount) {
+    const Ref<Image>& bar = bay == 1 ? parkingOneBar : bay == 2 ? parkingTwoBar : parkingThreeBar;
+    if (Image* image = bar.get()) image->setFillAmount(amount);
+}
+
 void General::onFrame() {
     SettingsStore& store = runtime().settings();
     // A practice car keeps the mode its lot was built with; nothing is stored.

@@ -60,6 +60,10 @@ public:
     bool panelOverDriving() const override;
     bool drivingControlsHidden() const override;
     void showHealth(float health) override;
+    void showDrivingControls(bool shown) override;
+    void showCarParked(bool shown) override;
+    void showBayProgress(int bay, bool shown) override;
+    void fillBayProgress(int bay, float amount) override;
 
     // HUD buttons.
     void ControllerChangeButtons();
@@ -89,7 +93,7 @@ public:
     // once, however many times this is called; while the before-game-over
     // sequence or the continue offer holds the end-sequence latch, the win waits
     // for a continue to re-arm it.
-    void finishLevel();
+    void finishLevel() override;
 
 private:
     Routine BeforeGameOverScreen();
