@@ -11,7 +11,7 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/parking/ParkingSpot.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/Clearance.hpp"
 #include "support/GameWorld.hpp"
 

@@ -12,7 +12,7 @@
 #include "game/hud/General.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "render/LevelScreenshot.hpp"
 
 namespace quendrel {

@@ -9,7 +9,7 @@
 #include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 
 namespace quendrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 
 #include <cmath>
 #include <limits>
