@@ -358,13 +358,18 @@ TEST(GeneralSequences, AHubGoneDuringAWaitEndsItsSequence) {
         Gone gone;
     } rows[] = {
         // level complete: 0.5 s game, 1.5 s real, 1 s game, then the panel and a stopped clock
-        {LevelComplete, 1, Destroyed},   {LevelComplete, 40, Destroyed},
-        {LevelComplete, 110, Destroyed}, {LevelComplete, 110, SwitchedOff},
+        {LevelComplete, 1, Destroyed},
+        {LevelComplete, 40, Destroyed},
+        {LevelComplete, 110, Destroyed},
+        {LevelComplete, 110, SwitchedOff},
         // the crash banner: 0.5 s game, 2 s real, 0.5 s game, then the continue offer
-        {BeforeGameOver, 1, Destroyed},  {BeforeGameOver, 80, Destroyed},
-        {BeforeGameOver, 140, Destroyed}, {BeforeGameOver, 140, SwitchedOff},
+        {BeforeGameOver, 1, Destroyed},
+        {BeforeGameOver, 80, Destroyed},
+        {BeforeGameOver, 140, Destroyed},
+        {BeforeGameOver, 140, SwitchedOff},
         // giving up at the offer: 1.5 s real, 1 s game, then the game-over panel and a stopped clock
-        {GivingUp, 10, Destroyed},       {GivingUp, 100, Destroyed},
+        {GivingUp, 10, Destroyed},
+        {GivingUp, 100, Destroyed},
         {GivingUp, 100, SwitchedOff},
     };
     for (const Row& r : rows) {

@@ -74,8 +74,8 @@ TEST(GameFolderCyclesTest, NoGameFolderIsIncludedBackByOneItIncludes) {
     for (std::size_t i = 0; i + 1 < cycle.size(); ++i)
         story += "\n  " + cycle[i] + " includes " + cycle[i + 1] + " (" + graph.at(cycle[i]).at(cycle[i + 1]) + ")";
     EXPECT_TRUE(cycle.empty()) << "game folders include each other in a circle:" << story;
-    EXPECT_TRUE(graph.at("core").empty()) << "core includes " << graph.at("core").begin()->first << " ("
-                                          << graph.at("core").begin()->second << ")";
+    EXPECT_TRUE(graph.at("core").empty())
+        << "core includes " << graph.at("core").begin()->first << " (" << graph.at("core").begin()->second << ")";
 }
 
 TEST(GameFolderCyclesTest, TheCheckFindsACircleOfAnyLength) {

@@ -3,9 +3,9 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/core/Show.hpp"
 #include "game/core/HudView.hpp"
 #include "game/core/LevelState.hpp"
+#include "game/core/Show.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/Driving.hpp"
 
