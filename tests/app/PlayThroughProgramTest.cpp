@@ -16,7 +16,7 @@
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
 #include "support/TempDir.hpp"

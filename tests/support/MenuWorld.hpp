@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/ui/Button.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/LoadingScript.hpp"
 #include "game/menus/MainMenuScript.hpp"

@@ -24,8 +24,7 @@ void GameplayScript::onCreate() {
 }
 
 void GameplayScript::onFirstFrame() {
-    Counter = Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3;
-    ParkedCounter = 0;
+    LevelState::countCarsToPark(Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3);
 }
 
 }  // namespace quendrel

@@ -8,7 +8,7 @@
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "game/core/AttemptReplay.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/hud/General.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/vehicle/CarController.hpp"

@@ -6,8 +6,8 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
 #include "game/menus/SoundChoice.hpp"
 
 namespace quendrel {

@@ -4,7 +4,7 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/menus/MenuPanels.hpp"
 #include "game/menus/SoundChoice.hpp"
 #include "game/services/AnalyticsEvents.hpp"

@@ -6,8 +6,9 @@
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/Show.hpp"
-#include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/Driving.hpp"
 
@@ -64,7 +65,7 @@ void ParkingManager::onTriggerStay(Collider& other) {
 // hand-over routines waiting when the last car is parked, and they finish the
 // level as well as the last car's own.
 void ParkingManager::CompleteLevel() {
-    if (General* hub = General::Instance(runtime())) hub->finishLevel();
+    if (HudView* hud = LevelState::hud(runtime())) hud->finishLevel();
 }
 
 Routine ParkingManager::delay() {
@@ -90,7 +91,7 @@ void ParkingManager::handOver(int p, int q) {
     if (!carP || !carQ) return;
     setDriving(*carP, false);
     setDriving(*carQ, true);
-    if (General* hub = General::Instance(runtime())) hub->activeCarController = carQ;
+    if (LevelState::hud(runtime())) LevelState::carInPlay = carQ;
     if (auto* body = carP->get<RigidBody>()) body->setDrag(kParkedDrag);
     SceneObject* rig = cars->CameraController.get();
     CameraController* camera = rig ? rig->get<CameraController>() : nullptr;

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/Haptics.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"
 
 namespace quendrel {
@@ -24,7 +24,6 @@ constexpr float kBrakeLightSpeed = 5.f;
 constexpr float kSpeedFactor = 4.f;
 
 bool held(Runtime& runtime, const char* name) { return controlHeld(runtime, name); }
-bool activeInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
 }
@@ -34,10 +33,8 @@ CarController* CarController::Instance() { return findOnly(_instance); }
 CarController* CarController::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
 
 bool CarController::frozenByScreens() const {
-    const General* hub = General::Instance(runtime());
-    if (!hub) return false;
-    return activeInScene(hub->successImage) || activeInScene(hub->crashedImage) ||
-           activeInScene(hub->beforeGameOverPanel) || activeInScene(hub->gameoverPanel);
+    const HudView* hud = LevelState::hud(runtime());
+    return hud && hud->endScreenShown();
 }
 
 float CarController::steerTarget() const {
@@ -156,8 +153,7 @@ void CarController::hit() {
 
 void CarController::Damage() {
     healthValue = healthValue - kHit;
-    if (General* hub = General::Instance(runtime()))
-        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(healthValue);
+    if (HudView* hud = LevelState::hud(runtime())) hud->showHealth(healthValue);
 }
 
 // Switched off with a pedal held (an empty meter, the hand-over), the car would

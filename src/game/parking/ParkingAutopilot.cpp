@@ -1,4 +1,4 @@
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,8 @@
 #include "engine/input/TouchControls.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/parking/ParkingSpot.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/vehicle/CarController.hpp"
@@ -40,13 +41,6 @@ constexpr float kLandingSpeed = 1.2f;
 constexpr float kTrafficGap = 3.4f;
 constexpr float kTrafficLookMetres = 7.f;
 constexpr float kTrafficLookSeconds = 3.f;
-
-bool screensUp(const General& hub) {
-    for (const Ref<SceneObject>* o : {&hub.successImage, &hub.crashedImage, &hub.beforeGameOverPanel,
-                                      &hub.gameoverPanel, &hub.completePanel, &hub.pausePanel, &hub.tutorialPanel})
-        if (*o && (*o)->activeInHierarchy()) return true;
-    return false;
-}
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
 
@@ -300,10 +294,10 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 }
 
 void ParkingAutopilot::onFrame() {
-    General* hub = General::Instance(runtime());
-    SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
+    const HudView* hud = LevelState::hud(runtime());
+    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
     CarController* controller = car ? car->get<CarController>() : nullptr;
-    if (!car || !controller || !controller->enabled() || screensUp(*hub)) {
+    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
         releaseAll();
         return;
     }
