@@ -26,7 +26,7 @@
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 
 namespace quendrel::app {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
 #include "support/TempDir.hpp"
@@ -79,7 +79,7 @@ protected:
         frames(1);
     }
     glm::vec2 controlCentre(const std::string& name) {
-        TouchControl* c = ControlKit::current().find(name);
+        TouchControl* c = ControlKit::of(runtime()).find(name);
         return c ? c->rect(screen()).center() : glm::vec2{-1.f};
     }
     Rgb pixelAt(glm::vec2 bottomLeft) const {

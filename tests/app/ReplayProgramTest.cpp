@@ -10,7 +10,7 @@
 #include "app/Program.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "game/hud/ReplayControls.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
 
 namespace quendrel {

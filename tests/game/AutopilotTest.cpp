@@ -10,8 +10,8 @@
 #include "content/LevelLayout.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "game/parking/ParkingSpot.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
 #include "support/Clearance.hpp"
 #include "support/GameWorld.hpp"
 

@@ -342,3 +342,77 @@ TEST(GeneralVideo, TheWatchVideoButtonAsksForThePlacementItShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// The end sequences are the hub's routines: a hub destroyed or switched off in
+// the middle of one ends it there. Nothing of the sequence runs afterwards — no
+// panel, no stopped clock — and no later step reads the hub (a freed hub would
+// be a use after free, which the sanitizer build reports).
+TEST(GeneralSequences, AHubGoneDuringAWaitEndsItsSequence) {
+    enum Sequence { LevelComplete, BeforeGameOver, GivingUp };
+    enum Gone { Destroyed, SwitchedOff };
+    struct Row {
+        Sequence sequence;
+        int framesIn;  // frames after the start: which wait the sequence is in
+        Gone gone;
+    } rows[] = {
+        // level complete: 0.5 s game, 1.5 s real, 1 s game, then the panel and a stopped clock
+        {LevelComplete, 1, Destroyed},
+        {LevelComplete, 40, Destroyed},
+        {LevelComplete, 110, Destroyed},
+        {LevelComplete, 110, SwitchedOff},
+        // the crash banner: 0.5 s game, 2 s real, 0.5 s game, then the continue offer
+        {BeforeGameOver, 1, Destroyed},
+        {BeforeGameOver, 80, Destroyed},
+        {BeforeGameOver, 140, Destroyed},
+        {BeforeGameOver, 140, SwitchedOff},
+        // giving up at the offer: 1.5 s real, 1 s game, then the game-over panel and a stopped clock
+        {GivingUp, 10, Destroyed},
+        {GivingUp, 100, Destroyed},
+        {GivingUp, 100, SwitchedOff},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "sequence " << r.sequence << ", " << r.framesIn << " frames in, "
+                                        << (r.gone == Destroyed ? "destroyed" : "switched off"));
+        GameWorld world;
+        world.loadLevel(1);
+        world.frames(2);
+        General& hub = world.hub();
+        // The panels are on the HUD's canvas, not under the hub, so they stay to be looked at.
+        const Ref<SceneObject> complete = hub.completePanel, offer = hub.beforeGameOverPanel,
+                               gameOver = hub.gameoverPanel;
+        const std::size_t before = world.runtime->routines().activeCount();
+
+        if (r.sequence == GivingUp) {
+            General::beforeGameOver = true;
+            world.framesUntil([&] { return GameWorld::shown(offer); }, 300);
+            ASSERT_TRUE(GameWorld::shown(offer));
+            hub.ContinueNoButton();
+        } else if (r.sequence == BeforeGameOver) {
+            General::beforeGameOver = true;
+            world.frames(1);
+        } else {
+            hub.finishLevel();
+        }
+        ASSERT_GT(world.runtime->routines().activeCount(), before) << "the sequence waits";
+        world.frames(r.framesIn);
+
+        if (r.gone == Destroyed) {
+            world.runtime->destroy(hub.object());
+        } else {
+            hub.object().setActive(false);
+        }
+        world.frames(1);
+        EXPECT_EQ(world.runtime->routines().activeCount(), before) << "the sequence ended with the hub";
+        world.frames(400);
+        EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+        EXPECT_FALSE(GameWorld::shown(complete));
+        EXPECT_FALSE(GameWorld::shown(gameOver));
+        if (r.sequence == BeforeGameOver) {
+            EXPECT_FALSE(GameWorld::shown(offer));
+        }
+    }
+}
+
+}  // namespace

@@ -16,7 +16,7 @@
 #include "game/hud/ShowMe.hpp"
 #include "game/parking/BayLineUp.hpp"
 #include "game/parking/ParkingHintLabel.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;

@@ -13,7 +13,7 @@
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/Practice.hpp"
 #include "game/hud/ReplayControls.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;

@@ -10,9 +10,9 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/hud/General.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
 #include "render/LevelScreenshot.hpp"
 
 namespace quendrel {

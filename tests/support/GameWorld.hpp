@@ -116,8 +116,8 @@ public:
     quendrel::SettingsStore& store() { return runtime->settings(); }
     quendrel::Input& input() { return quendrel::Input::of(*runtime); }
     quendrel::LocalPlatformServices& services() { return quendrel::LocalPlatformServices::of(*runtime); }
-    quendrel::General& hub() { return *quendrel::General::Instance(); }
-    quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance()->playerCar, k); }
+    quendrel::General& hub() { return *quendrel::General::Instance(*runtime); }
+    quendrel::SceneObject* car(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->playerCar, k); }
     quendrel::CarController& controller(int k) { return *car(k)->get<quendrel::CarController>(); }
     // Car k's bay detector: a level run by a multi-car driver has none, which
     // is a fault of the test that asks.
@@ -127,7 +127,7 @@ public:
         return *p;
     }
     quendrel::SceneObject* bay(int i) {
-        quendrel::SceneObject* group = quendrel::GameplayScript::Instance()->layoutGroup(level());
+        quendrel::SceneObject* group = quendrel::GameplayScript::Instance(*runtime)->layoutGroup(level());
         return group ? group->findChild("Bay" + std::to_string(i)) : nullptr;
     }
     quendrel::BoxCollider* bayVolume(int i) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/ui/Button.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/LoadingScript.hpp"
 #include "game/menus/MainMenuScript.hpp"
@@ -60,7 +60,7 @@ public:
     quendrel::MainMenuScript& menu() { return *runtime->findComponent<quendrel::MainMenuScript>(); }
     quendrel::LevelsManager& levels() { return *runtime->findComponent<quendrel::LevelsManager>(); }
     int scene() const { return runtime->loadedSceneIndex(); }
-    bool audioPaused() const { return quendrel::globalAudioPaused(); }
+    bool audioPaused() const { return quendrel::globalAudioPaused(*runtime); }
 
     std::string clipboard;
 

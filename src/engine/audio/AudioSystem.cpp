@@ -142,11 +142,6 @@ std::unique_ptr<AudioSystem> AudioSystem::silent(Runtime& runtime) {
     return std::unique_ptr<AudioSystem>(new AudioSystem(runtime, Output::Silent, nullptr, 0));
 }
 
-AudioSystem* AudioSystem::current() {
-    Runtime* runtime = Runtime::current();
-    return runtime ? &of(*runtime) : nullptr;
-}
-
 AudioSystem& AudioSystem::of(Runtime& runtime) {
     if (auto* existing = runtime.system<AudioSystem>()) return *existing;
     return runtime.addSystem(silent(runtime));

@@ -28,8 +28,6 @@ public:
     static std::unique_ptr<AudioSystem> silent(Runtime& runtime);
 
     // The runtime's audio system; a silent one is added when it has none.
-    // Null only when no runtime exists.
-    static AudioSystem* current();
     static AudioSystem& of(Runtime& runtime);
 
     ~AudioSystem() override;

@@ -23,16 +23,17 @@ Runtime::Runtime(RuntimeOptions options)
 }
 
 Runtime::~Runtime() {
-    routines_.stopAll();
-    for (auto& o : objects_)
-        if (!o->destroyed_) markDestroyed(*o);
-    sweepDestroyed();
-    systems_.clear();
-    settings_->flushAndWait();
+    {
+        const LiveRuntimes::Running running(*this);
+        routines_.stopAll();
+        for (auto& o : objects_)
+            if (!o->destroyed_) markDestroyed(*o);
+        sweepDestroyed();
+        systems_.clear();
+        settings_->flushAndWait();
+    }
     LiveRuntimes::leave(*this);
 }
-
-Runtime* Runtime::current() { return LiveRuntimes::current(); }
 
 // ---------------------------------------------------------------- objects
 
@@ -148,6 +149,7 @@ void Runtime::unregisterComponent(Component& c) {
 
 void Runtime::createComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
+    const LiveRuntimes::Running running(*this);
     c.created_ = true;
     c.onCreate();
     c.updateParticipation();
@@ -170,6 +172,7 @@ void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Runtime::objectActivationChanged(SceneObject& object) {
     for (auto& c : object.components_) refreshFindable(*c);
     if (building_) return;
+    const LiveRuntimes::Running running(*this);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (object.activeInHierarchy_ && !c.created_) {
@@ -196,6 +199,7 @@ void Runtime::startPending() {
 // ------------------------------------------------------------ the loop
 
 void Runtime::runFrame(double realSeconds) {
+    const LiveRuntimes::Running running(*this);
     inFrame_ = true;
     for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
     clock_.beginFrame(realSeconds);
@@ -251,6 +255,7 @@ void Runtime::finishFrame() {
 
 void Runtime::setFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
+    const LiveRuntimes::Running running(*this);
     focus_ = hasFocus;
     participants_.forEach([hasFocus](Component& c) {
         if (c.participating_) c.onFocusChanged(hasFocus);
@@ -279,6 +284,7 @@ void Runtime::loadScene(int buildIndex) {
 void Runtime::applySceneLoad(int buildIndex) {
     const SceneBuilder* builder = scenes_.builder(buildIndex);
     if (!builder) return;
+    const LiveRuntimes::Running running(*this);
     settings_->flush();
     for (auto& o : objects_) {
         const SceneObject* root = o.get();

@@ -1,8 +1,8 @@
 #pragma once
 // The runtime: owns the scene objects, runs the frame loop, loads scenes by build
 // index, and holds the engine's systems, the settings store and the application
-// services. One runtime is current at a time; the game's static accessors
-// (find-only and find-or-create singletons) reach it through Runtime::current().
+// services. Several runtimes may live at once (a test's games); code reaches
+// its own through the component or object it works for (runtime()).
 //
 // One frame, in order:
 //   1. systems' beginFrame (input), first-frame hooks of newly started components
@@ -47,10 +47,6 @@ public:
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
-
-    // The most recently made runtime that is still alive; null when none is.
-    // Code that has a component or object at hand asks it for its runtime().
-    static Runtime* current();
 
     FrameClock& clock() { return clock_; }
     const FrameClock& clock() const { return clock_; }

@@ -1,13 +1,17 @@
 #pragma once
 // The three ways a game component is reached as "the one" of its kind:
-//  - findOnly: the cached one, else the first active one in the scene of the
-//    current runtime, else none;
+//  - findOnly: the cached one, else the first active one in the runtime's
+//    scene, else none;
 //  - findOrCreate: the same, but makes a new object with the component when the
 //    scene has none;
 //  - keepFirstInstance: for services that live across scene loads; the first one
 //    survives loads and any later copy destroys its own object.
+// Component code names its own runtime(). The forms without one serve the
+// static Instance() accessors, which have nothing else to go by: they look in
+// the runtime whose code runs now (see LiveRuntimes.hpp).
 #include <string>
 
+#include "engine/core/LiveRuntimes.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -15,24 +19,32 @@
 namespace quendrel {
 
 template <class T>
-T* findOnly(Ref<T>& cache) {
-    Runtime* runtime = Runtime::current();
-    if (!runtime) return nullptr;
+T* findOnly(Ref<T>& cache, Runtime& runtime) {
     // One cached from another game that is still alive (an earlier test's, not
     // yet torn down) is not this game's.
-    if (T* cached = cache.get(); cached && &cached->runtime() == runtime) return cached;
-    cache = runtime->findComponent<T>();
+    if (T* cached = cache.get(); cached && &cached->runtime() == &runtime) return cached;
+    cache = runtime.findComponent<T>();
     return cache.get();
 }
 
 template <class T>
-T* findOrCreate(Ref<T>& cache, const std::string& objectName) {
-    if (T* found = findOnly(cache)) return found;
-    Runtime* runtime = Runtime::current();
-    if (!runtime) return nullptr;
-    SceneObject& holder = runtime->createObject(objectName);
+T* findOrCreate(Ref<T>& cache, const std::string& objectName, Runtime& runtime) {
+    if (T* found = findOnly(cache, runtime)) return found;
+    SceneObject& holder = runtime.createObject(objectName);
     cache = &holder.add<T>();
     return cache.get();
+}
+
+template <class T>
+T* findOnly(Ref<T>& cache) {
+    Runtime* runtime = LiveRuntimes::current();
+    return runtime ? findOnly(cache, *runtime) : nullptr;
+}
+
+template <class T>
+T* findOrCreate(Ref<T>& cache, const std::string& objectName) {
+    Runtime* runtime = LiveRuntimes::current();
+    return runtime ? findOrCreate(cache, objectName, *runtime) : nullptr;
 }
 
 // Call from the service's onCreate. Returns false for a later copy, whose object

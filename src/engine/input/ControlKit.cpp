@@ -6,11 +6,7 @@
 
 namespace quendrel {
 
-ControlKit& ControlKit::current() {
-    if (Input* input = Input::current()) return input->controlKit();
-    static ControlKit idle;
-    return idle;
-}
+ControlKit& ControlKit::of(Runtime& runtime) { return Input::of(runtime).controlKit(); }
 
 bool ControlKit::keyFor(const std::string& name) const {
     if (!input_) return false;

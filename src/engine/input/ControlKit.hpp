@@ -1,7 +1,7 @@
 #pragma once
-// The driving controls by name, as the car code reads them:
-//   ControlKit::current().button("Gas")
-//   ControlKit::current().axis("SteeringWheel", "Horizontal")
+// The driving controls of one runtime by name, as the car code reads them:
+//   ControlKit::of(runtime()).button("Gas")
+//   ControlKit::of(runtime()).axis("SteeringWheel", "Horizontal")
 // A button reads true for every frame it is held, by a finger on an on-screen
 // control or by a desktop key (arrows or WASD: "Gas", "Brake", "Left", "Right").
 #include <cstdint>
@@ -20,8 +20,8 @@ class ControlKit {
 public:
     explicit ControlKit(Input& input, Runtime& runtime) : input_(&input), runtime_(&runtime) {}
 
-    // The current runtime's kit; with no runtime, a kit that reports nothing.
-    static ControlKit& current();
+    // The runtime's kit (its input is added when it has none).
+    static ControlKit& of(Runtime& runtime);
 
     bool button(const std::string& name) const;
     float axis(const std::string& control, const std::string& axisName) const;
@@ -29,7 +29,6 @@ public:
     TouchControl* find(const std::string& name) const;
 
 private:
-    ControlKit() = default;
     bool keyFor(const std::string& name) const;
     const std::vector<Ref<TouchControl>>& controls() const;
 

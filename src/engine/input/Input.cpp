@@ -14,11 +14,6 @@ Input::Input(Runtime& runtime)
 
 Input::~Input() = default;
 
-Input* Input::current() {
-    Runtime* runtime = Runtime::current();
-    return runtime ? &of(*runtime) : nullptr;
-}
-
 Input& Input::of(Runtime& runtime) {
     if (auto* existing = runtime.system<Input>()) return *existing;
     return runtime.addSystem(std::make_unique<Input>(runtime));

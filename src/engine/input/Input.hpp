@@ -43,8 +43,7 @@ public:
     explicit Input(Runtime& runtime);
     ~Input() override;
 
-    // The runtime's input; one is added when it has none. Null only when no runtime exists.
-    static Input* current();
+    // The runtime's input; one is added when it has none.
     static Input& of(Runtime& runtime);
 
     // --- the frame's state ---

@@ -16,7 +16,7 @@
 //   * onTriggerExit(other) once when such a pair stops overlapping.
 //   * A collider switched off, or an object deactivated or destroyed, takes no
 //     further part: no more reports for it in that step or later, and no exit.
-// - Rays (Physics::raycast) report the closest collider hit, trigger volumes
+// - Rays (PhysicsWorld::raycast) report the closest collider hit, trigger volumes
 //   included, skipping any collider the ray starts inside (a car's rays never
 //   hit the car) and colliders that are switched off.
 // - Vehicle wheels never see trigger volumes.
@@ -39,16 +39,6 @@ struct RayHit {
     Vec3 point{0.f};
     Vec3 normal{0.f};
     float distance = 0.f;
-};
-
-class Physics {
-public:
-    // Casts a ray in the current runtime's physics world. False (and hit
-    // untouched) when nothing is hit, the direction is zero, the length is
-    // not positive or there is no world.
-    static bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit);
-    // The same, reporting only the colliders the filter lets through.
-    static bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter);
 };
 
 }  // namespace quendrel

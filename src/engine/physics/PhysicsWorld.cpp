@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/ShapeGeometry.hpp"
@@ -12,11 +11,6 @@ namespace quendrel {
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<physics_detail::WorldState>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
-
-PhysicsWorld* PhysicsWorld::current() {
-    Runtime* rt = Runtime::current();
-    return rt ? rt->system<PhysicsWorld>() : nullptr;
-}
 
 void PhysicsWorld::physicsStep(float dt) {
     state_->step(dt);
@@ -42,16 +36,6 @@ void PhysicsWorld::setGravity(Vec3 g) {
 }
 
 long PhysicsWorld::stepCount() const { return state_->steps(); }
-
-bool Physics::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit) {
-    PhysicsWorld* world = PhysicsWorld::current();
-    return world && world->raycast(origin, direction, length, hit);
-}
-
-bool Physics::raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter) {
-    PhysicsWorld* world = PhysicsWorld::current();
-    return world && world->raycast(origin, direction, length, hit, filter);
-}
 
 namespace physics_detail {
 namespace {

@@ -24,14 +24,14 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The world of the current runtime, or null when it has none.
-    static PhysicsWorld* current();
-
     // Reads moved static and kinematic poses, simulates dt seconds in one step,
     // writes dynamic poses back, then delivers the reports.
     void physicsStep(float dt) override;
 
-    // Closest collider along the ray (see Physics.hpp for the rules).
+    // Closest collider along the ray (see Physics.hpp for the rules). False
+    // (and hit untouched) when nothing is hit, the direction is zero or the
+    // length is not positive. A component casts in its own runtime's world,
+    // runtime().system<PhysicsWorld>() (null in a runtime without physics).
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
 
     Vec3 gravity() const;

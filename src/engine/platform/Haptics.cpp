@@ -13,11 +13,6 @@ Haptics::~Haptics() {
     if (device_) SDL_HapticClose(static_cast<SDL_Haptic*>(device_));
 }
 
-Haptics* Haptics::current() {
-    Runtime* runtime = Runtime::current();
-    return runtime ? &of(*runtime) : nullptr;
-}
-
 Haptics& Haptics::of(Runtime& runtime) {
     if (auto* existing = runtime.system<Haptics>()) return *existing;
     return runtime.addSystem(std::make_unique<Haptics>());

@@ -18,8 +18,6 @@ public:
     Haptics& operator=(const Haptics&) = delete;
 
     // The runtime's haptics; one without a device is added when it has none.
-    // Null only when no runtime exists.
-    static Haptics* current();
     static Haptics& of(Runtime& runtime);
 
     // After SDL_Init with SDL_INIT_HAPTIC: opens device 0 for rumble, if there is one.

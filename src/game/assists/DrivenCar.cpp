@@ -1,24 +1,18 @@
 #include "game/assists/DrivenCar.hpp"
 
-#include "game/hud/General.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
-namespace {
-bool showing(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
-}  // namespace
-
 SceneObject* drivenCar() {
-    const General* hub = General::Instance();
-    if (!hub) return nullptr;
-    SceneObject* car = hub->activeCarController.get();
-    const CarController* controller = car ? car->get<CarController>() : nullptr;
+    SceneObject* car = LevelState::carInPlay.get();
+    const HudView* hud = car ? LevelState::hud(car->runtime()) : nullptr;
+    if (!hud) return nullptr;
+    const CarController* controller = car->get<CarController>();
     if (!controller || !controller->isActiveAndEnabled()) return nullptr;
-    if (hub->mainControls && !hub->mainControls->activeInHierarchy()) return nullptr;
-    // The screens that freeze the car's controls.
-    if (showing(hub->successImage) || showing(hub->crashedImage) || showing(hub->beforeGameOverPanel) ||
-        showing(hub->gameoverPanel))
-        return nullptr;
+    if (hud->drivingControlsHidden() || hud->endScreenShown()) return nullptr;
     return car;
 }
 

@@ -49,7 +49,7 @@ void GuideLines::onAfterFrame() {
         lastCar_ = car;
         pedals_.reset();
     }
-    const TravelDirection direction = pedals_.update();
+    const TravelDirection direction = pedals_.update(runtime());
     // Both front wheels steer toward the same target; between them is the bicycle's one wheel.
     float steer = 0.f;
     int wheels = 0;

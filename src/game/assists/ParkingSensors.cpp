@@ -62,13 +62,13 @@ void ParkingSensors::onFrame() {
         stepper_.reset();
         sinceBeep_ = 0.f;
     }
-    const TravelDirection heading = pedals_.update();
+    const TravelDirection heading = pedals_.update(runtime());
     gaps_ = measureGaps(*car, car->get<RigidBody>());
     const EndGaps& ahead = heading == TravelDirection::Forward ? gaps_.front : gaps_.rear;
     stepper_.update(ahead.nearest);
     if (stepper_.closer()) {
         ++ticks_;
-        if (Haptics* haptics = Haptics::current()) haptics->lightImpact();
+        Haptics::of(runtime()).lightImpact();
     }
     sound(runtime().clock().deltaTime());
     active_ = true;

@@ -4,10 +4,10 @@
 
 namespace quendrel {
 
-TravelDirection PedalDirection::update() {
-    if (controlHeld("Gas"))
+TravelDirection PedalDirection::update(Runtime& runtime) {
+    if (controlHeld(runtime, "Gas"))
         direction_ = TravelDirection::Forward;
-    else if (controlHeld("Brake"))
+    else if (controlHeld(runtime, "Brake"))
         direction_ = TravelDirection::Backward;
     return direction_;
 }

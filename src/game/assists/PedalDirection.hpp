@@ -7,10 +7,12 @@
 
 namespace quendrel {
 
+class Runtime;
+
 class PedalDirection {
 public:
-    // Reads the pedals of this frame; the gas wins when both are held, as it does for the car.
-    TravelDirection update();
+    // Reads the runtime's pedals this frame; the gas wins when both are held, as it does for the car.
+    TravelDirection update(Runtime& runtime);
     TravelDirection current() const { return direction_; }
     void reset() { direction_ = TravelDirection::Forward; }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
 
@@ -24,6 +25,8 @@ EndGaps measureEnd(const SceneObject& car, const RigidBody* ownBody, const Senso
     const glm::mat4 world = car.worldMatrix();
     const RayFilter filter{true, ownBody};
     EndGaps gaps;
+    PhysicsWorld* physics = car.runtime().system<PhysicsWorld>();
+    if (!physics) return gaps;
     for (std::size_t s = 0; s < mount.across.size(); ++s) {
         const float x = mount.across[s];
         const float outward = x == 0.f ? 0.f : glm::radians(mount.cornerOutward) * (x > 0.f ? 1.f : -1.f);
@@ -32,7 +35,7 @@ EndGaps measureEnd(const SceneObject& car, const RigidBody* ownBody, const Senso
         for (float y : mount.heights) {
             const Vec3 origin = Vec3(world * glm::vec4(x, y, end * mount.bumper, 1.f));
             RayHit hit;
-            if (!Physics::raycast(origin, direction, range / along, hit, filter)) continue;
+            if (!physics->raycast(origin, direction, range / along, hit, filter)) continue;
             const float gap = hit.distance * along;
             if (!(gap < range)) continue;
             if (!gaps.sectors[s] || gap < *gaps.sectors[s]) gaps.sectors[s] = gap;

@@ -5,5 +5,6 @@
 namespace quendrel {
 
 GameManager* GameManager::Instance() { return findOrCreate(instance, "GameManager"); }
+GameManager* GameManager::Instance(Runtime& runtime) { return findOrCreate(instance, "GameManager", runtime); }
 
 }  // namespace quendrel

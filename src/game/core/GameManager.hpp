@@ -12,6 +12,8 @@ namespace quendrel {
 class GameManager : public Cloneable<GameManager> {
 public:
     static GameManager* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static GameManager* Instance(Runtime& runtime);
 
     Ref<SceneObject> CameraController;  // the camera rig with the follow camera
     std::vector<Ref<SceneObject>> playerCar;

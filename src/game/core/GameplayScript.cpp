@@ -7,6 +7,9 @@
 namespace quendrel {
 
 GameplayScript* GameplayScript::Instance() { return findOrCreate(instance, "GamePlayScript"); }
+GameplayScript* GameplayScript::Instance(Runtime& runtime) {
+    return findOrCreate(instance, "GamePlayScript", runtime);
+}
 
 SceneObject* GameplayScript::layoutGroup(int n) const {
     const Ref<SceneObject>* groups[] = {&L1, &L2, &L3, &L4, &L5, &L6, &L7, &L8, &L9, &L10};
@@ -21,8 +24,7 @@ void GameplayScript::onCreate() {
 }
 
 void GameplayScript::onFirstFrame() {
-    Counter = Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3;
-    ParkedCounter = 0;
+    LevelState::countCarsToPark(Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3);
 }
 
 }  // namespace quendrel

@@ -4,19 +4,22 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
 class GameplayScript : public Cloneable<GameplayScript> {
 public:
     static GameplayScript* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static GameplayScript* Instance(Runtime& runtime);
 
     // The ten level layout groups; the scene keeps them all switched off.
     Ref<SceneObject> L1, L2, L3, L4, L5, L6, L7, L8, L9, L10;
 
     // Cars still to park, and cars parked so far, in the bays of this level.
-    static inline int Counter = 0;
-    static inline int ParkedCounter = 0;
+    static constexpr int& Counter = LevelState::Counter;
+    static constexpr int& ParkedCounter = LevelState::ParkedCounter;
 
     // The group of level n (1 to 10); none for any other n.
     SceneObject* layoutGroup(int n) const;

@@ -6,12 +6,11 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
-#include "game/menus/LevelsManager.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/vehicle/CameraController.hpp"
@@ -22,9 +21,11 @@ namespace {
 constexpr int kLoadingScene = 2;
 
 CarController* controllerOf(SceneObject* car) { return car ? car->get<CarController>() : nullptr; }
+bool showing(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
 General* General::Instance() { return findOnly(_instance); }
+General* General::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
 
 void General::lookUpCarAndCamera() {
     activeCarController = runtime().findWithTag("Car1");
@@ -33,22 +34,54 @@ void General::lookUpCarAndCamera() {
 
 void General::onCreate() {
     _instance = this;
+    LevelState::hubUp(*this, runtime());
     lookUpCarAndCamera();
 }
 
 void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
-    CarController::healthValue = 1.f;
+    LevelState::startAttempt();
     if (!Practice::active() && !AttemptReplay::watching) analytics::sendLevelStart(rt);
-    setGlobalAudioPause(false);
+    setGlobalAudioPause(runtime(), false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
-    levelComplete = false;
-    beforeGameOver = false;
     if (!Practice::active() && !rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
-    if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(true);
+    if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
+}
+
+void General::onDestroy() {
+    // No hub, no car in play: a car left behind by a hub that is gone is not driven.
+    if (LevelState::hud(runtime()) == this) activeCarController = nullptr;
+    LevelState::hubGone(*this);
+}
+
+bool General::endScreenShown() const {
+    return showing(successImage) || showing(crashedImage) || showing(beforeGameOverPanel) || showing(gameoverPanel);
+}
+
+bool General::panelOverDriving() const {
+    return endScreenShown() || showing(completePanel) || showing(pausePanel) || showing(tutorialPanel);
+}
+
+bool General::drivingControlsHidden() const { return mainControls && !mainControls->activeInHierarchy(); }
+
+void General::showHealth(float health) {
+    if (Image* meter = starsFG.get()) meter->setFillAmount(health);
+}
+
+void General::showDrivingControls(bool shown) { show(mainControls, shown); }
+
+void General::showCarParked(bool shown) { show(carParkedImage, shown); }
+
+void General::showBayProgress(int bay, bool shown) {
+    show(bay == 1 ? parkingOneSprite : bay == 2 ? parkingTwoSprite : parkingThreeSprite, shown);
+}
+
+void General::fillBayProgress(int bay, float amount) {
+    const Ref<Image>& bar = bay == 1 ? parkingOneBar : bay == 2 ? parkingTwoBar : parkingThreeBar;
+    if (Image* image = bar.get()) image->setFillAmount(amount);
 }
 
 void General::onFrame() {
@@ -172,7 +205,7 @@ void General::ResumeGameButton() {
 }
 
 void General::loadThroughLoadingScreen(int buildIndex) {
-    LevelsManager::levelToLoad = buildIndex;
+    LevelState::levelToLoad = buildIndex;
     runtime().loadScene(kLoadingScene);
 }
 

@@ -11,19 +11,24 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
-class General : public Cloneable<General> {
+class General : public Cloneable<General>, public HudView {
 public:
     static General* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static General* Instance(Runtime& runtime);
 
     // Shared level flags; they outlive the scene and are reset at each level start.
-    static inline bool beforeGameOver = false;
-    static inline bool levelComplete = false;
+    static constexpr bool& beforeGameOver = LevelState::beforeGameOver;
+    static constexpr bool& levelComplete = LevelState::levelComplete;
 
     Ref<Text> scoreText;
-    Ref<SceneObject> activeCarController;
+    // The car in play, shared with the cars and bays that must know it.
+    static constexpr Ref<SceneObject>& activeCarController = LevelState::carInPlay;
     Ref<SceneObject> activeCameraController;
     Ref<SceneObject> mainControls;
     Ref<SceneObject> pausePanel;
@@ -50,6 +55,17 @@ public:
     void onCreate() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onDestroy() override;
+
+    // What the cars, bays, assists and autopilot ask of the HUD.
+    bool endScreenShown() const override;
+    bool panelOverDriving() const override;
+    bool drivingControlsHidden() const override;
+    void showHealth(float health) override;
+    void showDrivingControls(bool shown) override;
+    void showCarParked(bool shown) override;
+    void showBayProgress(int bay, bool shown) override;
+    void fillBayProgress(int bay, float amount) override;
 
     // HUD buttons.
     void ControllerChangeButtons();
@@ -79,7 +95,7 @@ public:
     // once, however many times this is called; while the before-game-over
     // sequence or the continue offer holds the end-sequence latch, the win waits
     // for a continue to re-arm it.
-    void finishLevel();
+    void finishLevel() override;
 
 private:
     Routine BeforeGameOverScreen();

@@ -8,7 +8,7 @@
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "game/core/AttemptReplay.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/hud/General.hpp"
 #include "game/services/AdsManager.hpp"
 #include "game/vehicle/CarController.hpp"
@@ -81,7 +81,7 @@ void General::continueRefill() {
     runtime().clock().setTimeScale(1.f);
     if (SceneObject* controls = mainControls.get()) controls->setActive(true);
     if (SceneObject* offer = beforeGameOverPanel.get()) offer->setActive(false);
-    setGlobalAudioPause(false);
+    setGlobalAudioPause(runtime(), false);
 }
 
 }  // namespace quendrel

@@ -1,4 +1,6 @@
-// The level's end sequences and the progress a won level stores.
+// The level's end sequences and the progress a won level stores. Each sequence
+// is a routine of the hub, so the engine ends it with the hub (destroyed or
+// switched off) and no step after a wait runs without it.
 #include <cmath>
 #include <string>
 
@@ -11,7 +13,7 @@
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/hud/General.hpp"
 #include "game/hud/ShowMe.hpp"
 #include "game/services/AdsManager.hpp"
@@ -29,7 +31,6 @@ int levelCoinGain(float health) {
 }
 
 Routine General::LevelCompleteScreen() {
-    Ref<General> self = this;
     Runtime& rt = runtime();
     SettingsStore& store = rt.settings();
     ShowMe::capLevelResult(rt);  // a car the autopilot parked holds the level to one star
@@ -46,17 +47,14 @@ Routine General::LevelCompleteScreen() {
     } else {
         store.setInt(keys::Stars, keptStars(CarController::healthValue));  // only what the panel's stars play
     }
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
-    if (!self) co_return;
 
     if (AdsManager* ads = AdsManager::Instance.get(); ads && counts) ads->GameComplete();
     co_await WaitForRealSeconds{1.5f};
-    if (!self) co_return;
 
     show(successImage, false);
     co_await WaitForGameSeconds{1.f};
-    if (!self) co_return;
 
     show(completePanel, true);
     rt.clock().setTimeScale(0.f);
@@ -64,14 +62,12 @@ Routine General::LevelCompleteScreen() {
 }
 
 Routine General::PracticeCompleteScreen() {
-    Ref<General> self = this;
     Runtime& rt = runtime();
     if (Text* score = scoreText.get()) score->text = "Every car parked";
     show(successImage, true);
     show(mainControls, false);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{2.f};
-    if (!self) co_return;
 
     show(successImage, false);
     show(completePanel, true);
@@ -79,46 +75,37 @@ Routine General::PracticeCompleteScreen() {
 }
 
 Routine General::BeforeGameOverScreen() {
-    Ref<General> self = this;
     show(crashedImage, true);
     show(mainControls, false);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
-    if (!self) co_return;
 
     if (AdsManager* ads = AdsManager::Instance.get(); ads && !AttemptReplay::watching) ads->GameOver();
     co_await WaitForRealSeconds{2.f};
-    if (!self) co_return;
 
     show(crashedImage, false);
     co_await WaitForGameSeconds{0.5f};
-    if (!self) co_return;
 
     show(beforeGameOverPanel, true);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
 }
 
 Routine General::AfterBeforeGameOverScreen() {
-    Ref<General> self = this;
     beforeGameOver = false;
     show(beforeGameOverPanel, false);
     co_await WaitForRealSeconds{1.5f};
-    if (!self) co_return;
 
     show(crashedImage, false);
     co_await WaitForGameSeconds{1.f};
-    if (!self) co_return;
 
     show(gameoverPanel, true);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     runtime().clock().setTimeScale(0.f);
 }
 
 Routine General::RestartRoutine() {
-    Ref<General> self = this;
     if (Practice::active()) co_return;  // the practised lot comes again; the stored level stays
     co_await WaitOneFrame{};
-    if (!self) co_return;
     GameplayScript* setup = GameplayScript::Instance();
     if (!setup) co_return;
     for (int n = 1; n <= 10; ++n)

@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "engine/core/Runtime.hpp"
-#include "game/vehicle/CarController.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
 float HitFlash::strength(float since) { return std::clamp(1.f - since / kSeconds, 0.f, 1.f); }
 
-void HitFlash::onFirstFrame() { lastHealth_ = CarController::healthValue; }
+void HitFlash::onFirstFrame() { lastHealth_ = LevelState::healthValue; }
 
 void HitFlash::onFrame() {
-    const float health = CarController::healthValue;
+    const float health = LevelState::healthValue;
     if (health < lastHealth_) since_ = 0.f;  // a refill raises it: no flash
     lastHealth_ = health;
     // Real time: the flash is for the eye, and fades even behind a crash banner.

@@ -9,7 +9,7 @@
 
 namespace quendrel {
 void HudBackKey::onFrame() {
-    if (Input* input = Input::current(); input && input->keyWentDown(Key::Back)) goBack();
+    if (Input::of(runtime()).keyWentDown(Key::Back)) goBack();
 }
 
 void HudBackKey::goBack() {

@@ -8,8 +8,8 @@
 #include "game/core/GameplayScript.hpp"
 #include "game/core/Show.hpp"
 #include "game/hud/General.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "game/vehicle/CarController.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
 
 namespace quendrel {
 namespace {

@@ -56,7 +56,7 @@ void starFxController::onFrame() {
             }
         }
     }
-    if (Input* input = Input::current(); input && input->keyWentDown(Key::DownArrow)) Reset();
+    if (Input::of(runtime()).keyWentDown(Key::DownArrow)) Reset();
 }
 
 }  // namespace quendrel

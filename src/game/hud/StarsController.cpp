@@ -15,17 +15,16 @@ void starsController::onFrame() {
     SettingsStore& store = runtime().settings();
     Log::debug("Stars: " + std::to_string(store.getInt(keys::Stars)));
 
-    if (Input* input = Input::current()) {
-        if (input->keyWentDown(Key::Digit3)) {
-            thirdFX = false;
-            store.setInt(keys::Stars, 3);
-        } else if (input->keyWentDown(Key::Digit2)) {
-            secondFX = false;
-            store.setInt(keys::Stars, 2);
-        } else if (input->keyWentDown(Key::Digit1)) {
-            firstFX = false;
-            store.setInt(keys::Stars, 1);
-        }
+    const Input& input = Input::of(runtime());
+    if (input.keyWentDown(Key::Digit3)) {
+        thirdFX = false;
+        store.setInt(keys::Stars, 3);
+    } else if (input.keyWentDown(Key::Digit2)) {
+        secondFX = false;
+        store.setInt(keys::Stars, 2);
+    } else if (input.keyWentDown(Key::Digit1)) {
+        firstFX = false;
+        store.setInt(keys::Stars, 1);
     }
 
     const int stars = store.getInt(keys::Stars);

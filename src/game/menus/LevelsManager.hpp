@@ -7,6 +7,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/menus/MenuPanels.hpp"
 
 namespace quendrel {
@@ -17,7 +18,7 @@ public:
     Ref<SceneObject> levelSelectionMenu;
     Ref<Image> l2, l3, l4, l5, l6, l7, l8, l9, l10;
     // 0 the menu scene, 1 the gameplay scene; kept for the life of the process.
-    static inline int levelToLoad = 0;
+    static constexpr int& levelToLoad = LevelState::levelToLoad;
 
     void onFirstFrame() override;
 

@@ -1,7 +1,7 @@
 #include "game/menus/LoadingScript.hpp"
 
 #include "engine/core/Runtime.hpp"
-#include "game/menus/LevelsManager.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/services/AdsManager.hpp"
 
 namespace quendrel {
@@ -21,7 +21,7 @@ void LoadingScript::onFrame() {
     while (!Timer.compare_exchange_weak(timer, timer - dt)) {
     }
     // Read again: a shortcut stored by the ad thread just now still counts.
-    if (Timer.load() <= 0.f) rt.loadScene(LevelsManager::levelToLoad);
+    if (Timer.load() <= 0.f) rt.loadScene(LevelState::levelToLoad);
 }
 
 }  // namespace quendrel

@@ -8,14 +8,15 @@
 #include <atomic>
 
 #include "engine/core/Component.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
 class LoadingScript : public Cloneable<LoadingScript> {
 public:
-    static constexpr float kWaitSeconds = 5.f;
+    static constexpr float kWaitSeconds = LevelState::kLoadingSeconds;
     // Seconds left on the loading screen; 5 when the type is first used.
-    static inline std::atomic<float> Timer{kWaitSeconds};
+    static constexpr std::atomic<float>& Timer = LevelState::loadingTimer;
 
     void onFirstFrame() override;
     void onFrame() override;

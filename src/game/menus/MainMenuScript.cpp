@@ -6,8 +6,8 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/hud/GameAudio.hpp"
 #include "game/menus/SoundChoice.hpp"
 
 namespace quendrel {
@@ -52,10 +52,10 @@ void MainMenuScript::markControlMode() {
 
 void MainMenuScript::applySound() {
     const int sound = runtime().settings().getInt(keys::Sound);
-    if (sound == 0) setGlobalAudioPause(false);
-    if (sound == 1) setGlobalAudioPause(true);
+    if (sound == 0) setGlobalAudioPause(runtime(), false);
+    if (sound == 1) setGlobalAudioPause(runtime(), true);
     // The pair shows the one choice the player can make next, also after a change on the main screen.
-    const bool paused = globalAudioPaused();
+    const bool paused = globalAudioPaused(runtime());
     showPanel(soundOn, paused);
     showPanel(soundOf, !paused);
 }

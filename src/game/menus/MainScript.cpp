@@ -5,7 +5,7 @@
 #include "engine/platform/services/AndroidBridge.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
-#include "game/hud/GameAudio.hpp"
+#include "game/core/GameAudio.hpp"
 #include "game/menus/MenuPanels.hpp"
 #include "game/menus/SoundChoice.hpp"
 #include "game/services/AnalyticsEvents.hpp"
@@ -19,7 +19,7 @@ void MainScript::onFirstFrame() {
     // The screen opens with the player's last sound choice, so a mute survives a trip through a level.
     const bool muted = storedSoundMuted(rt.settings());
     if (muted) storeSoundChoice(rt.settings(), true);  // both keys agree from here on
-    setGlobalAudioPause(muted);
+    setGlobalAudioPause(runtime(), muted);
     rt.app().setSleepTimeout(AppServices::kNeverSleep);
     showSoundButtons(muted);
     if (!Once) {
@@ -31,7 +31,7 @@ void MainScript::onFirstFrame() {
 void MainScript::onFrame() {
     // The back key is MenuBackKey's: one step back for the whole menu scene.
     // The settings panel may have changed the sound since this screen's toggle was last pressed.
-    showSoundButtons(globalAudioPaused());
+    showSoundButtons(globalAudioPaused(runtime()));
 }
 
 void MainScript::showSoundButtons(bool muted) {
@@ -94,13 +94,13 @@ void MainScript::QuitGameNo() {
 
 void MainScript::SoundOnButton() {
     storeSoundChoice(runtime().settings(), true);
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(runtime(), true);
     showSoundButtons(true);
 }
 
 void MainScript::SoundOfButton() {
     storeSoundChoice(runtime().settings(), false);
-    setGlobalAudioPause(false);
+    setGlobalAudioPause(runtime(), false);
     showSoundButtons(false);
 }
 

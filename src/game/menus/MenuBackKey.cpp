@@ -11,7 +11,7 @@
 
 namespace quendrel {
 void MenuBackKey::onFrame() {
-    if (Input* input = Input::current(); input && input->keyWentDown(Key::Back)) goBack();
+    if (Input::of(runtime()).keyWentDown(Key::Back)) goBack();
 }
 
 void MenuBackKey::goBack() {

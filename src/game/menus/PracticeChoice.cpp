@@ -1,10 +1,10 @@
 #include "game/menus/PracticeChoice.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
 #include "game/menus/BuildIndex.hpp"
-#include "game/menus/LevelsManager.hpp"
 #include "game/menus/MenuPanels.hpp"
 
 namespace quendrel {
@@ -15,7 +15,7 @@ void PracticeChoice::PracticeButton() {
     Runtime& rt = runtime();
     if (!levelUnlocked(rt.settings(), level)) return;
     Practice::start(level);
-    LevelsManager::levelToLoad = scenes::kGameplay;
+    LevelState::levelToLoad = scenes::kGameplay;
     rt.loadScene(scenes::kLoading);
 }
 

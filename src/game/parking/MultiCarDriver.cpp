@@ -3,8 +3,9 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/Show.hpp"
-#include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/Driving.hpp"
 
@@ -15,10 +16,9 @@ void silence(AudioSource* source) {
 }
 }  // namespace
 
-bool MultiCarDriver::inPlay(int k) {
-    const General* hub = General::Instance();
+bool MultiCarDriver::inPlay(int k) const {
     const SceneObject* car = entry(GameManager::Instance()->playerCar, k);
-    return hub && car && hub->activeCarController.get() == car;
+    return LevelState::hud(runtime()) && car && LevelState::carInPlay.get() == car;
 }
 
 // A registry entry the scene does not provide is skipped: the scene checks name
@@ -45,7 +45,7 @@ void MultiCarDriver::handOverTo(int k) {
     if (SceneObject* smoke = entry(cars->SmokeCar, k - 1))
         for (SceneObject* puff : smoke->children()) puff->setActive(false);
     setDriving(*car, true);
-    if (General* hub = General::Instance()) hub->activeCarController = car;
+    if (LevelState::hud(runtime())) LevelState::carInPlay = car;
     SceneObject* rig = cars->CameraController.get();
     SceneObject* point = entry(cars->CarPoint, k);
     if (CameraController* camera = rig ? rig->get<CameraController>() : nullptr; camera && point)
@@ -53,14 +53,14 @@ void MultiCarDriver::handOverTo(int k) {
 }
 
 void MultiCarDriver::finishWith(int lastCar) {
-    General::levelComplete = true;
+    LevelState::levelComplete = true;
     GameManager* cars = GameManager::Instance();
     show(entry(cars->SmokeCar, lastCar - 1), false);
     show(entry(cars->SmokeCar, lastCar), false);
 }
 
 void MultiCarDriver::showCarParkedBanner(bool shown) {
-    if (General* hub = General::Instance()) show(hub->carParkedImage.get(), shown);
+    if (HudView* hud = LevelState::hud(runtime())) hud->showCarParked(shown);
 }
 
 void MultiCarDriver::showCarParkedBannerOnce(bool& guard) {

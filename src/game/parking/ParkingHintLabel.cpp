@@ -3,7 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/parking/ParkingManager.hpp"
 #include "game/parking/ParkingSpot.hpp"
 
@@ -25,11 +26,11 @@ const BayGeometry& ParkingHintLabel::geometryOf(const SceneObject& bayVolume, co
 
 void ParkingHintLabel::onFrame() {
     std::string_view words;
-    General* hub = General::Instance();
-    SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
+    const HudView* hud = LevelState::hud(runtime());
+    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
     ParkingManager* detector = car ? car->get<ParkingManager>() : nullptr;
     // Only over the driving screen: the pause panel and the end banners say enough.
-    const bool driving = hub && hub->mainControls && hub->mainControls->activeInHierarchy();
+    const bool driving = hud && !hud->drivingControlsHidden();
     if (driving && detector && detector->enabled())
         if (const SceneObject* volume = detector->bayInContact()) words = parkHintWords(parkHint(poseIn(*volume, *car), geometryOf(*volume, bay)));
     if (Text* t = text.get(); t && !words.empty()) t->text = std::string(words);

@@ -6,8 +6,9 @@
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/core/Show.hpp"
-#include "game/hud/General.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/Driving.hpp"
 
@@ -18,7 +19,8 @@ bool isMarker(const std::string& tag) { return tag == "col1" || tag == "col2"; }
 
 bool ParkingManager::rayFindsMarker(const SceneObject& car, Vec3 direction, bool current) {
     RayHit hit;
-    if (!Physics::raycast(car.position(), direction, kRayLength, hit)) return false;
+    PhysicsWorld* world = car.runtime().system<PhysicsWorld>();
+    if (!world || !world->raycast(car.position(), direction, kRayLength, hit)) return false;
     // Only a marker sets the flag; anything else leaves it as the last marker set it.
     return isMarker(hit.collider->object().tag()) ? true : current;
 }
@@ -63,7 +65,7 @@ void ParkingManager::onTriggerStay(Collider& other) {
 // hand-over routines waiting when the last car is parked, and they finish the
 // level as well as the last car's own.
 void ParkingManager::CompleteLevel() {
-    if (General* hub = General::Instance()) hub->finishLevel();
+    if (HudView* hud = LevelState::hud(runtime())) hud->finishLevel();
 }
 
 Routine ParkingManager::delay() {
@@ -82,14 +84,14 @@ Routine ParkingManager::delay() {
 }
 
 void ParkingManager::handOver(int p, int q) {
-    GameManager* cars = GameManager::Instance();
+    GameManager* cars = GameManager::Instance(runtime());
     SceneObject* carP = entry(cars->playerCar, p);
     SceneObject* carQ = entry(cars->playerCar, q);
     // A registry without these entries is a scene error: stop here, as far as it got.
     if (!carP || !carQ) return;
     setDriving(*carP, false);
     setDriving(*carQ, true);
-    if (General* hub = General::Instance()) hub->activeCarController = carQ;
+    if (LevelState::hud(runtime())) LevelState::carInPlay = carQ;
     if (auto* body = carP->get<RigidBody>()) body->setDrag(kParkedDrag);
     SceneObject* rig = cars->CameraController.get();
     CameraController* camera = rig ? rig->get<CameraController>() : nullptr;
@@ -105,7 +107,7 @@ void ParkingManager::handOver(int p, int q) {
 }
 
 void ParkingManager::finishWith(int p) {
-    GameManager* cars = GameManager::Instance();
+    GameManager* cars = GameManager::Instance(runtime());
     SceneObject* car = entry(cars->playerCar, p);
     if (!car) return;
     if (auto* body = car->get<RigidBody>()) body->setDrag(kParkedDrag);

@@ -1,6 +1,6 @@
 #include "game/parking/ParkingSpot.hpp"
 
-#include "game/hud/General.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
@@ -13,8 +13,7 @@ bool ParkingSpot::freeFor(const SceneObject* carInPlay) const {
 void ParkingSpot::onFrame() {
     SceneObject* glow = highlight.get();
     if (!glow) return;
-    const General* hub = General::Instance();
-    glow->setActive(freeFor(hub ? hub->activeCarController.get() : nullptr));
+    glow->setActive(freeFor(LevelState::carInPlay.get()));
 }
 
 }  // namespace quendrel

@@ -1,7 +1,7 @@
 #include "game/parking/ParkingTriggerRelay.hpp"
 
 #include "engine/core/SceneObject.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
@@ -9,7 +9,8 @@ Component* ParkingTriggerRelay::receiver() const {
     Component* target = driver.get();
     // A switched-off driver hears nothing, as if the engine reported to it directly.
     if (!target || target == this || !target->isActiveAndEnabled()) return nullptr;
-    if (const General* hub = General::Instance(); hub && hub->activeCarController.get() != &object()) return nullptr;
+    // With a hub in the scene, only the car in play parks.
+    if (LevelState::hud(runtime()) && LevelState::carInPlay.get() != &object()) return nullptr;
     return target;
 }
 

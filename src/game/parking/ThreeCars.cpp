@@ -3,38 +3,33 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/ui/Image.hpp"
-#include "game/core/Show.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
 namespace {
 constexpr const char* kBayTags[] = {"col1", "col2", "col3"};
 
-void showBar(int n, bool shown) {
-    if (General* hub = General::Instance())
-        show(n == 1 ? hub->parkingOneSprite : n == 2 ? hub->parkingTwoSprite : hub->parkingThreeSprite, shown);
+void showBar(HudView* hud, int n, bool shown) {
+    if (hud) hud->showBayProgress(n, shown);
 }
 
-void setBarFill(int n, float amount) {
-    General* hub = General::Instance();
-    if (!hub) return;
-    const Ref<Image>& bar = n == 1 ? hub->parkingOneBar : n == 2 ? hub->parkingTwoBar : hub->parkingThreeBar;
-    if (Image* image = bar.get()) image->setFillAmount(amount);
+void setBarFill(HudView* hud, int n, float amount) {
+    if (hud) hud->fillBayProgress(n, amount);
 }
 
-void showMainControls(bool shown) {
-    if (General* hub = General::Instance()) show(hub->mainControls, shown);
+void showMainControls(HudView* hud, bool shown) {
+    if (hud) hud->showDrivingControls(shown);
 }
 
 // The speed of the car the player drives. The first car's controller (what
 // CarController::Instance keeps returning) is frozen after the first park and
 // would read as standing still for the second and third cars, which would then
 // register at any speed and never leave a bay.
-const CarController* carInPlay() {
-    if (const General* hub = General::Instance())
-        if (const SceneObject* car = hub->activeCarController.get())
+const CarController* carInPlay(const Runtime& game) {
+    if (LevelState::hud(game))
+        if (const SceneObject* car = LevelState::carInPlay.get())
             if (const CarController* controller = car->get<CarController>()) return controller;
     return CarController::Instance();
 }
@@ -75,16 +70,16 @@ void ThreeCars::onFrame() {
 }
 
 void ThreeCars::fill(const Bay& b) {
-    showBar(b.number, true);
+    showBar(LevelState::hud(runtime()), b.number, true);
     b.timer += runtime().clock().deltaTime();
     // Set before the cap: the frame that completes the bar shows it full.
-    setBarFill(b.number, b.timer * 0.5f);
+    setBarFill(LevelState::hud(runtime()), b.number, b.timer * 0.5f);
     if (b.timer >= kFillSeconds) {
         b.timer = kFillSeconds;
-        showBar(b.number, false);
+        showBar(LevelState::hud(runtime()), b.number, false);
         if (!b.started) {
             startFreezeRoutine(b.number);
-            showMainControls(false);
+            showMainControls(LevelState::hud(runtime()), false);
             b.started = true;
         }
     }
@@ -92,10 +87,10 @@ void ThreeCars::fill(const Bay& b) {
 
 void ThreeCars::drain(const Bay& b) {
     b.timer -= runtime().clock().deltaTime();
-    setBarFill(b.number, b.timer * 0.5f);
+    setBarFill(LevelState::hud(runtime()), b.number, b.timer * 0.5f);
     if (b.timer <= 0.f) {
         b.timer = 0.f;
-        showBar(b.number, false);
+        showBar(LevelState::hud(runtime()), b.number, false);
     }
 }
 
@@ -112,7 +107,7 @@ void ThreeCars::startFreezeRoutine(int n) {
 // Bay n is car n - 1's: another car in it, coming or going, changes nothing.
 void ThreeCars::onTriggerStay(Collider& other) {
     const int n = bayOf(other.object().tag());
-    const CarController* car = carInPlay();
+    const CarController* car = carInPlay(runtime());
     if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed <= kSlowSpeed)) return;
     bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
     if (*registered[n - 1]) return;
@@ -122,7 +117,7 @@ void ThreeCars::onTriggerStay(Collider& other) {
 
 void ThreeCars::onTriggerExit(Collider& other) {
     const int n = bayOf(other.object().tag());
-    const CarController* car = carInPlay();
+    const CarController* car = carInPlay(runtime());
     if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed > kSlowSpeed)) return;
     bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
     if (!*registered[n - 1]) return;
@@ -176,13 +171,13 @@ Routine ThreeCars::CarParkedRoutineTwoOf() {
 
 Routine ThreeCars::FirstCarDelay() {
     co_await WaitForGameSeconds{kStepSeconds};
-    showMainControls(true);
+    showMainControls(LevelState::hud(runtime()), true);
     handOverTo(1);
 }
 
 Routine ThreeCars::SecondCarDelay() {
     co_await WaitForGameSeconds{kStepSeconds};
-    showMainControls(true);
+    showMainControls(LevelState::hud(runtime()), true);
     handOverTo(2);
 }
 

@@ -8,7 +8,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlacementAdNetwork.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
-#include "game/menus/LoadingScript.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 namespace {
@@ -209,7 +209,7 @@ void AdsManager::HideAdaptiveBanner() {
 // ---- event handlers: called on the ad network's thread ----
 
 void AdsManager::ShortenLoadingScreen() {
-    if (services_ && services_->loadedSceneIndex() == kLoadingSceneIndex) LoadingScript::Timer.store(1.f);
+    if (services_ && services_->loadedSceneIndex() == kLoadingSceneIndex) LevelState::loadingTimer.store(1.f);
 }
 
 void AdsManager::HandleAdLoaded(const void*, const AdEventArgs&) { Log::debug("HandleAdLoaded event received"); }

@@ -40,7 +40,7 @@ void CameraController::follow() {
 
     if (rt.loadedSceneIndex() == kMenuScene)
         if (SceneObject* point = cameraPoint.get()) {
-            const float turn = ControlKit::current().axis("CameraController", "Horizontal");
+            const float turn = ControlKit::of(rt).axis("CameraController", "Horizontal");
             point->setLocalEulerDegrees({0.f, point->localEulerDegrees().y + turn, 0.f});
         }
 
@@ -83,10 +83,10 @@ void CameraController::follow() {
 }
 
 void CameraController::pinchZoom() {
-    Input* input = Input::current();
-    if (!input || input->touchCount() != 2) return;
-    const Touch& a = input->touch(0);
-    const Touch& b = input->touch(1);
+    const Input& input = Input::of(runtime());
+    if (input.touchCount() != 2) return;
+    const Touch& a = input.touch(0);
+    const Touch& b = input.touch(1);
     if (!(a.position.y > kPinchMinHeight && b.position.y > kPinchMinHeight)) return;
     const float before = glm::distance(a.position - a.deltaPosition, b.position - b.deltaPosition);
     const float now = glm::distance(a.position, b.position);

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/Haptics.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"
 
 namespace quendrel {
@@ -23,20 +23,18 @@ constexpr float kReverseBeepSpeed = 5.f;
 constexpr float kBrakeLightSpeed = 5.f;
 constexpr float kSpeedFactor = 4.f;
 
-bool held(const char* name) { return controlHeld(name); }
-bool activeInScene(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+bool held(Runtime& runtime, const char* name) { return controlHeld(runtime, name); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
 }
 }  // namespace
 
 CarController* CarController::Instance() { return findOnly(_instance); }
+CarController* CarController::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
 
 bool CarController::frozenByScreens() const {
-    const General* hub = General::Instance();
-    if (!hub) return false;
-    return activeInScene(hub->successImage) || activeInScene(hub->crashedImage) ||
-           activeInScene(hub->beforeGameOverPanel) || activeInScene(hub->gameoverPanel);
+    const HudView* hud = LevelState::hud(runtime());
+    return hud && hud->endScreenShown();
 }
 
 float CarController::steerTarget() const {
@@ -44,7 +42,7 @@ float CarController::steerTarget() const {
     const SteerSource source = buttons                                      ? SteerSource::Buttons
                                : thisController == ControllerType::steering ? SteerSource::SteeringWheel
                                                                             : SteerSource::Tilt;
-    return steeringTarget(source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
+    return steeringTarget(runtime(), source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
 }
 
 void CarController::steer(float target, float stepPerSecond, bool readAgainForRight) {
@@ -73,11 +71,11 @@ void CarController::onFrame() {
         steer(steerTarget(), kAnalogSteerStep, true);
     }
 
-    if (held("Gas")) {
+    if (held(runtime(), "Gas")) {
         reverse = false;
         RevOnce = false;
         setAllWheels(kMotorTorque, 0.f, true);
-    } else if (held("Brake")) {
+    } else if (held(runtime(), "Brake")) {
         if (!RevOnce) {
             startRoutine(ReverseDelay());
             RevOnce = true;
@@ -136,7 +134,7 @@ void CarController::onAfterFrame() {
 
     currentSpeed = kSpeedFactor * (thisrb ? thisrb->speed() : 0.f);
 
-    if (AudioSource* engine = engineSound.get()) engine->setPitch(held("Gas") ? currentSpeed / 10.f + 0.25f : 0.2f);
+    if (AudioSource* engine = engineSound.get()) engine->setPitch(held(runtime(), "Gas") ? currentSpeed / 10.f + 0.25f : 0.2f);
 }
 
 void CarController::onContactStart(const Contact& contact) {
@@ -149,14 +147,13 @@ void CarController::onContactStart(const Contact& contact) {
 
 void CarController::hit() {
     if (AudioSource* crash = crashSound.get(); crash && crashClip) crash->playOneShot(crashClip);
-    if (Haptics* haptics = Haptics::current()) haptics->lightImpact();
+    Haptics::of(runtime()).lightImpact();
     Damage();
 }
 
 void CarController::Damage() {
     healthValue = healthValue - kHit;
-    if (General* hub = General::Instance())
-        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(healthValue);
+    if (HudView* hud = LevelState::hud(runtime())) hud->showHealth(healthValue);
 }
 
 // Switched off with a pedal held (an empty meter, the hand-over), the car would

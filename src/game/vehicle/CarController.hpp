@@ -11,6 +11,7 @@
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/VehicleWheel.hpp"
 #include "engine/ui/Light.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
@@ -19,6 +20,8 @@ public:
     enum class ControllerType { buttons = 0, steering = 1, tilt = 2 };
 
     static CarController* Instance();
+    // The one of this runtime: what a component asks, naming its own runtime().
+    static CarController* Instance(Runtime& runtime);
 
     AudioClipPtr crashClip;
     Ref<AudioSource> engineSound;
@@ -28,11 +31,11 @@ public:
     Ref<SceneObject> flParent, frParent;
     Ref<SceneObject> wheelFrontLeft, wheelFrontRight, wheelRearLeft, WheelRearRight;
     Ref<VehicleWheel> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
-    static inline bool reverse = false;
+    static constexpr bool& reverse = LevelState::reverse;
     Ref<Light> brakeLight01, brakeLight02;
     Ref<Light> revereLight01, reverseLight02;
     float currentSpeed = 0.f;
-    static inline float healthValue = 0.f;
+    static constexpr float& healthValue = LevelState::healthValue;
     ControllerType thisController = ControllerType::buttons;
     // While the autopilot shows the player how to park, the car steers by the
     // arrow buttons it holds, whatever control mode the player chose.

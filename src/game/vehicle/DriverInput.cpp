@@ -5,20 +5,18 @@
 
 namespace quendrel {
 
-bool controlHeld(const char* name) { return ControlKit::current().button(name); }
+bool controlHeld(Runtime& runtime, const char* name) { return ControlKit::of(runtime).button(name); }
 
-float steeringTarget(SteerSource source, const SteerFactors& f) {
+float steeringTarget(Runtime& runtime, SteerSource source, const SteerFactors& f) {
     switch (source) {
         case SteerSource::Buttons:
-            if (controlHeld("Right")) return f.button;
-            if (controlHeld("Left")) return -f.button;
+            if (controlHeld(runtime, "Right")) return f.button;
+            if (controlHeld(runtime, "Left")) return -f.button;
             return 0.f;
         case SteerSource::SteeringWheel:
-            return f.wheel * ControlKit::current().axis("SteeringWheel", "Horizontal");
-        case SteerSource::Tilt: {
-            Input* input = Input::current();
-            return f.tilt * (input ? input->accelerationX() : 0.f);
-        }
+            return f.wheel * ControlKit::of(runtime).axis("SteeringWheel", "Horizontal");
+        case SteerSource::Tilt:
+            return f.tilt * Input::of(runtime).accelerationX();
     }
     return 0.f;
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The player's driving controls as both driving components read them.
+// The player's driving controls as both driving components read them, from
+// the controls of the runtime the car plays in.
 
 namespace quendrel {
+
+class Runtime;
 
 // Where the steering comes from: the Left/Right buttons, the on-screen wheel,
 // or the tilt of the phone.
@@ -14,9 +17,9 @@ struct SteerFactors {
 };
 
 // The steer angle the controls ask for now, in degrees (positive turns right).
-float steeringTarget(SteerSource source, const SteerFactors& factors);
+float steeringTarget(Runtime& runtime, SteerSource source, const SteerFactors& factors);
 
 // A control-kit button ("Gas", "Brake", "Left", "Right") held this frame.
-bool controlHeld(const char* name);
+bool controlHeld(Runtime& runtime, const char* name);
 
 }  // namespace quendrel

@@ -13,7 +13,7 @@
 namespace quendrel {
 namespace {
 
-bool held(const char* name) { return controlHeld(name); }
+bool held(Runtime& runtime, const char* name) { return controlHeld(runtime, name); }
 void switchLight(const Ref<Light>& light, bool on) {
     if (Light* l = light.get()) l->setEnabled(on);
 }
@@ -27,7 +27,7 @@ float VehicleController::steerTarget() const {
     const SteerSource source = thisController == ControllerType::buttons    ? SteerSource::Buttons
                                : thisController == ControllerType::steering ? SteerSource::SteeringWheel
                                                                             : SteerSource::Tilt;
-    return steeringTarget(source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
+    return steeringTarget(runtime(), source, {kButtonSteer, kWheelAxisFactor, kTiltFactor});
 }
 
 void VehicleController::steer(float stepTime) {
@@ -42,13 +42,13 @@ void VehicleController::onPhysicsStep() {
     const std::initializer_list<const Ref<VehicleWheel>*> all = {&frontLeftWheel, &frontRightWheel, &rearLeftWheel,
                                                                  &rearRightWheel};
 
-    const float motor = held("Gas") ? (CarController::reverse ? -kMotorTorque : kMotorTorque) : 0.f;
+    const float motor = held(runtime(), "Gas") ? (CarController::reverse ? -kMotorTorque : kMotorTorque) : 0.f;
     for (const Ref<VehicleWheel>* w : all)
         if (VehicleWheel* wheel = w->get()) wheel->motorTorque = motor;
 
     steer(stepTime);
 
-    const bool braking = held("Brake");
+    const bool braking = held(runtime(), "Brake");
     for (const Ref<VehicleWheel>* w : all)
         if (VehicleWheel* wheel = w->get()) wheel->brakeTorque = braking ? kBrakeTorque : 0.f;
     switchLight(brakeLight01, braking);
@@ -76,7 +76,7 @@ void VehicleController::onFrame() {
 
     currentSpeed = kSpeedFactor * (thisrb ? thisrb->speed() : 0.f);
 
-    if (AudioSource* engine = engineSound.get()) engine->setPitch(held("Gas") ? currentSpeed / 10.f + 0.25f : 0.2f);
+    if (AudioSource* engine = engineSound.get()) engine->setPitch(held(runtime(), "Gas") ? currentSpeed / 10.f + 0.25f : 0.2f);
 }
 
 void VehicleController::onContactStart(const Contact& contact) {

@@ -268,29 +268,74 @@ TEST_F(RuntimeTest, FocusChangesReachComponents) {
     EXPECT_EQ(w.seen, (std::vector<bool>{false, true}));
 }
 
-// --- the current runtime ---
+// --- the runtime the static accessors look in ---
 
-// Three runtimes made in order 0, 1, 2 and destroyed in every order: after each
-// destruction the current one is the newest that is still alive, never one
-// that is gone (a test building its next game before dropping the last one).
-TEST(CurrentRuntimeTest, DestroyingInAnyOrderLeavesTheNewestLiveRuntimeCurrent) {
+// Three runtimes, each with its hub, made in order 0, 1, 2 and destroyed in
+// every order: outside any frame the accessor finds the hub of the newest
+// runtime still alive, never one that is gone (a test building its next game
+// before dropping the last one).
+TEST(CurrentRuntimeTest, DestroyingInAnyOrderLeavesTheNewestLiveRuntimesHubFound) {
     const std::vector<std::vector<int>> orders = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
     for (const std::vector<int>& order : orders) {
         SCOPED_TRACE(::testing::PrintToString(order));
-        ASSERT_EQ(Runtime::current(), nullptr);
+        ASSERT_EQ(Hub::Instance(), nullptr);
         std::vector<std::unique_ptr<Runtime>> runtimes;
+        std::vector<Hub*> hubs;
         for (int i = 0; i < 3; ++i) {
             runtimes.push_back(std::make_unique<Runtime>());
-            EXPECT_EQ(Runtime::current(), runtimes.back().get()) << "a new runtime is current";
+            hubs.push_back(&runtimes.back()->createObject("hub").add<Hub>());
+            EXPECT_EQ(Hub::Instance(), hubs.back()) << "a new runtime is looked in";
         }
         for (int doomed : order) {
             runtimes[static_cast<std::size_t>(doomed)].reset();
-            Runtime* newestAlive = nullptr;
-            for (auto& r : runtimes)
-                if (r) newestAlive = r.get();
-            EXPECT_EQ(Runtime::current(), newestAlive) << "after runtime " << doomed << " went";
+            Hub* newestAlive = nullptr;
+            for (std::size_t i = 0; i < runtimes.size(); ++i)
+                if (runtimes[i]) newestAlive = hubs[i];
+            EXPECT_EQ(Hub::Instance(), newestAlive) << "after runtime " << doomed << " went";
         }
     }
+}
+
+// Two games alive at once: whatever runs in one game's frame, scene load, focus
+// change or teardown finds that game's hub, not the newest game's.
+TEST(CurrentRuntimeTest, CodeRunByARuntimeFindsThatRuntimesHub) {
+    class Asker : public Cloneable<Asker> {
+    public:
+        std::vector<Hub*>* seen = nullptr;
+        void ask() {
+            if (seen) seen->push_back(Hub::Instance());
+        }
+        void onCreate() override { ask(); }
+        void onFirstFrame() override { ask(); }
+        void onFrame() override { ask(); }
+        void onFocusChanged(bool) override { ask(); }
+        void onDestroy() override { ask(); }
+    };
+    std::vector<Hub*> seen;  // outlives the games, whose teardown still asks
+    auto older = std::make_unique<Runtime>();
+    older->createObject("older hub").add<Hub>();
+    older->scenes().add(0, "asks", [&seen](SceneBuild& b) {
+        b.runtime().createObject("hub").add<Hub>();
+        b.runtime().createObject("asker").add<Asker>().seen = &seen;
+    });
+    auto newer = std::make_unique<Runtime>();
+    Hub& newerHub = newer->createObject("newer hub").add<Hub>();
+    ASSERT_EQ(Hub::Instance(), &newerHub);
+
+    older->loadScene(0);  // the older hub goes; the scene's own hub replaces it
+    Hub* sceneHub = older->findComponent<Hub>();
+    ASSERT_NE(sceneHub, nullptr);
+    ASSERT_EQ(sceneHub->object().name(), "hub");
+    older->runFrames(2, 0.02);
+    older->setFocus(false);
+    SceneObject& late = older->createObject("late asker");
+    late.setActive(false);
+    late.add<Asker>().seen = &seen;
+    late.setActive(true);  // created now, outside any frame
+    older.reset();
+    EXPECT_EQ(seen, std::vector<Hub*>(seen.size(), sceneHub)) << "every question was the older game's";
+    EXPECT_EQ(seen.size(), 8u) << "created, first frame, two frames, focus, a late one created, two destroyed";
+    EXPECT_EQ(Hub::Instance(), &newerHub);
 }
 
 TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhileAndAfterTheOldOneGoes) {

@@ -220,9 +220,41 @@ TEST_F(ControlKitTest, DesktopKeysDriveTheSamePedalsAndTheTilt) {
     EXPECT_FLOAT_EQ(input.accelerationX(), 0.25f);
 }
 
-TEST(ControlKitWithoutRuntime, ReportsNothing) {
-    EXPECT_FALSE(ControlKit::current().button("Gas"));
-    EXPECT_FLOAT_EQ(ControlKit::current().axis("SteeringWheel", "Horizontal"), 0.f);
+// A second game made after this one, as a test makes its next game: each kit
+// reads only its own runtime's fingers, keys and controls.
+TEST_F(ControlKitTest, EachRuntimesKitReadsOnlyItsOwnFingersAndKeys) {
+    Runtime other;
+    ControlKit& otherKit = ControlKit::of(other);
+    EXPECT_EQ(&otherKit, &Input::of(other).controlKit());
+    EXPECT_NE(&otherKit, &kit());
+    EXPECT_EQ(otherKit.find("Gas"), nullptr) << "no controls placed there yet";
+    EXPECT_FLOAT_EQ(otherKit.axis("SteeringWheel", "Horizontal"), 0.f);
+    TouchButton& otherGas = other.createObject("Gas").add<TouchButton>();
+    otherGas.name = "Gas";
+    otherGas.anchor = Anchor::BottomRight;
+    otherGas.offset = {-0.15f, 0.2f};
+    otherGas.size = {0.2f, 0.3f};
+    auto both = [&] {
+        frame();
+        other.runFrame(kFrame);
+    };
+
+    input.touchDown(1, points["gas"]);
+    both();
+    EXPECT_TRUE(ControlKit::of(rt).button("Gas"));
+    EXPECT_FALSE(otherKit.button("Gas")) << "a finger on this game's pedal";
+    EXPECT_EQ(otherKit.find("Gas"), &otherGas);
+
+    Input::of(other).keyDown(Key::S);
+    Input::of(other).touchDown(2, otherGas.rect(other.screenSize()).center());
+    both();
+    EXPECT_TRUE(otherKit.button("Brake"));
+    EXPECT_TRUE(otherKit.button("Gas"));
+    EXPECT_FALSE(kit().button("Brake")) << "a key of the other game";
+    input.touchUp(1, points["gas"]);
+    both();
+    EXPECT_FALSE(kit().button("Gas"));
+    EXPECT_TRUE(otherKit.button("Gas")) << "the other game's finger stays down";
 }
 
 }  // namespace

@@ -259,7 +259,7 @@ TEST(HapticsTest, WithoutADevicePulsesAreOnlyCounted) {
     Haptics& haptics = Haptics::of(rt);
     EXPECT_FALSE(haptics.openDevice());  // SDL's haptic subsystem is not even started here
     haptics.lightImpact();
-    Haptics::current()->lightImpact();
+    Haptics::of(rt).lightImpact();  // the same haptics again
     EXPECT_EQ(haptics.pulseCount(), 2);
     EXPECT_FALSE(haptics.hasDevice());
 }

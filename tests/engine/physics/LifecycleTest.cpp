@@ -11,9 +11,9 @@ using namespace quendrel::testing_physics;
 
 namespace {
 
-bool hitsAt(Vec3 origin, SceneObject* expected) {
+bool hitsAt(PhysicsWorld& world, Vec3 origin, SceneObject* expected) {
     RayHit hit;
-    return Physics::raycast(origin, kForward, 30.f, hit) && hit.object == expected;
+    return world.raycast(origin, kForward, 30.f, hit) && hit.object == expected;
 }
 
 TEST(PhysicsLifecycle, CopiesOfATemplateCarDriveOnTheirOwn) {
@@ -51,14 +51,14 @@ TEST(PhysicsLifecycle, ASwitchedOffBodyTakesItsCollidersOut) {
     PhysicsScene s;
     Car car = s.addCar({0.f, 0.05f, 5.f});
     s.steps(10);
-    ASSERT_TRUE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    ASSERT_TRUE(hitsAt(*s.world, {0.f, 0.9f, -10.f}, car.chassis));
     car.body->setEnabled(false);
-    EXPECT_FALSE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    EXPECT_FALSE(hitsAt(*s.world, {0.f, 0.9f, -10.f}, car.chassis));
     const Vec3 parked = car.root->position();
     s.steps(20);
     EXPECT_EQ(car.root->position(), parked) << "not simulated while off";
     car.body->setEnabled(true);
-    EXPECT_TRUE(hitsAt({0.f, 0.9f, -10.f}, car.chassis));
+    EXPECT_TRUE(hitsAt(*s.world, {0.f, 0.9f, -10.f}, car.chassis));
     s.steps(20);
     EXPECT_TRUE(car.allGrounded()) << "the wheels came back with the body";
 }
@@ -72,7 +72,7 @@ TEST(PhysicsLifecycle, AStaticColliderMovedByGameCodeIsFollowed) {
     gate.setPosition({0.f, 1.f, 8.f});
     s.steps(1);
     RayHit hit;
-    ASSERT_TRUE(Physics::raycast({0.f, 1.f, 0.f}, kForward, 20.f, hit));
+    ASSERT_TRUE(s.world->raycast({0.f, 1.f, 0.f}, kForward, 20.f, hit));
     EXPECT_NEAR(hit.point.z, 7.75f, 0.01f);
 }
 
@@ -83,7 +83,7 @@ TEST(PhysicsLifecycle, ADestroyedCarLeavesTheWorld) {
     s.rt.destroy(*car.root);
     s.steps(1);  // swept at the end of the frame
     RayHit hit;
-    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
+    EXPECT_FALSE(s.world->raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
     s.steps(10);
 }
 

@@ -116,7 +116,10 @@ public:
     }
 
 private:
-    long step() const { return PhysicsWorld::current() ? PhysicsWorld::current()->stepCount() : -1; }
+    long step() const {
+        const PhysicsWorld* world = runtime().system<PhysicsWorld>();
+        return world ? world->stepCount() : -1;
+    }
     void add(Report r) {
         reports.push_back(r);
         if (then) then(*this, r);

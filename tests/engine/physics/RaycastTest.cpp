@@ -26,7 +26,7 @@ struct CarBeforeWall : ::testing::Test {
     }
     // From inside the chassis, straight ahead.
     bool castAhead(RayHit& hit) {
-        return Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit);
+        return s.world->raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit);
     }
     PhysicsScene s;
     SceneObject* wall = nullptr;
@@ -60,7 +60,7 @@ TEST_F(CarBeforeWall, SwitchedOffVolumeAndColliderLetTheRayThrough) {
 
 TEST_F(CarBeforeWall, RayFromOutsideHitsTheCarWithItsBody) {
     RayHit hit;
-    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 20.f, hit));
+    ASSERT_TRUE(s.world->raycast({0.f, 0.9f, -10.f}, kForward, 20.f, hit));
     EXPECT_EQ(hit.object, car.chassis);
     EXPECT_EQ(hit.rigidBody, car.body);
     EXPECT_NEAR(hit.point.z, car.root->position().z - 2.1f, 0.02f);
@@ -70,7 +70,7 @@ TEST_F(CarBeforeWall, RayFollowsTheCarAfterItMoves) {
     car.motor(1200.f);
     s.steps(50);
     RayHit hit;
-    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
+    ASSERT_TRUE(s.world->raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit));
     EXPECT_EQ(hit.object, car.chassis);
     EXPECT_NEAR(hit.point.z, car.root->position().z - 2.1f, 0.05f);
 }
@@ -78,11 +78,11 @@ TEST_F(CarBeforeWall, RayFollowsTheCarAfterItMoves) {
 TEST_F(CarBeforeWall, ShortOrDegenerateRaysHitNothing) {
     RayHit hit;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, 2.f, hit)) << "ends before the bay";
-    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, Vec3{0.f}, 20.f, hit));
-    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, 0.f, hit));
-    EXPECT_FALSE(Physics::raycast({0.f, 0.9f, 0.f}, kForward, -5.f, hit));
-    EXPECT_FALSE(Physics::raycast({nan, 0.9f, 0.f}, kForward, 20.f, hit));
+    EXPECT_FALSE(s.world->raycast({0.f, 0.9f, 0.f}, kForward, 2.f, hit)) << "ends before the bay";
+    EXPECT_FALSE(s.world->raycast({0.f, 0.9f, 0.f}, Vec3{0.f}, 20.f, hit));
+    EXPECT_FALSE(s.world->raycast({0.f, 0.9f, 0.f}, kForward, 0.f, hit));
+    EXPECT_FALSE(s.world->raycast({0.f, 0.9f, 0.f}, kForward, -5.f, hit));
+    EXPECT_FALSE(s.world->raycast({nan, 0.9f, 0.f}, kForward, 20.f, hit));
     EXPECT_EQ(hit.collider, nullptr);
 }
 
@@ -90,26 +90,47 @@ TEST_F(CarBeforeWall, ShortOrDegenerateRaysHitNothing) {
 TEST_F(CarBeforeWall, FilteredRayPassesTriggersAndTheIgnoredBody) {
     RayHit hit;
     const RayFilter solids{true, nullptr};
-    ASSERT_TRUE(Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, solids));
+    ASSERT_TRUE(s.world->raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, solids));
     EXPECT_EQ(hit.object, wall) << "the bay volume in between is a trigger";
     EXPECT_NEAR(hit.distance, 9.5f - car.root->position().z, 0.01f);
 
     // From behind the car, through it: its own body is left out, the wall is not.
     const RayFilter notOwnCar{true, car.body};
-    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, notOwnCar));
+    ASSERT_TRUE(s.world->raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, notOwnCar));
     EXPECT_EQ(hit.object, wall);
-    ASSERT_TRUE(Physics::raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, solids));
+    ASSERT_TRUE(s.world->raycast({0.f, 0.9f, -10.f}, kForward, 30.f, hit, solids));
     EXPECT_EQ(hit.object, car.chassis) << "another filter still sees the car";
 
     // The default filter is the plain ray's: triggers count.
-    ASSERT_TRUE(Physics::raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, {}));
+    ASSERT_TRUE(s.world->raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, {}));
     EXPECT_EQ(hit.object, bay);
 }
 
-TEST(Raycast, WithoutAWorldHitsNothing) {
-    Runtime rt;
-    RayHit hit;
-    EXPECT_FALSE(Physics::raycast({0.f, 0.f, 0.f}, kForward, 10.f, hit));
+// Two games alive at once: a ray sees only the colliders of its own world,
+// whichever game was made last.
+TEST(Raycast, EachWorldSeesOnlyItsOwnColliders) {
+    PhysicsScene first;
+    SceneObject& near = first.rt.createObject("Near wall");
+    near.setPosition({0.f, 1.f, 4.f});
+    near.add<BoxCollider>(Vec3{10.f, 2.f, 1.f});
+    PhysicsScene second;
+    SceneObject& far = second.rt.createObject("Far wall");
+    far.setPosition({0.f, 1.f, 8.f});
+    far.add<BoxCollider>(Vec3{10.f, 2.f, 1.f});
+    first.steps(1);
+    second.steps(1);
+    const struct {
+        PhysicsScene* scene;
+        SceneObject* wall;
+        float distance;
+    } cases[] = {{&first, &near, 3.5f}, {&second, &far, 7.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wall->name());
+        RayHit hit;
+        ASSERT_TRUE(c.scene->world->raycast({0.f, 1.f, 0.f}, kForward, 20.f, hit));
+        EXPECT_EQ(hit.object, c.wall);
+        EXPECT_NEAR(hit.distance, c.distance, 0.01f);
+    }
 }
 
 TEST(Raycast, StartingInsideAStaticBoxSeesWhatLiesBeyond) {
@@ -121,7 +142,7 @@ TEST(Raycast, StartingInsideAStaticBoxSeesWhatLiesBeyond) {
     cone.setPosition({0.f, 0.5f, 6.f});
     cone.add<CylinderCollider>(0.3f, 1.f);
     RayHit hit;
-    ASSERT_TRUE(Physics::raycast({0.f, 0.5f, 0.f}, kForward, 10.f, hit));
+    ASSERT_TRUE(s.world->raycast({0.f, 0.5f, 0.f}, kForward, 10.f, hit));
     EXPECT_EQ(hit.object, &cone);
     EXPECT_NEAR(hit.distance, 5.7f, 0.01f);
 }

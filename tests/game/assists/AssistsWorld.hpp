@@ -56,7 +56,7 @@ public:
     }
     // The obstacle the test placed (its object in the level group).
     quendrel::SceneObject* placed(const char* kindName) {
-        quendrel::SceneObject* group = quendrel::GameplayScript::Instance()->layoutGroup(level());
+        quendrel::SceneObject* group = quendrel::GameplayScript::Instance(*runtime)->layoutGroup(level());
         return group ? group->findChild(kindName + std::to_string(added)) : nullptr;
     }
     // The gap from the car's bumper at `end` to a face at world z, along the lot.

@@ -95,7 +95,7 @@ TEST(SoundKeysTest, StoredValuesTheMenuDoesNotKnowLeaveThePauseAlone) {
     world.store().setString("SOUND", "loud");
     world.openMenu();
     EXPECT_FALSE(world.audioPaused());
-    setGlobalAudioPause(true);
+    setGlobalAudioPause(*world.runtime, true);
     world.frames(3);
     EXPECT_TRUE(world.audioPaused()) << "\"Sound\" 7 neither mutes nor unmutes";
     EXPECT_EQ(world.store().getInt("Sound"), 7);

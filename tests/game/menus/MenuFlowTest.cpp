@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/GameplayScript.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/MenuWorld.hpp"
 
 using namespace quendrel;

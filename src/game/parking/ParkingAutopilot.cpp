@@ -1,4 +1,4 @@
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 
 #include <cmath>
 #include <limits>
@@ -9,7 +9,8 @@
 #include "engine/input/TouchControls.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/hud/General.hpp"
+#include "game/core/HudView.hpp"
+#include "game/core/LevelState.hpp"
 #include "game/parking/ParkingSpot.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/vehicle/CarController.hpp"
@@ -41,18 +42,11 @@ constexpr float kTrafficGap = 3.4f;
 constexpr float kTrafficLookMetres = 7.f;
 constexpr float kTrafficLookSeconds = 3.f;
 
-bool screensUp(const General& hub) {
-    for (const Ref<SceneObject>* o : {&hub.successImage, &hub.crashedImage, &hub.beforeGameOverPanel,
-                                      &hub.gameoverPanel, &hub.completePanel, &hub.pausePanel, &hub.tutorialPanel})
-        if (*o && (*o)->activeInHierarchy()) return true;
-    return false;
-}
-
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
 
 // Another of the level's cars stands in the bay, parked or not.
 bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
-    const GameManager* cars = GameManager::Instance();
+    const GameManager* cars = GameManager::Instance(car.runtime());
     const SceneObject& bay = spot.object();
     for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k) {
         const SceneObject* other = cars->playerCar[k].get();
@@ -66,7 +60,7 @@ bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
 }
 
 int carIndex(const SceneObject& car) {
-    const GameManager* cars = GameManager::Instance();
+    const GameManager* cars = GameManager::Instance(car.runtime());
     for (std::size_t k = 0; cars && k < cars->playerCar.size(); ++k)
         if (cars->playerCar[k].get() == &car) return static_cast<int>(k);
     return -1;
@@ -77,21 +71,20 @@ void ParkingAutopilot::press(const std::string& control, bool down) {
     int index = 0;
     while (index < 4 && control != kControls[index]) ++index;
     if (index == 4 || held_[index] == down) return;
-    Input* input = Input::current();
-    if (!input) return;
+    Input& input = Input::of(runtime());
     if (pressKeys) {
         const Key keys[] = {Key::UpArrow, Key::DownArrow, Key::LeftArrow, Key::RightArrow};
-        down ? input->keyDown(keys[index]) : input->keyUp(keys[index]);
+        down ? input.keyDown(keys[index]) : input.keyUp(keys[index]);
         held_[index] = down;
         return;
     }
-    TouchControl* button = ControlKit::current().find(control);
+    TouchControl* button = ControlKit::of(runtime()).find(control);
     if (down && !button) return;
     const std::int64_t finger = kFingerBase + index;
     if (down) {
-        input->touchDown(finger, button->rect(runtime().screenSize()).center());
+        input.touchDown(finger, button->rect(runtime().screenSize()).center());
     } else {
-        input->touchUp(finger, button ? button->rect(runtime().screenSize()).center() : glm::vec2{0.f});
+        input.touchUp(finger, button ? button->rect(runtime().screenSize()).center() : glm::vec2{0.f});
     }
     held_[index] = down;
 }
@@ -301,10 +294,10 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 }
 
 void ParkingAutopilot::onFrame() {
-    General* hub = General::Instance();
-    SceneObject* car = hub ? hub->activeCarController.get() : nullptr;
+    const HudView* hud = LevelState::hud(runtime());
+    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
     CarController* controller = car ? car->get<CarController>() : nullptr;
-    if (!car || !controller || !controller->enabled() || screensUp(*hub)) {
+    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
         releaseAll();
         return;
     }

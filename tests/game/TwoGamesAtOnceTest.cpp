@@ -1,0 +1,103 @@
+// Two games alive at once, as tests make them (the next game is built before the
+// last one goes): each game's car reads its own pedals, its rays hit its own
+// world's walls and bay markers, and its pulses go to its own haptics, whichever
+// game was made last.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+
+#include "engine/platform/Haptics.hpp"
+#include "game/assists/AssistsWorld.hpp"
+#include "game/parking/ParkingManager.hpp"
+
+using namespace quendrel;
+using quendrel::content::ObstacleKind;
+
+namespace {
+
+// Runs both games frame by frame, the older first, as a test that steps two games would.
+void bothFrames(GameWorld& older, GameWorld& newer, int n) {
+    for (int i = 0; i < n; ++i) {
+        older.frames(1);
+        newer.frames(1);
+    }
+}
+
+TEST(TwoGamesAtOnceTest, EachCarDrivesOnlyOnItsOwnGamesGas) {
+    for (int holder : {0, 1}) {
+        SCOPED_TRACE(holder == 0 ? "the older game holds the gas" : "the newer game holds the gas");
+        std::array<AssistsWorld, 2> games;
+        for (AssistsWorld& g : games) g.start();
+        const std::array<float, 2> startZ{games[0].car(0)->position().z, games[1].car(0)->position().z};
+        games[static_cast<std::size_t>(holder)].hold({Key::UpArrow});
+        bothFrames(games[0], games[1], 60);
+        for (int k : {0, 1}) {
+            const float moved = games[static_cast<std::size_t>(k)].car(0)->position().z - startZ[static_cast<std::size_t>(k)];
+            if (k == holder) {
+                EXPECT_GT(moved, 1.f) << "game " << k << "'s car did not go on its own gas";
+            } else {
+                EXPECT_NEAR(moved, 0.f, 0.05f) << "game " << k << "'s car went on the other game's gas";
+            }
+        }
+    }
+}
+
+// A wall 0.8 m before the first car's front bumper in one game only: that game's
+// sensors see it and tick its haptics; the other game's see open ground. Both
+// games exist before either loads its level, so every frame of each runs while
+// the other is alive.
+TEST(TwoGamesAtOnceTest, EachCarsSensorsHitOnlyTheirOwnWorldsWalls) {
+    constexpr float kGap = 0.8f;
+    for (int walled : {0, 1}) {
+        SCOPED_TRACE(walled == 0 ? "the wall in the older game" : "the wall in the newer game");
+        std::array<AssistsWorld, 2> games;
+        for (int k : {0, 1}) {
+            std::optional<AssistsWorld::Obstacle> wall;
+            if (k == walled) wall = AssistsWorld::Obstacle{ObstacleKind::Wall, kGap, 1.f};
+            games[static_cast<std::size_t>(k)].start(wall);
+        }
+        bothFrames(games[0], games[1], 5);
+        for (int k : {0, 1}) {
+            AssistsWorld& g = games[static_cast<std::size_t>(k)];
+            SCOPED_TRACE("game " + std::to_string(k));
+            const int pulses = Haptics::of(*g.runtime).pulseCount();
+            EXPECT_EQ(pulses, g.sensors().ticksSent()) << "each of its ticks reached its own haptics";
+            EXPECT_EQ(pulses > 0, k == walled);
+            const CarGaps& gaps = g.sensors().gaps();
+            EXPECT_FALSE(gaps.rear.nearest);
+            if (k == walled) {
+                ASSERT_TRUE(gaps.front.nearest) << "its own wall not seen";
+                EXPECT_NEAR(*gaps.front.nearest, kGap, 0.05f);
+            } else {
+                EXPECT_FALSE(gaps.front.nearest) << "saw the other world's wall at " << *gaps.front.nearest;
+            }
+        }
+    }
+}
+
+// One game's first car starts in its bay; in the other the bays lie 20 m to the
+// side, so no marker stands where the first game's car is. Only the parked car's
+// bay detector finds markers ahead and behind.
+TEST(TwoGamesAtOnceTest, EachBayDetectorFindsOnlyItsOwnWorldsMarkers) {
+    for (int inBay : {0, 1}) {
+        SCOPED_TRACE(inBay == 0 ? "the older game's car in its bay" : "the newer game's car in its bay");
+        std::array<GameWorld, 2> games;
+        for (int k : {0, 1}) {
+            games[static_cast<std::size_t>(k)].loadLevel(1, [k, inBay](content::LevelLayout& layout) {
+                if (k == inBay) return GameWorld::carsInTheirBays(layout);
+                GameWorld::byBayDetectors(layout);
+                for (content::BayLayout& bay : layout.bays) bay.pose.x += 20.f;
+            });
+        }
+        bothFrames(games[0], games[1], 10);
+        for (int k : {0, 1}) {
+            ParkingManager& detector = games[static_cast<std::size_t>(k)].parking(0);
+            const bool expected = k == inBay;
+            EXPECT_EQ(detector.hit_ray, expected) << "game " << k << ", the ray ahead";
+            EXPECT_EQ(detector.hit_ray2, expected) << "game " << k << ", the ray behind";
+        }
+    }
+}
+
+}  // namespace
