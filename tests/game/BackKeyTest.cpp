@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
+#include "engine/platform/services/Overlays.hpp"
 #include "game/hud/General.hpp"
 #include "game/menus/LevelsManager.hpp"
 #include "game/vehicle/CarController.hpp"

@@ -34,7 +34,8 @@ LocalPlatformServices& LocalPlatformServices::of(Runtime& runtime) {
     PlatformServices* existing = runtime.system<PlatformServices>();
     if (!existing) return install(runtime, ServiceSettings::fromEnvironment());
     if (auto* local = dynamic_cast<LocalPlatformServices*>(existing)) return *local;
-    throw std::logic_error("The runtime's online services are not the local stand-ins, so they cannot be driven as such.");
+    throw std::logic_error(
+        "The runtime's online services are not the local stand-ins, so they cannot be driven as such.");
 }
 
 // A runtime nobody gave services to (a test, a tool) gets the stand-ins.
