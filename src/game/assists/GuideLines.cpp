@@ -60,28 +60,41 @@ void GuideLines::onAfterFrame() {
         }
     steer_ = wheels > 0 ? steer / static_cast<float>(wheels) : 0.f;
     const std::size_t pieces = std::min(leftLine.size(), rightLine.size());
-    if (pieces == 0) return;
-    guideLines(steer_, direction, footprintOf(*controller), length, static_cast<int>(pieces), lines_);
-    const float ground = groundUnder(*controller) + kLift;
-    lay(leftLine, lines_[0], *car, ground);
-    lay(rightLine, lines_[1], *car, ground);
+    SceneObject* at = frame.get();
+    if (pieces == 0 || !at) return;
+    follow(*at, *car, groundUnder(*controller) + kLift);
+    const Shape shape{steer_, direction, footprintOf(*controller), length, width, pieces};
+    if (!laid_ || !(shape == laidFor_)) {
+        guideLines(steer_, direction, shape.car, length, static_cast<int>(pieces), lines_);
+        lay(leftLine, lines_[0]);
+        lay(rightLine, lines_[1]);
+        laidFor_ = shape;
+        laid_ = true;
+    }
     shown_ = true;
 }
 
-void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
-                     const SceneObject& car, float ground) {
+// The frame stands on the ground under the car's centre, turned with the car
+// about the upright only: x to the car's right, z along its heading.
+void GuideLines::follow(SceneObject& to, const SceneObject& car, float ground) {
     const Vec3 forward = flat(car.forward());
-    const Vec3 right{forward.z, 0.f, -forward.x};
-    const Vec3 at = car.position();
-    const auto world = [&](glm::vec2 p) { return Vec3{at.x, ground, at.z} + right * p.x + forward * p.y; };
+    const Vec3 centre = car.position();
+    to.setPosition({centre.x, ground, centre.z});
+    to.setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(forward.x, forward.z)), 0.f}));
+}
+
+void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points) {
+    SceneObject* at = frame.get();
     for (std::size_t i = 0; i < pieces.size() && i + 1 < points.size(); ++i) {
         SceneObject* o = pieces[i].get();
         if (!o) continue;
-        const Vec3 a = world(points[i]), b = world(points[i + 1]);
+        if (o->parent() != at) o->setParent(at);  // laid out in the frame, whatever the scene made
+        const Vec3 a{points[i].x, 0.f, points[i].y}, b{points[i + 1].x, 0.f, points[i + 1].y};
         const Vec3 d = b - a;
         o->setActive(true);
-        o->setPosition((a + b) * 0.5f);
-        o->setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
+        hidden_ = false;
+        o->setLocalPosition((a + b) * 0.5f);
+        o->setLocalRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
         // A touch longer than its chord, so neighbouring pieces meet round a bend.
         if (MeshVisual* v = o->get<MeshVisual>()) v->size = {width, 0.02f, glm::length(d) + 0.02f};
     }
@@ -89,6 +102,9 @@ void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<gl
 
 void GuideLines::hide() {
     shown_ = false;
+    laid_ = false;
+    if (hidden_) return;
+    hidden_ = true;
     for (auto* line : {&leftLine, &rightLine})
         for (const Ref<SceneObject>& p : *line)
             if (SceneObject* o = p.get()) o->setActive(false);
