@@ -1,5 +1,6 @@
 #include "game/assists/GuideLines.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
@@ -19,6 +20,15 @@ Vec3 flat(Vec3 v) {
     v.y = 0.f;
     const float n = glm::length(v);
     return n > 1e-4f ? v / n : kForward;
+}
+
+// The turn about the upright that heads +z along d (d on the ground, any length).
+Quat yawAlong(Vec3 d) {
+    const float n = std::sqrt(d.x * d.x + d.z * d.z);
+    if (!(n > 1e-6f)) return Quat{1.f, 0.f, 0.f, 0.f};
+    const float c = d.z / n;
+    const float half = std::sqrt(std::max(0.f, 0.5f * (1.f - c)));
+    return Quat{std::sqrt(std::max(0.f, 0.5f * (1.f + c))), 0.f, d.x < 0.f ? -half : half, 0.f};
 }
 
 Vec3 localOf(const Ref<VehicleWheel>& w) { return w ? w->object().localPosition() : Vec3{0.f}; }
@@ -66,8 +76,16 @@ void GuideLines::onAfterFrame() {
     const Shape shape{steer_, direction, footprintOf(*controller), length, width, pieces};
     if (!laid_ || !(shape == laidFor_)) {
         guideLines(steer_, direction, shape.car, length, static_cast<int>(pieces), lines_);
-        lay(leftLine, lines_[0]);
-        lay(rightLine, lines_[1]);
+        if (!laid_ || shape.pieces != laidFor_.pieces) {
+            // Shown afresh: the pieces' visuals are looked up again.
+            for (int k = 0; k < 2; ++k) {
+                const auto& line = k == 0 ? leftLine : rightLine;
+                visuals_[k].clear();
+                for (const Ref<SceneObject>& p : line) visuals_[k].push_back(p ? p->get<MeshVisual>() : nullptr);
+            }
+        }
+        lay(leftLine, lines_[0], visuals_[0]);
+        lay(rightLine, lines_[1], visuals_[1]);
         laidFor_ = shape;
         laid_ = true;
     }
@@ -80,10 +98,11 @@ void GuideLines::follow(SceneObject& to, const SceneObject& car, float ground) {
     const Vec3 forward = flat(car.forward());
     const Vec3 centre = car.position();
     to.setPosition({centre.x, ground, centre.z});
-    to.setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(forward.x, forward.z)), 0.f}));
+    to.setRotation(yawAlong(forward));
 }
 
-void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points) {
+void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
+                     const std::vector<Ref<MeshVisual>>& visuals) {
     SceneObject* at = frame.get();
     for (std::size_t i = 0; i < pieces.size() && i + 1 < points.size(); ++i) {
         SceneObject* o = pieces[i].get();
@@ -94,9 +113,10 @@ void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<gl
         o->setActive(true);
         hidden_ = false;
         o->setLocalPosition((a + b) * 0.5f);
-        o->setLocalRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
+        o->setLocalRotation(yawAlong(d));
         // A touch longer than its chord, so neighbouring pieces meet round a bend.
-        if (MeshVisual* v = o->get<MeshVisual>()) v->size = {width, 0.02f, glm::length(d) + 0.02f};
+        if (MeshVisual* v = i < visuals.size() ? visuals[i].get() : nullptr)
+            v->size = {width, 0.02f, glm::length(d) + 0.02f};
     }
 }
 

@@ -16,6 +16,7 @@
 namespace quendrel {
 
 class CarController;
+class MeshVisual;
 
 class GuideLines : public Cloneable<GuideLines> {
 public:
@@ -55,7 +56,8 @@ private:
 
     void hide();
     void follow(SceneObject& to, const SceneObject& car, float ground);
-    void lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points);
+    void lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
+             const std::vector<Ref<MeshVisual>>& visuals);
 
     PedalDirection pedals_;
     Ref<SceneObject> lastCar_;
@@ -65,6 +67,7 @@ private:
     Shape laidFor_;
     float steer_ = 0.f;
     std::array<std::vector<glm::vec2>, 2> lines_;  // kept: a frame allocates nothing
+    std::array<std::vector<Ref<MeshVisual>>, 2> visuals_;  // each piece's, found when shown
 };
 
 // The car's axles and wheel track, taken from where its physics wheels sit.
