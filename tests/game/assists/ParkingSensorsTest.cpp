@@ -201,6 +201,38 @@ TEST(ParkingSensorsTest, TheSameClearanceGivesTheSameStepAtAnyFrameRate) {
     }
 }
 
+// The arcs lie on the ground just past the bumper they speak for, and go with
+// the car when it moves.
+TEST(ParkingSensorsTest, ArcsLieBeforeTheirBumperAndGoWithTheCar) {
+    AssistsWorld world;
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 0.6f, 1.f});
+    SceneObject& car = *world.car(0);
+    const auto check = [&] {
+        const Vec3 f = glm::normalize(Vec3{car.forward().x, 0.f, car.forward().z});
+        const Vec3 r{f.z, 0.f, -f.x};
+        const auto& pieces = world.sensors().arcPieces;
+        ASSERT_EQ(pieces.size(), 6u * ParkingSensors::kArcPieces);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool front = i < pieces.size() / 2;
+            EXPECT_EQ(pieces[i]->activeSelf(), front) << "only the front arc has something to show";
+            if (!front) continue;
+            const Vec3 d = pieces[i]->position() - car.position();
+            EXPECT_GT(glm::dot(d, f), AssistsWorld::kBumper);
+            EXPECT_LT(glm::dot(d, f), AssistsWorld::kBumper + 0.6f);
+            EXPECT_LT(std::fabs(glm::dot(d, r)), 0.95f);
+            EXPECT_LT(pieces[i]->position().y, 0.1f) << "on the ground";
+        }
+    };
+    check();
+    const Vec3 before = world.sensors().arcPieces[4]->position();
+    // Half a metre to the side: the wall still spans the bumper.
+    car.setPosition(car.position() + Vec3{0.5f, 0.f, 0.f});
+    world.frames(5);
+    check();
+    EXPECT_NEAR(world.sensors().arcPieces[4]->position().x - before.x, 0.5f, 0.05f);
+}
+
 TEST(ParkingSensorsTest, SwitchedOffTheyStaySilentAndDrawNothing) {
     AssistsWorld world;
     world.store().setInt("Sensors", 0);
