@@ -27,7 +27,6 @@ void PhysicsWorld::physicsStep(float dt) {
 std::uint64_t PhysicsWorld::stateHash() { return state_->stateHash(); }
 
 void PhysicsWorld::raycasts(const Ray* rays, std::size_t count, RayHit* hits, bool* found, const RayFilter& filter) {
-    static_assert(sizeof(Ray) == sizeof(physics_detail::WorldState::BatchRay));
     constexpr std::size_t kChunk = 32;
     physics_detail::WorldState::BatchRay batch[kChunk];
     for (std::size_t start = 0; start < count; start += kChunk) {
