@@ -149,8 +149,9 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
 }
-// 1: as a new player finds it, guide lines and parking sensors on (their rays
-// and pieces are game work of every frame); 0: both switched off.
+// 1: as a new player finds it, guide lines and parking sensors on (the
+// sensors' rays after each physics step, the lines' frame every frame and
+// their pieces whenever the steer or the pedal changes); 0: both switched off.
 BENCHMARK(BM_HeadlessGameplayFrame)->ArgName("assists")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
 
 }  // namespace

@@ -295,7 +295,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 
 void ParkingAutopilot::onFrame() {
     const HudView* hud = LevelState::hud(runtime());
-    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
+    SceneObject* car = hud ? LevelState::carInPlay(runtime()) : nullptr;
     CarController* controller = car ? car->get<CarController>() : nullptr;
     if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
         releaseAll();

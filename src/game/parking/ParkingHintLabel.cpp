@@ -27,7 +27,7 @@ const BayGeometry& ParkingHintLabel::geometryOf(const SceneObject& bayVolume, co
 void ParkingHintLabel::onFrame() {
     std::string_view words;
     const HudView* hud = LevelState::hud(runtime());
-    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
+    SceneObject* car = hud ? LevelState::carInPlay(runtime()) : nullptr;
     ParkingManager* detector = car ? car->get<ParkingManager>() : nullptr;
     // Only over the driving screen: the pause panel and the end banners say enough.
     const bool driving = hud && !hud->drivingControlsHidden();
