@@ -7,7 +7,7 @@
 
 namespace quendrel {
 SceneObject* drivenCar(const Runtime& game) {
-    const HudView* hud = LevelState::hud(game);
+    HudView* hud = LevelState::hud(game);
     SceneObject* car = hud ? hud->carInPlay().get() : nullptr;
     if (!hud) return nullptr;
     const CarController* controller = car->get<CarController>();

@@ -55,8 +55,8 @@ public:
 
 private:
     struct Hub {
-        HudView* hub = nullptr;
-        const Runtime* game = nullptr;
+        HudView* hub;
+        const Runtime* game;
     };
     // More games than this are never alive at once; a further hub takes the last place.
     static inline std::array<Hub, 8> hubs_{};
