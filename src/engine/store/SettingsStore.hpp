@@ -64,7 +64,6 @@ public:
 private:
     void load();
     void stopSaving(const std::string& why, const char* forThePlayer);
-    std::string serialize() const;
 
     std::filesystem::path file_;
     SettingsValues values_;

@@ -25,7 +25,14 @@ void LevelProgressLabel::onFrame() {
         for (int k = 0; k < count; ++k)
             if (hub && entry(cars->playerCar, k) == hub->activeCarController.get()) inPlay = k + 1;
     }
-    t->text = words(runtime().settings().getInt(keys::LevelNumber), inPlay, count);
+    // Made again only when what it says changes: a new text every frame would allocate.
+    const int level = runtime().settings().getInt(keys::LevelNumber);
+    if (t == shownOn_ && level == level_ && inPlay == car_ && count == cars_) return;
+    t->text = words(level, inPlay, count);
+    shownOn_ = t;
+    level_ = level;
+    car_ = inPlay;
+    cars_ = count;
 }
 
 }  // namespace quendrel

@@ -32,7 +32,8 @@ void ParkingHintLabel::onFrame() {
     const bool driving = hub && hub->mainControls && hub->mainControls->activeInHierarchy();
     if (driving && detector && detector->enabled())
         if (const SceneObject* volume = detector->bayInContact()) words = parkHintWords(parkHint(poseIn(*volume, *car), geometryOf(*volume, bay)));
-    if (Text* t = text.get(); t && !words.empty()) t->text = std::string(words);
+    // Assigned in place: the text keeps its storage from frame to frame.
+    if (Text* t = text.get(); t && !words.empty() && t->text != words) t->text.assign(words);
     if (SceneObject* group = label.get()) group->setActive(!words.empty());
 }
 
