@@ -98,7 +98,8 @@ struct LayoutBuffers {
 }  // namespace
 
 void OverlayLook::clear() {
-    for (OverlayTextBox& t : texts) spareTexts_.push_back(std::move(t.text));
+    // Last first, so the next layout's first text gets this one's first storage.
+    for (std::size_t i = texts.size(); i-- > 0;) spareTexts_.push_back(std::move(texts[i].text));
     texts.clear();
     buttons.clear();
     card = {};

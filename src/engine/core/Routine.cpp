@@ -116,8 +116,10 @@ constexpr double kTimeTolerance = 1e-6;
 }
 
 RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {
-    // Room for every routine a level runs at once, and for routines started
-    // from routines, so starting one mid-level takes no allocation.
+    // Room for every routine a level runs at once (a bay detector starts one
+    // each physics step a car stands in its bay, each living a second or two),
+    // and for routines started from routines, so starting one mid-level takes
+    // no allocation.
     entries_.reserve(kExpectedRoutines);
     runningStack_.reserve(kExpectedNesting);
     routine_pool::prepare();

@@ -100,7 +100,7 @@ public:
     std::size_t activeCount() const;
 
 private:
-    static constexpr std::size_t kExpectedRoutines = 64;
+    static constexpr std::size_t kExpectedRoutines = 512;
     static constexpr std::size_t kExpectedNesting = 8;
     struct Entry {
         Routine::Handle handle;

@@ -1,5 +1,6 @@
 #include "game/parking/ParkingHintLabel.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -21,6 +22,14 @@ const BayGeometry& ParkingHintLabel::geometryOf(const SceneObject& bayVolume, co
     const SceneObject* bay = bayVolume.parent();
     const ParkingSpot* spot = bay ? bay->get<ParkingSpot>() : nullptr;
     return spot ? spot->geometry : fallback;
+}
+
+void ParkingHintLabel::onFirstFrame() {
+    // Room for the longest hint now, so the first time it is shown takes no allocation.
+    std::size_t longest = 0;
+    for (int h = 0; h <= static_cast<int>(ParkHint::MoveRight); ++h)
+        longest = std::max(longest, parkHintWords(static_cast<ParkHint>(h)).size());
+    if (Text* t = text.get()) t->text.reserve(longest);
 }
 
 void ParkingHintLabel::onFrame() {
