@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "FrameThreadAllocations.hpp"
-#include "game/vehicle/ParkingAutopilot.hpp"
+#include "game/parking/ParkingAutopilot.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;
