@@ -396,6 +396,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     glDisable(GL_BLEND);
 
     stats_.visuals = s.visualCount;
+    stats_.culledVisuals = s.culledCount;
     stats_.uiElements = uiList_.elementCount;
     stats_.sceneVertices = s.vertexCount;
     stats_.uiVertices = uiList_.vertices.size();

@@ -24,7 +24,8 @@ namespace quendrel::render {
 
 struct FrameStats {
     int drawCalls = 0;
-    int visuals = 0;
+    int visuals = 0;        // active visuals of the scene
+    int culledVisuals = 0;  // of them, wholly out of view (shadows too) and not drawn
     int uiElements = 0;
     std::size_t sceneVertices = 0;
     std::size_t uiVertices = 0;

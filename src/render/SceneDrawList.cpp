@@ -8,6 +8,7 @@
 #include "engine/ui/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
+#include "render/ViewVolume.hpp"
 
 namespace quendrel::render {
 namespace {
@@ -49,6 +50,7 @@ void SceneDrawList::clear() {
     shadows.clear();
     transparent.clear();
     visualCount = 0;
+    culledCount = 0;
     vertexCount = 0;
 }
 
@@ -75,7 +77,6 @@ void SceneCollector::emit(const Item& item, SceneDrawList& out) {
     d.colour[3] = base.w;
     d.emission = emission;
     out.vertexCount += mesh.vertices.size();
-    ++out.visualCount;
 }
 
 void SceneCollector::emitShadow(const Item& item, SceneDrawList& out) {
@@ -144,7 +145,9 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
 
     if (!out.hasCamera) return;
 
-    // Visuals: opaque ones by mesh, casters by hull, see-through back to front.
+    // Visuals: opaque ones by mesh, casters by hull, see-through back to front;
+    // what lies wholly out of view is left out (a caster's shadow may still show).
+    const ViewVolume view(out.projection * out.view);
     opaque_.clear();
     casters_.clear();
     transparent_.clear();
@@ -154,18 +157,28 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
         if (!v->isActiveAndEnabled()) continue;
         const int hull = v->castsShadow && !isFlat(v->kind) ? meshes_.shadowId(shadowHullOf(v->kind)) : -1;
         const int mesh = meshes_.id(v->kind, v->size);
+        const MeshData& data = meshes_.at(mesh);
         glm::mat4 model = v->object().worldMatrix();
-        if (!meshes_.at(mesh).builtAtSize) model = model * glm::scale(glm::mat4(1.f), v->size);
-        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
-        const Item item{v,    model, mirrored, mesh, hull, glm::distance(v->object().position(), out.cameraPosition),
-                        sequence++};
-        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
-        if (seeThrough) {
-            transparent_.push_back(item);
+        if (!data.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v->size);
+        const Sphere bounds = boundsSphere(model, data.low, data.high);
+        const bool seen = view.touches(bounds);
+        const bool shadowSeen = hull >= 0 && view.touches(shadowSphere(bounds, out.sunDirection));
+        const int order = sequence++;
+        ++out.visualCount;
+        if (!seen && !shadowSeen) {
+            ++out.culledCount;
             continue;
         }
-        opaque_.push_back(item);
-        if (hull >= 0) casters_.push_back(item);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+        const Item item{v,    model, mirrored, mesh, hull, glm::distance(v->object().position(), out.cameraPosition),
+                        order};
+        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
+        if (seeThrough) {
+            if (seen) transparent_.push_back(item);
+            continue;
+        }
+        if (seen) opaque_.push_back(item);
+        if (shadowSeen) casters_.push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;

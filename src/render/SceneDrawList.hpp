@@ -67,7 +67,8 @@ struct SceneDrawList {
 
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> opaque, shadows, transparent;
-    int visualCount = 0;
+    int visualCount = 0;      // active visuals of the scene
+    int culledCount = 0;      // of them, left out: wholly out of view, their shadows too
     std::size_t vertexCount = 0;  // of every instance drawn, shadows left out
 
     void clear();
