@@ -14,6 +14,8 @@
 namespace alloc_count {
 inline std::atomic<std::uint64_t> total{0};
 inline std::uint64_t now() { return total.load(std::memory_order_relaxed); }
+// Those made on the calling thread alone (the frame thread, when it asks).
+inline thread_local std::uint64_t onThisThread = 0;
 // While set, every allocation on this thread prints its call stack to stderr.
 inline thread_local bool tracing = false;
 }  // namespace alloc_count
@@ -31,12 +33,14 @@ inline void trace(std::size_t size) {
 }
 inline void* allocate(std::size_t size) {
     alloc_count::total.fetch_add(1, std::memory_order_relaxed);
+    ++alloc_count::onThisThread;
     trace(size);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
 inline void* allocateAligned(std::size_t size, std::align_val_t align) {
     alloc_count::total.fetch_add(1, std::memory_order_relaxed);
+    ++alloc_count::onThisThread;
     const std::size_t a = static_cast<std::size_t>(align);
     if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
     throw std::bad_alloc();

@@ -7,7 +7,8 @@
 //   BM_StartToFirstFrame  program start (window, renderer, game, first scene)
 //                       to the first frame swapped, wall time
 //   BM_RendererInit     Renderer::init in a current context, wall time
-// Counters: draw_calls, allocations per frame (after warm-up), wall_ms.
+// Counters: draw_calls, allocations per frame (after warm-up), wall_ms; the
+// renderer's also the visuals, those left out as out of view, and the vertices.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // to read medians.
 #include <GLES3/gl3.h>
@@ -196,6 +197,7 @@ void BM_RendererDraw(benchmark::State& state) {
     }
     state.counters["draw_calls"] = r.lastFrame().drawCalls;
     state.counters["visuals"] = r.lastFrame().visuals;
+    state.counters["culled_visuals"] = r.lastFrame().culledVisuals;
     state.counters["scene_vertices"] = static_cast<double>(r.lastFrame().sceneVertices);
     state.counters["meshes_uploaded"] = static_cast<double>(r.lastFrame().meshesUploaded);
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
@@ -33,7 +34,7 @@ struct DrawnGame {
     render::Renderer renderer;
     bool ok = false;
 
-    DrawnGame() {
+    explicit DrawnGame(int scene = content::kGameplayScene) {
         Log::setEcho(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_Init(SDL_INIT_EVENTS);
@@ -44,6 +45,7 @@ struct DrawnGame {
         window = app::Window::open(config, error);
         if (!window || !renderer.init(error)) return;
         runtime = std::make_unique<Runtime>();
+        runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
         runtime->addSystem(std::make_unique<PhysicsWorld>());
         Input::of(*runtime);
         runtime->addSystem(AudioSystem::silent(*runtime));
@@ -54,8 +56,8 @@ struct DrawnGame {
         content::registerScenes(*runtime);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);
-        runtime->loadScene(content::kGameplayScene);
-        runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        runtime->loadScene(scene);
+        if (scene == content::kGameplayScene) runtime->createObject("Autopilot").add<ParkingAutopilot>();
         ok = true;
     }
 };
@@ -96,5 +98,51 @@ void BM_DrawnFrameAllocations(benchmark::State& state) {
     state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
 }
 BENCHMARK(BM_DrawnFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+// The main menu on a first start with its dialog open (the games services'
+// sign-in prompt, modal, left unanswered): menu frames laying the dialog out
+// and drawing it every frame.
+void BM_DrawnMenuWithDialogAllocations(benchmark::State& state) {
+    DrawnGame game(content::kMenuScene);
+    if (!game.ok) {
+        state.SkipWithError("No offscreen GLES context could be made.");
+        return;
+    }
+    auto& overlays = game.runtime->system<PlatformServices>()->overlays();
+    const auto drawnFrame = [&] {
+        game.runtime->runFrame(app::Program::kFixedFrame);
+        game.renderer.draw(*game.runtime, 1280, 720);
+        game.window->swap();
+    };
+    for (int i = 0; i < 600 && !overlays.anyModal(); ++i) drawnFrame();
+    for (int i = 0; i < 120; ++i) drawnFrame();
+    if (!overlays.anyModal()) {
+        state.SkipWithError("The menu opened no dialog.");
+        return;
+    }
+    if (traceAllocations()) {
+        void* warm[1];
+        backtrace(warm, 1);
+        alloc_count::tracing = true;
+    }
+    std::uint64_t inGame = 0, inDrawing = 0, frames = 0;
+    for (auto _ : state) {
+        const std::uint64_t a = alloc_count::now();
+        game.runtime->runFrame(app::Program::kFixedFrame);
+        const std::uint64_t b = alloc_count::now();
+        game.renderer.draw(*game.runtime, 1280, 720);
+        glFinish();
+        game.window->swap();
+        inGame += b - a;
+        inDrawing += alloc_count::now() - b;
+        ++frames;
+    }
+    alloc_count::tracing = false;
+    const double n = static_cast<double>(frames);
+    state.counters["dialog_open"] = overlays.anyModal() ? 1.0 : 0.0;
+    state.counters["game_allocs/frame"] = static_cast<double>(inGame) / n;
+    state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
+}
+BENCHMARK(BM_DrawnMenuWithDialogAllocations)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace

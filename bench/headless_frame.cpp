@@ -32,6 +32,7 @@
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/assists/AssistChoices.hpp"
+#include "game/hud/General.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
 
 using namespace quendrel;
@@ -149,8 +150,70 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
 }
-// 1: as a new player finds it, guide lines and parking sensors on (their rays
-// and pieces are game work of every frame); 0: both switched off.
+// 1: as a new player finds it, guide lines and parking sensors on (the
+// sensors' rays after each physics step, the lines' frame every frame and
+// their pieces whenever the steer or the pedal changes); 0: both switched off.
 BENCHMARK(BM_HeadlessGameplayFrame)->ArgName("assists")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+
+}  // namespace
+
+namespace {
+
+// A whole level played by the autopilot after the warm-up: every car driven
+// into its bay, the hand-overs between them, the complete panel and the save
+// that follows it. One iteration is the whole level; the counters are per
+// frame, split into the frame thread's own allocations and every other
+// thread's (the settings writer's). The argument is the level: 1 the
+// sequencer's bars, 2 three marker pairs, 3 bay detectors, 4 four marker pairs.
+constexpr int kWholeLevelWarmUp = 120;
+// Frames after the complete panel shows: the panel's own animations and at
+// least one timed save of the store.
+constexpr int kAfterComplete = 240;
+constexpr int kWholeLevelLimit = 60 * 60 * 4;
+
+void BM_HeadlessWholeLevel(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    std::uint64_t frames = 0, allocations = 0, onFrameThread = 0, allocatingFrames = 0;
+    bool complete = false;
+    for (auto _ : state) {
+        HeadlessGame game(true);
+        game.runtime->settings().setInt("LevelNumber", level);
+        game.runtime->loadScene(content::kGameplayScene);
+        game.runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        for (int i = 0; i < kWholeLevelWarmUp; ++i) game.frame();
+        General* hub = game.runtime->findComponent<General>();
+        if (traceAllocations()) {
+            void* warm[1];
+            backtrace(warm, 1);
+            alloc_count::tracing = true;
+        }
+        int after = -1;
+        for (int i = 0; i < kWholeLevelLimit && after < kAfterComplete; ++i) {
+            const std::uint64_t before = alloc_count::now();
+            const std::uint64_t beforeHere = alloc_count::onThisThread;
+            game.frame();
+            const std::uint64_t made = alloc_count::now() - before;
+            allocations += made;
+            onFrameThread += alloc_count::onThisThread - beforeHere;
+            if (made) ++allocatingFrames;
+            ++frames;
+            if (after >= 0) {
+                ++after;
+            } else if (hub && hub->completePanel && hub->completePanel->activeInHierarchy()) {
+                complete = true;
+                after = 0;
+            }
+        }
+        alloc_count::tracing = false;
+    }
+    if (!complete) state.SkipWithError("The autopilot did not complete the level.");
+    const double n = static_cast<double>(frames);
+    state.counters["frames"] = n;
+    state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["frame_thread_allocs"] = static_cast<double>(onFrameThread);
+    state.counters["other_thread_allocs"] = static_cast<double>(allocations - onFrameThread);
+    state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
+}
+BENCHMARK(BM_HeadlessWholeLevel)->ArgName("level")->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -135,6 +135,7 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         out << "Quendrel headless demo: level " << rt.settings().getInt("LevelNumber")
             << ", driven by the autopilot with fingers on the on-screen pedals and arrows.\n";
         std::set<const Text*> shownTexts;
+        std::vector<Text*> texts;  // kept: reading the screen each frame allocates nothing once grown
         SceneObject* lastCar = nullptr;
         int parked = 0;
         float health = 1.f;
@@ -166,7 +167,8 @@ int runDemo(const AppOptions& given, std::ostream& out) {
                 health = CarController::healthValue;
                 out << seconds(rt) << "hit! health " << std::setprecision(2) << health << "\n";
             }
-            for (const Text* t : rt.findComponents<Text>()) {
+            rt.collectComponents(texts);
+            for (const Text* t : texts) {
                 const bool visible = t->isActiveAndEnabled() && !t->text.empty();
                 if (visible && shownTexts.insert(t).second && t->object().parent() &&
                     t->object().parent()->name() != "MainControls")

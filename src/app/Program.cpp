@@ -160,6 +160,8 @@ bool Program::frame(int catchUpSteps) {
     if (closed_) return false;
     if (window_) size_ = window_->drawableSize();
     runtime_->setScreenSize({static_cast<float>(size_.x), static_cast<float>(size_.y)});
+    // Catch-up frames are not drawn; the shown frame is, unless drawing is off.
+    const bool drawShown = drawing_;
     drawing_ = false;
     for (int i = 0; i < catchUpSteps && !runtime_->quitRequested(); ++i) {
         if (beforeEachFrame_) beforeEachFrame_();
@@ -167,7 +169,7 @@ bool Program::frame(int catchUpSteps) {
         ++framesRun_;
         BetweenFrames::runPending();
     }
-    drawing_ = true;
+    drawing_ = drawShown;
     if (beforeEachFrame_) beforeEachFrame_();
 
     double dt = kFixedFrame;

@@ -78,7 +78,7 @@ private:
     glm::ivec2 size_{1280, 720};
     bool fixedTime_ = false;
     bool captureEveryFrame_ = false;
-    bool drawing_ = true;  // false while catch-up frames run
+    bool drawing_ = true;  // off while catch-up frames run, or while a caller plays without pictures
     std::function<void()> beforeEachFrame_;
     bool closed_ = false;
     std::set<std::int64_t> overlayFingers_;

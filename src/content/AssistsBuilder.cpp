@@ -36,6 +36,7 @@ DrivingAssists buildDrivingAssists(SceneBuild& build) {
 
     GuideLines& lines = root.add<GuideLines>();
     SceneObject& lineGroup = rt.createObject("GuideLinePieces", &root);
+    lines.frame = &lineGroup;
     for (int i = 0; i < kLinePieces; ++i) {
         lines.leftLine.push_back(&strip(rt, "LeftGuide" + std::to_string(i), lineGroup, kLineColour));
         lines.rightLine.push_back(&strip(rt, "RightGuide" + std::to_string(i), lineGroup, kLineColour));
@@ -43,6 +44,7 @@ DrivingAssists buildDrivingAssists(SceneBuild& build) {
 
     ParkingSensors& sensors = root.add<ParkingSensors>();
     SceneObject& arcGroup = rt.createObject("SensorArcPieces", &root);
+    sensors.arcFrame = &arcGroup;
     for (const char* end : {"Front", "Rear"})
         for (const char* sector : {"Left", "Middle", "Right"})
             for (int k = 0; k < ParkingSensors::kArcPieces; ++k)
@@ -59,6 +61,8 @@ DrivingAssists buildDrivingAssists(SceneBuild& build) {
     sensors.beeper = &beep;
     sensors.tone = &tone;
 
+    build.require("GuideLines", "frame", lines.frame);
+    build.require("ParkingSensors", "arcFrame", sensors.arcFrame);
     build.require("ParkingSensors", "beeper", sensors.beeper);
     build.require("ParkingSensors", "tone", sensors.tone);
     return {lines, sensors};

@@ -132,18 +132,24 @@ void carBody(Builder& b) {
     b.box({-0.49f, -0.5f, -0.45f}, {0.49f, -0.25f, 0.45f}, kTrim, 0.f);
     b.box({-0.47f, -0.45f, 0.45f}, {0.47f, -0.05f, 0.5f}, kTrim, 0.f);
     b.box({-0.47f, -0.45f, -0.5f}, {0.47f, -0.05f, -0.45f}, kTrim, 0.f);
-    // Head lamps, so the front reads at a glance.
-    b.box({-0.42f, 0.05f, 0.455f}, {-0.22f, 0.22f, 0.47f}, {1.f, 0.98f, 0.85f, 1.f}, 0.f);
-    b.box({0.22f, 0.05f, 0.455f}, {0.42f, 0.22f, 0.47f}, {1.f, 0.98f, 0.85f, 1.f}, 0.f);
+    // Head lamps, so the front reads at a glance: faces just proud of the shell.
+    const glm::vec4 lamp{1.f, 0.98f, 0.85f, 1.f};
+    for (float x : {-0.32f, 0.32f})
+        b.quad({x - 0.1f, 0.05f, 0.47f}, {x + 0.1f, 0.05f, 0.47f}, {x + 0.1f, 0.22f, 0.47f}, {x - 0.1f, 0.22f, 0.47f},
+               kForward, lamp, 0.f);
 }
 
 void wheel(Builder& b) {
-    b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 20, kTyre, 0.f);
-    // Rim on both faces, with two crossed spokes so the spin shows.
+    // A wheel is a few dozen pixels across at most: twelve sides read as round,
+    // and every vertex of it is shaded for each of the lot's wheels.
+    b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 12, kTyre, 0.f);
+    // Rim on both faces, with two crossed spokes painted on it so the spin shows.
     for (float side : {1.f, -1.f}) {
-        b.disc({side * 0.505f, 0, 0}, 0.32f, side * kRight, 16, glm::vec4(1.f), 1.f);
-        b.box({side * 0.5f - 0.02f, -0.3f, -0.05f}, {side * 0.5f + 0.02f, 0.3f, 0.05f}, kTrim, 0.f);
-        b.box({side * 0.5f - 0.02f, -0.05f, -0.3f}, {side * 0.5f + 0.02f, 0.05f, 0.3f}, kTrim, 0.f);
+        b.disc({side * 0.505f, 0, 0}, 0.32f, side * kRight, 10, glm::vec4(1.f), 1.f);
+        const float x = side * 0.52f;
+        const Vec3 n = side * kRight;
+        b.quad({x, -0.3f, -0.05f}, {x, 0.3f, -0.05f}, {x, 0.3f, 0.05f}, {x, -0.3f, 0.05f}, n, kTrim, 0.f);
+        b.quad({x, -0.05f, -0.3f}, {x, 0.05f, -0.3f}, {x, 0.05f, 0.3f}, {x, -0.05f, 0.3f}, n, kTrim, 0.f);
     }
 }
 
@@ -380,8 +386,38 @@ void shareVertices(MeshData& mesh) {
     mesh.vertices = std::move(kept);
 }
 
-int MeshLibrary::add(MeshData mesh) {
+// Drops triangles that cover nothing (the poles of a sphere once their
+// vertices are shared) and winds the rest counter-clockwise about their
+// normals, so back faces can be culled before they are set up for drawing.
+void orientTriangles(MeshData& mesh) {
+    std::vector<std::uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::uint32_t a = mesh.indices[t], b = mesh.indices[t + 1], c = mesh.indices[t + 2];
+        if (a == b || b == c || a == c) continue;
+        const MeshVertex &va = mesh.vertices[a], &vb = mesh.vertices[b], &vc = mesh.vertices[c];
+        const Vec3 face = glm::cross(vb.position - va.position, vc.position - va.position);
+        if (glm::dot(face, face) == 0.f) continue;
+        if (glm::dot(face, va.normal + vb.normal + vc.normal) < 0.f) std::swap(b, c);
+        kept.insert(kept.end(), {a, b, c});
+    }
+    mesh.indices = std::move(kept);
+}
+
+// A hull is drawn by its positions alone: its faces share their corners.
+void keepPositionsOnly(MeshData& mesh) {
+    for (auto& v : mesh.vertices) {
+        v.normal = Vec3{0.f};
+        v.colour = glm::vec4(1.f);
+        v.tinted = 1.f;
+    }
     shareVertices(mesh);
+}
+
+int MeshLibrary::add(MeshData mesh, bool positionsOnly) {
+    shareVertices(mesh);
+    orientTriangles(mesh);
+    if (positionsOnly) keepPositionsOnly(mesh);
     mesh.low = mesh.boundsMin();
     mesh.high = mesh.boundsMax();
     meshes_.push_back(std::make_unique<MeshData>(std::move(mesh)));
@@ -404,7 +440,7 @@ int MeshLibrary::id(MeshKind kind, Vec3 size) {
 int MeshLibrary::shadowId(ShadowHull hull) {
     const int h = static_cast<int>(hull);
     if (hull == ShadowHull::None) return -1;
-    if (hulls_[h] < 0) hulls_[h] = add(buildShadowHull(hull));
+    if (hulls_[h] < 0) hulls_[h] = add(buildShadowHull(hull), true);
     return hulls_[h];
 }
 

@@ -9,6 +9,8 @@
 // keeps the mesh's GPU buffers: a mesh is uploaded once, however many visuals
 // draw it. Shadow casters are drawn flattened through a coarse hull of their
 // mesh (a box, a tapered box, a prism), never through the mesh itself.
+// Every triangle winds counter-clockwise seen from the side its normals face,
+// so the closed meshes can be drawn with back faces culled.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -70,7 +72,7 @@ public:
     std::size_t cachedCount() const { return cache_.size(); }
 
 private:
-    int add(MeshData mesh);
+    int add(MeshData mesh, bool positionsOnly = false);
 
     using Key = std::tuple<int, int, int, int>;
     std::map<Key, int> cache_;

@@ -5,6 +5,7 @@
 // what is checked is what is drawn. Texts wrap to the card's width rather than
 // shrink, and a notice's card grows to hold its lines.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/services/Overlays.hpp"
@@ -25,6 +26,15 @@ struct OverlayLook {
     bool slim = false;  // a notice or toast: a bar rather than a card
     std::vector<OverlayTextBox> texts;
     std::vector<ScreenRect> buttons;  // in the order of the overlay's buttons
+
+    // Empties the look but keeps its storage (the texts' strings too), so a
+    // look laid out again every frame allocates nothing once it has held its
+    // longest texts.
+    void clear();
+    void addText(std::string_view text, const ScreenRect& rect, float lineHeight, const Colour& colour);
+
+private:
+    std::vector<std::string> spareTexts_;
 };
 
 // Lines of text broken at spaces (and inside a word longer than a line) so each fits maxWidth.
@@ -32,5 +42,8 @@ std::vector<std::string> wrapText(const std::string& text, float lineHeight, flo
 
 // Without a font there are no texts (the game draws none either).
 OverlayLook layoutOverlay(const Overlay& overlay, glm::vec2 screen, const SafeArea& safe, const FontAtlas* font);
+// The same into a look kept by the caller (the renderer's, once a frame).
+void layoutOverlay(const Overlay& overlay, glm::vec2 screen, const SafeArea& safe, const FontAtlas* font,
+                   OverlayLook& look);
 
 }  // namespace quendrel::render

@@ -251,7 +251,14 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
 }
 
 void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
+    bool mirrored = false;
     for (const DrawBatch& batch : batches) {
+        // The projection is left-handed: front faces turn clockwise on screen,
+        // and a mirroring transform turns them back.
+        if (batch.mirrored != mirrored) {
+            mirrored = batch.mirrored;
+            glFrontFace(mirrored ? GL_CCW : GL_CW);
+        }
         // Tiled meshes tell the scene shader their grid; the others switch it off.
         const glm::vec4& tiles = scene_.meshes().at(batch.mesh).tiles;
         if (lit && tiles != tilesSet_) {
@@ -261,6 +268,7 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
         gl_->meshes->draw(batch);
         ++stats_.drawCalls;
     }
+    if (mirrored) glFrontFace(GL_CW);
 }
 
 void Renderer::draw(Runtime& runtime, int width, int height) {
@@ -331,6 +339,11 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
 
             glEnable(GL_DEPTH_TEST);
             glDepthFunc(GL_LEQUAL);
+            // Back faces of the closed meshes are culled before the driver sets
+            // them up. A flattened convex hull is covered once by its faces
+            // towards the sun, so its shadow needs no back faces either.
+            glFrontFace(GL_CW);
+            glEnable(GL_CULL_FACE);
             drawBatches(s.opaque);
             if (!s.shadows.empty()) {
                 // Casters' hulls flattened onto the ground; the stencil darkens each pixel once.
@@ -350,6 +363,8 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
                 glDisable(GL_STENCIL_TEST);
                 glUseProgram(p.id);
             }
+            // See-through meshes show their far sides through the near ones.
+            glDisable(GL_CULL_FACE);
             if (!s.transparent.empty()) {
                 glEnable(GL_BLEND);
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -381,6 +396,7 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     glDisable(GL_BLEND);
 
     stats_.visuals = s.visualCount;
+    stats_.culledVisuals = s.culledCount;
     stats_.uiElements = uiList_.elementCount;
     stats_.sceneVertices = s.vertexCount;
     stats_.uiVertices = uiList_.vertices.size();

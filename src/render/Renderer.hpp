@@ -3,7 +3,8 @@
 // current when it is made: sky, lit meshes with flattened shadows, see-through
 // meshes, then the UI. Meshes live in static buffers uploaded once; a frame
 // sends only per-instance transforms and colours and draws each mesh once for
-// all its instances. The UI is one draw call.
+// all its instances, back faces culled and what is out of view left out. The
+// UI is one draw call.
 // Game code never sees GL: it fills MeshVisuals, Lights, a Camera and UI
 // elements, and the program calls draw() from the runtime's draw hook.
 #include <cstdint>
@@ -24,7 +25,8 @@ namespace quendrel::render {
 
 struct FrameStats {
     int drawCalls = 0;
-    int visuals = 0;
+    int visuals = 0;        // active visuals of the scene
+    int culledVisuals = 0;  // of them, wholly out of view (shadows too) and not drawn
     int uiElements = 0;
     std::size_t sceneVertices = 0;
     std::size_t uiVertices = 0;

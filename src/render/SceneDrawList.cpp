@@ -8,6 +8,7 @@
 #include "engine/ui/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
+#include "render/ViewVolume.hpp"
 
 namespace quendrel::render {
 namespace {
@@ -31,12 +32,12 @@ void writeMatrix(const glm::mat4& m, InstanceData& out) {
 }
 
 // Consecutive instances of one mesh share a batch.
-void addToBatches(std::vector<DrawBatch>& batches, int mesh, std::uint32_t instance) {
-    if (!batches.empty() && batches.back().mesh == mesh &&
+void addToBatches(std::vector<DrawBatch>& batches, int mesh, std::uint32_t instance, bool mirrored = false) {
+    if (!batches.empty() && batches.back().mesh == mesh && batches.back().mirrored == mirrored &&
         batches.back().firstInstance + batches.back().instanceCount == instance)
         ++batches.back().instanceCount;
     else
-        batches.push_back({mesh, instance, 1});
+        batches.push_back({mesh, instance, 1, mirrored});
 }
 
 }  // namespace
@@ -49,14 +50,14 @@ void SceneDrawList::clear() {
     shadows.clear();
     transparent.clear();
     visualCount = 0;
+    culledCount = 0;
     vertexCount = 0;
 }
 
 void SceneCollector::emit(const Item& item, SceneDrawList& out) {
     const MeshVisual& v = *item.visual;
     const MeshData& mesh = meshes_.at(item.mesh);
-    glm::mat4 model = v.object().worldMatrix();
-    if (!mesh.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v.size);
+    const glm::mat4& model = item.model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const bool glowing = lampOn(v.object());
     const Colour base = glowing ? v.glowColour : v.colour;
@@ -76,15 +77,12 @@ void SceneCollector::emit(const Item& item, SceneDrawList& out) {
     d.colour[3] = base.w;
     d.emission = emission;
     out.vertexCount += mesh.vertices.size();
-    ++out.visualCount;
 }
 
 void SceneCollector::emitShadow(const Item& item, SceneDrawList& out) {
     // The hull is built in the unit box: stretch it over the mesh's bounds.
-    const MeshVisual& v = *item.visual;
     const MeshData& mesh = meshes_.at(item.mesh);
-    glm::mat4 model = v.object().worldMatrix();
-    if (!mesh.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v.size);
+    glm::mat4 model = item.model;
     const Vec3 centre = (mesh.low + mesh.high) * 0.5f;
     const Vec3 extent = glm::max(mesh.high - mesh.low, Vec3{1e-4f});
     model = glm::scale(glm::translate(model, centre), extent);
@@ -147,7 +145,9 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
 
     if (!out.hasCamera) return;
 
-    // Visuals: opaque ones by mesh, casters by hull, see-through back to front.
+    // Visuals: opaque ones by mesh, casters by hull, see-through back to front;
+    // what lies wholly out of view is left out (a caster's shadow may still show).
+    const ViewVolume view(out.projection * out.view);
     opaque_.clear();
     casters_.clear();
     transparent_.clear();
@@ -156,18 +156,33 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     for (MeshVisual* v : visuals_) {
         if (!v->isActiveAndEnabled()) continue;
         const int hull = v->castsShadow && !isFlat(v->kind) ? meshes_.shadowId(shadowHullOf(v->kind)) : -1;
-        const Item item{v, meshes_.id(v->kind, v->size), hull,
-                        glm::distance(v->object().position(), out.cameraPosition), sequence++};
-        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
-        if (seeThrough) {
-            transparent_.push_back(item);
+        const int mesh = meshes_.id(v->kind, v->size);
+        const MeshData& data = meshes_.at(mesh);
+        glm::mat4 model = v->object().worldMatrix();
+        if (!data.builtAtSize) model = model * glm::scale(glm::mat4(1.f), v->size);
+        const Sphere bounds = boundsSphere(model, data.low, data.high);
+        const bool seen = view.touches(bounds);
+        const bool shadowSeen = hull >= 0 && view.touches(shadowSphere(bounds, out.sunDirection));
+        const int order = sequence++;
+        ++out.visualCount;
+        if (!seen && !shadowSeen) {
+            ++out.culledCount;
             continue;
         }
-        opaque_.push_back(item);
-        if (hull >= 0) casters_.push_back(item);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
+        const Item item{v,    model, mirrored, mesh, hull, glm::distance(v->object().position(), out.cameraPosition),
+                        order};
+        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
+        if (seeThrough) {
+            if (seen) transparent_.push_back(item);
+            continue;
+        }
+        if (seen) opaque_.push_back(item);
+        if (shadowSeen) casters_.push_back(item);
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.sequence < b.sequence;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.mirrored != b.mirrored ? b.mirrored : a.sequence < b.sequence;
     });
     std::sort(casters_.begin(), casters_.end(), [](const Item& a, const Item& b) {
         return a.hull != b.hull ? a.hull < b.hull : a.sequence < b.sequence;
@@ -177,7 +192,7 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     });
 
     for (const Item& item : opaque_) {
-        addToBatches(out.opaque, item.mesh, static_cast<std::uint32_t>(out.instances.size()));
+        addToBatches(out.opaque, item.mesh, static_cast<std::uint32_t>(out.instances.size()), item.mirrored);
         emit(item, out);
     }
     for (const Item& item : casters_) {

@@ -4,7 +4,8 @@
 // grouped into batches that each draw one mesh for a run of instances. The
 // meshes themselves stay in the collector's MeshLibrary, uploaded once by the
 // renderer; only the instance records change from frame to frame.
-//   opaque       one batch per mesh, any order (the depth test sorts them)
+//   opaque       one batch per mesh (two if some instances are mirrored), any
+//                order (the depth test sorts them); drawn with back faces culled
 //   shadows      one batch per hull, casters flattened onto the ground
 //   transparent  back to front; a batch is a run of the same mesh
 // Also the camera, the sun, the sky and the lamps that are on. The lists keep
@@ -36,6 +37,9 @@ struct DrawBatch {
     int mesh;  // an id of the collector's MeshLibrary
     std::uint32_t firstInstance;
     std::uint32_t instanceCount;
+    // The instances' transforms mirror the mesh, which turns its front faces
+    // clockwise on screen.
+    bool mirrored = false;
 };
 
 struct PointLightData {
@@ -63,7 +67,8 @@ struct SceneDrawList {
 
     std::vector<InstanceData> instances;
     std::vector<DrawBatch> opaque, shadows, transparent;
-    int visualCount = 0;
+    int visualCount = 0;      // active visuals of the scene
+    int culledCount = 0;      // of them, left out: wholly out of view, their shadows too
     std::size_t vertexCount = 0;  // of every instance drawn, shadows left out
 
     void clear();
@@ -79,6 +84,8 @@ public:
 private:
     struct Item {
         const MeshVisual* visual;
+        glm::mat4 model;  // the mesh's world transform
+        bool mirrored;    // the transform turns the mesh inside out
         int mesh;
         int hull;        // the mesh id of its shadow's hull, -1 for none
         float distance;  // from the camera, for back-to-front order

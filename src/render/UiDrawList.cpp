@@ -122,7 +122,8 @@ void drawOverlays(Runtime& runtime, glm::vec2 screen, const FontAtlas* font, Qua
     const bool text = font && font->loaded();
     services->overlays().forEach([&](const Overlay& overlay) {
         const Overlay* o = &overlay;
-        const OverlayLook look = layoutOverlay(*o, screen, services->overlays().safeArea(), font);
+        thread_local OverlayLook look;  // kept: a dialog laid out every frame reuses its storage
+        layoutOverlay(*o, screen, services->overlays().safeArea(), font, look);
         if (o->modal) writer.sprite({0, 0, screen.x, screen.y}, {0.f, 0.f, 0.f, 0.6f}, UiShape::Rect, 0, 1.f, 0.f);
         // A modal card is opaque: nothing of the game below reads through it.
         const Colour cardColour = o->kind == OverlayKind::Banner ? Colour{0.1f, 0.1f, 0.12f, 0.95f}

@@ -70,7 +70,8 @@ TEST(SceneBatchTest, EveryMeshIsOneBatchWhateverItsInstanceCount) {
     for (int cones : {1, 6, 40}) {
         Runtime rt;
         addCamera(rt);
-        for (int i = 0; i < cones; ++i) visualAt(rt, MeshKind::Cone, {i * 1.f, 0.35f, 3.f}, {0.5f, 0.7f, 0.5f});
+        for (int i = 0; i < cones; ++i)  // rows of eight, all in view
+            visualAt(rt, MeshKind::Cone, {(i % 8) * 0.8f - 2.8f, 0.35f, 3.f + (i / 8) * 1.f}, {0.5f, 0.7f, 0.5f});
         visualAt(rt, MeshKind::Box, {0, 0.5f, 6.f}, Vec3{1.f});
         visualAt(rt, MeshKind::Box, {2, 0.5f, 6.f}, {2.f, 1.f, 3.f});
         SceneCollector collector;
@@ -91,6 +92,26 @@ TEST(SceneBatchTest, EveryMeshIsOneBatchWhateverItsInstanceCount) {
         collector.collect(rt, kScreen, list);
         EXPECT_EQ(collector.meshes().count(), meshesBuilt);
     }
+}
+
+// Back faces are culled, so a mirrored instance (its faces turned the other way
+// on screen) must come in a batch of its own that says so, whether a negative
+// scale or a negative size mirrors it, and two mirrorings cancel.
+TEST(SceneBatchTest, MirroredInstancesDrawInTheirOwnBatch) {
+    Runtime rt;
+    addCamera(rt);
+    visualAt(rt, MeshKind::Box, {0, 0.5f, 6.f}, Vec3{1.f});
+    visualAt(rt, MeshKind::Box, {2, 0.5f, 6.f}, {-1.f, 1.f, 1.f});
+    visualAt(rt, MeshKind::Box, {4, 0.5f, 6.f}, Vec3{1.f}).object().setLocalScale({1.f, 1.f, -1.f});
+    visualAt(rt, MeshKind::Box, {6, 0.5f, 6.f}, {-1.f, 1.f, 1.f}).object().setLocalScale({-1.f, 1.f, 1.f});
+    SceneCollector collector;
+    SceneDrawList list;
+    collector.collect(rt, kScreen, list);
+    ASSERT_EQ(list.opaque.size(), 2u);
+    std::uint32_t plain = 0, mirrored = 0;
+    for (const DrawBatch& b : list.opaque) (b.mirrored ? mirrored : plain) += b.instanceCount;
+    EXPECT_EQ(plain, 2u);
+    EXPECT_EQ(mirrored, 2u);
 }
 
 // A box of a known size and pose must cover the world box worked out by hand,
@@ -176,6 +197,39 @@ TEST(SceneBatchTest, ShadowsCoverEveryCasterOnceThroughAHullOverItsMesh) {
     for (int k = 0; k < 3; ++k) {
         EXPECT_NEAR(shadow.lo[k], drawn.lo[k], 1e-3f) << "axis " << k;
         EXPECT_NEAR(shadow.hi[k], drawn.hi[k], 1e-3f) << "axis " << k;
+    }
+}
+
+// What the camera cannot see is left out before the GPU shades it, but a
+// caster out of view whose shadow falls in view still draws its shadow.
+TEST(SceneBatchTest, OutOfViewVisualsAreLeftOutUnlessTheirShadowShows) {
+    struct Case {
+        const char* name;
+        Vec3 at;
+        bool lit, shadow;
+    };
+    const Case cases[] = {
+        {"in front of the camera", {0.f, 0.5f, 6.f}, true, true},
+        {"behind the camera", {0.f, 0.5f, -40.f}, false, false},
+        {"far to the left", {-80.f, 0.5f, 6.f}, false, false},
+        {"beyond the far plane", {0.f, 0.5f, 5000.f}, false, false},
+        // The sun travels down and away: the shadow lands far ahead, on the lot.
+        {"up in the sky", {0.f, 60.f, 10.f}, false, true},
+        {"half out at the left edge", {-19.f, 0.5f, 10.f}, true, true},
+    };
+    for (const Case& c : cases) {
+        Runtime rt;
+        addCamera(rt);
+        visualAt(rt, MeshKind::Box, c.at, Vec3{2.f}).castsShadow = true;
+        SceneCollector collector;
+        SceneDrawList list;
+        collector.collect(rt, kScreen, list);
+        const int box = collector.meshes().id(MeshKind::Box, Vec3{1.f});
+        const int hull = collector.meshes().shadowId(render::ShadowHull::Box);
+        EXPECT_EQ(batchOf(list.opaque, box) != nullptr, c.lit) << c.name;
+        EXPECT_EQ(batchOf(list.shadows, hull) != nullptr, c.shadow) << c.name;
+        EXPECT_EQ(list.visualCount, 1) << c.name;
+        EXPECT_EQ(list.culledCount, c.lit || c.shadow ? 0 : 1) << c.name;
     }
 }
 

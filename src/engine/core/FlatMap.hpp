@@ -41,6 +41,7 @@ public:
         std::erase_if(entries_, pred);
     }
     void clear() { entries_.clear(); }
+    void reserve(std::size_t n) { entries_.reserve(n); }
 
 private:
     std::vector<Entry> entries_;

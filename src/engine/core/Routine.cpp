@@ -2,6 +2,7 @@
 
 #include <array>
 #include <exception>
+#include <mutex>
 #include <new>
 
 #include "engine/core/FrameClock.hpp"
@@ -13,23 +14,46 @@ namespace routine_pool {
 namespace {
 constexpr std::size_t kGranule = 64;
 constexpr std::size_t kClasses = 32;  // frames up to 2 KiB are pooled
+// Frames are cut from blocks this big, so a routine of a size not started
+// before (the first car parked, the level's end) still takes no allocation;
+// a new block is made only when every frame of the last one is in use at once.
+constexpr std::size_t kBlockBytes = 64 * 1024;
 
 struct FreeNode {
     FreeNode* next;
 };
 
+// Blocks are chained through their first granule and never given back: frames
+// cut from them may be released on any thread, at any time up to the exit.
 struct Pool {
+    std::mutex mutex;
     std::array<FreeNode*, kClasses> heads{};
-    ~Pool() {
-        for (FreeNode* head : heads)
-            while (head) {
-                FreeNode* next = head->next;
-                ::operator delete(head);
-                head = next;
-            }
+    void* blocks = nullptr;
+    char* cut = nullptr;
+    char* end = nullptr;
+
+    void* carve(std::size_t bytes) {
+        if (static_cast<std::size_t>(end - cut) < bytes) {
+            char* block = static_cast<char*>(::operator new(kBlockBytes));
+            *reinterpret_cast<void**>(block) = blocks;
+            blocks = block;
+            cut = block + kGranule;
+            end = block + kBlockBytes;
+        }
+        void* p = cut;
+        cut += bytes;
+        return p;
     }
 };
-thread_local Pool pool;
+
+Pool& pool() {
+    static Pool* const shared = [] {
+        auto* p = new Pool;
+        p->carve(kGranule);  // the first block, made before any frame
+        return p;
+    }();
+    return *shared;
+}
 
 std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 }  // namespace
@@ -37,23 +61,29 @@ std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule 
 void* allocate(std::size_t size) {
     const std::size_t c = classOf(size);
     if (c >= kClasses) return ::operator new(size);
-    if (FreeNode* node = pool.heads[c]) {
-        pool.heads[c] = node->next;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    if (FreeNode* node = p.heads[c]) {
+        p.heads[c] = node->next;
         return node;
     }
-    return ::operator new((c + 1) * kGranule);
+    return p.carve((c + 1) * kGranule);
 }
 
-void release(void* p, std::size_t size) {
+void release(void* frame, std::size_t size) {
     const std::size_t c = classOf(size);
     if (c >= kClasses) {
-        ::operator delete(p);
+        ::operator delete(frame);
         return;
     }
-    auto* node = static_cast<FreeNode*>(p);
-    node->next = pool.heads[c];
-    pool.heads[c] = node;
+    Pool& p = pool();
+    std::lock_guard lock(p.mutex);
+    auto* node = static_cast<FreeNode*>(frame);
+    node->next = p.heads[c];
+    p.heads[c] = node;
 }
+
+void prepare() { pool(); }
 }  // namespace routine_pool
 
 void Routine::promise_type::unhandled_exception() {
@@ -83,6 +113,16 @@ Routine::~Routine() {
 
 namespace {
 constexpr double kTimeTolerance = 1e-6;
+}
+
+RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {
+    // Room for every routine a level runs at once (a bay detector starts one
+    // each physics step a car stands in its bay, each living a second or two),
+    // and for routines started from routines, so starting one mid-level takes
+    // no allocation.
+    entries_.reserve(kExpectedRoutines);
+    runningStack_.reserve(kExpectedNesting);
+    routine_pool::prepare();
 }
 
 RoutineScheduler::~RoutineScheduler() { stopAll(); }

@@ -29,10 +29,13 @@ struct WaitOneFrame {};
 
 enum class WaitKind : std::uint8_t { None, GameSeconds, RealSeconds, OneFrame };
 
-// Coroutine frames come from size-class free lists instead of one malloc each.
+// Coroutine frames come from size-class free lists cut from kept blocks
+// instead of one malloc each.
 namespace routine_pool {
 void* allocate(std::size_t size);
 void release(void* p, std::size_t size);
+// Makes the first block now rather than at the first routine.
+void prepare();
 }  // namespace routine_pool
 
 class Routine {
@@ -83,7 +86,7 @@ private:
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const FrameClock& clock) : clock_(clock) {}
+    explicit RoutineScheduler(const FrameClock& clock);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -97,6 +100,8 @@ public:
     std::size_t activeCount() const;
 
 private:
+    static constexpr std::size_t kExpectedRoutines = 512;
+    static constexpr std::size_t kExpectedNesting = 8;
     struct Entry {
         Routine::Handle handle;
         Component* owner;

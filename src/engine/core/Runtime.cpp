@@ -29,6 +29,12 @@ Runtime::~Runtime() {
         for (auto& o : objects_)
             if (!o->destroyed_) markDestroyed(*o);
         sweepDestroyed();
+        // One at a time, forgetting the lookups first: a system going may still ask for another.
+        for (auto& s : systems_) {
+            systemOfSlot_.clear();
+            s.reset();
+        }
+        systemOfSlot_.clear();
         systems_.clear();
         settings_->flushAndWait();
     }

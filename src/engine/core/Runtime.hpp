@@ -13,6 +13,7 @@
 //   5. onAfterFrame
 //   6. drawing
 //   7. destruction and scene loads asked for during the frame
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -61,13 +62,24 @@ public:
     T& addSystem(std::unique_ptr<T> system) {
         T& ref = *system;
         systems_.push_back(std::move(system));
+        systemOfSlot_.clear();  // a type looked up before may now be found
         return ref;
     }
+    // The first system that is a T. Each type is looked for once (until a
+    // system is added); after that a lookup is one indexed read.
     template <class T>
     T* system() const {
+        static const std::size_t slot = nextSystemSlot();
+        if (slot < systemOfSlot_.size() && systemOfSlot_[slot].known) return static_cast<T*>(systemOfSlot_[slot].asType);
+        void* found = nullptr;
         for (auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        if (slot >= systemOfSlot_.size()) systemOfSlot_.resize(slot + 1);
+        systemOfSlot_[slot] = {true, found};
+        return static_cast<T*>(found);
     }
     void setDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
     // The drawable area in pixels; the window sets it, headless runs keep 1280x720.
@@ -173,6 +185,16 @@ private:
     std::unique_ptr<AppServices> app_;
     SceneTable scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // What system<T>() found for each looked-up type, by the type's slot.
+    struct SystemSlot {
+        bool known = false;
+        void* asType = nullptr;
+    };
+    static std::size_t nextSystemSlot() {
+        static std::atomic<std::size_t> next{0};
+        return next.fetch_add(1);
+    }
+    mutable std::vector<SystemSlot> systemOfSlot_;
     std::function<void()> draw_;
     glm::vec2 screenSize_{1280.f, 720.f};
     SafeArea safeArea_;

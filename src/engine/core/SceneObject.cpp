@@ -46,9 +46,14 @@ void SceneObject::refreshActiveInHierarchy() {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     runtime_->objectActivationChanged(*this);
-    // Copy: a hook may reparent or add children while we walk them.
-    const std::vector<SceneObject*> kids = children_;
-    for (SceneObject* child : kids) child->refreshActiveInHierarchy();
+    // The children as they are now, on a kept stack: a hook may reparent or add
+    // children while we walk them, and a copy of its own would allocate.
+    thread_local std::vector<SceneObject*> walk;
+    const std::size_t from = walk.size();
+    walk.insert(walk.end(), children_.begin(), children_.end());
+    const std::size_t to = walk.size();
+    for (std::size_t i = from; i < to; ++i) walk[i]->refreshActiveInHierarchy();
+    walk.resize(from);
 }
 
 void SceneObject::setParent(SceneObject* parent) {

@@ -10,7 +10,17 @@
 namespace quendrel {
 
 Input::Input(Runtime& runtime)
-    : runtime_(runtime), kit_(std::make_unique<ControlKit>(*this, runtime)), ui_(std::make_unique<UiInput>(runtime)) {}
+    : runtime_(runtime), kit_(std::make_unique<ControlKit>(*this, runtime)), ui_(std::make_unique<UiInput>(runtime)) {
+    // Room for every finger of a hand or two and their events in one frame, so
+    // a press of more controls at once than ever before does not grow a queue.
+    constexpr std::size_t kFingers = 10, kEvents = 64;
+    for (auto* queue : {&touchEvents_, &deferredTouches_}) queue->reserve(kEvents);
+    for (auto* queue : {&keyEvents_, &deferredKeys_}) queue->reserve(kEvents);
+    for (auto* ids : {&changedIds_, &deferredIds_}) ids->reserve(kEvents);
+    touches_.reserve(kFingers);
+    fingerOfId_.reserve(kFingers);
+    frameStart_.reserve(kFingers);
+}
 
 Input::~Input() = default;
 

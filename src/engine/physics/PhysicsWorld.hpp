@@ -1,6 +1,7 @@
 #pragma once
 // The physics world as a system of the runtime (Bullet inside). Add it before
 // loading a scene: rt.addSystem(std::make_unique<PhysicsWorld>()).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,17 @@ public:
     // length is not positive. A component casts in its own runtime's world,
     // runtime().system<PhysicsWorld>() (null in a runtime without physics).
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
+    // Several short rays that lie close together, with one filter: the world is
+    // searched once for what lies about them all, then each ray is tried
+    // against only that. Each hit is the one raycast() would give; found[i]
+    // says whether ray i hit. Cheaper than one raycast() per ray when the rays
+    // share a neighbourhood (a car's distance sensors).
+    struct Ray {
+        Vec3 origin{0.f};
+        Vec3 direction{0.f, 0.f, 1.f};
+        float length = 0.f;
+    };
+    void raycasts(const Ray* rays, std::size_t count, RayHit* hits, bool* found, const RayFilter& filter = {});
 
     Vec3 gravity() const;
     void setGravity(Vec3 g);

@@ -29,7 +29,12 @@ float dampingFor(float c) { return std::clamp(1.f - std::exp(-c), 0.f, 1.f); }
 
 }  // namespace
 
-WorldState::WorldState() { makeWorld(); }
+WorldState::WorldState() {
+    makeWorld();
+    // Room for a crowded lot's touching pairs, so a new contact seldom grows a list mid-level.
+    for (auto* pairs : {&previous_, &current_}) pairs->reserve(256);
+    events_.reserve(256);
+}
 
 void WorldState::makeWorld() {
     const btVector3 gravity = world_ ? world_->getGravity() : btVector3(0, -9.81f, 0);

@@ -129,6 +129,11 @@ public:
     // bodies that joined or left since the last step are counted as they will be.
     std::uint64_t stateHash();
     bool raycast(Vec3 origin, Vec3 direction, float length, RayHit& hit, const RayFilter& filter = {});
+    struct BatchRay {
+        Vec3 origin, direction;
+        float length;
+    };
+    void raycasts(const BatchRay* rays, std::size_t count, RayHit* hits, bool* found, const RayFilter& filter);
 
     btDiscreteDynamicsWorld& world() { return *world_; }
     long steps() const { return steps_; }
@@ -170,6 +175,7 @@ private:
     std::vector<std::unique_ptr<WheelEntry>> wheels_;
     std::vector<TouchPair> previous_, current_;
     std::vector<std::pair<int, TouchPair>> events_;  // kept: a step allocates nothing
+    std::vector<btCollisionObject*> nearRays_;         // kept: what a batch of rays may hit
     std::uint32_t nextId_ = 1;
     bool dirty_ = false;
     bool aabbsStale_ = false;

@@ -1,16 +1,28 @@
 #include "engine/platform/Log.hpp"
 
 #include <cstdio>
-#include <deque>
 
 namespace quendrel {
 namespace {
 constexpr std::size_t kHistoryLimit = 20000;
 
+// The history is a ring in one block made at the first line, so writing a line
+// (some are written every frame) allocates nothing beyond its own text.
 struct LogState {
     std::mutex mutex;
-    std::deque<LogLine> lines;
+    std::vector<LogLine> lines;  // oldest at `oldest` once the ring is full
+    std::size_t oldest = 0;
     bool echo = true;
+
+    void add(LogLevel level, std::string text) {
+        if (lines.capacity() < kHistoryLimit) lines.reserve(kHistoryLimit);
+        if (lines.size() < kHistoryLimit) {
+            lines.push_back(LogLine{level, std::move(text)});
+            return;
+        }
+        lines[oldest] = LogLine{level, std::move(text)};
+        oldest = (oldest + 1) % kHistoryLimit;
+    }
 };
 LogState& state() {
     static LogState s;
@@ -35,14 +47,15 @@ void Log::write(LogLevel level, std::string text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     if (s.echo) std::fprintf(stderr, "%s%s\n", prefix(level), text.c_str());
-    s.lines.push_back(LogLine{level, std::move(text)});
-    if (s.lines.size() > kHistoryLimit) s.lines.pop_front();
+    s.add(level, std::move(text));
 }
 
 std::vector<LogLine> Log::history() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    return {s.lines.begin(), s.lines.end()};
+    std::vector<LogLine> inOrder(s.lines.begin() + static_cast<std::ptrdiff_t>(s.oldest), s.lines.end());
+    inOrder.insert(inOrder.end(), s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(s.oldest));
+    return inOrder;
 }
 
 std::size_t Log::count(const std::string& text) {
@@ -67,6 +80,7 @@ void Log::clearHistory() {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
     s.lines.clear();
+    s.oldest = 0;
 }
 
 void Log::setEcho(bool echo) {

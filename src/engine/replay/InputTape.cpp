@@ -19,9 +19,12 @@ InputTape& InputTape::of(Runtime& runtime) {
 
 void InputTape::record(const RecordingStart& start) {
     stop();
-    tape_ = InputRecording{};
     tape_.start = start;
-    tape_.frames.reserve(60 * 60 * 3);
+    tape_.frames.clear();
+    // Room for the longest attempt a replay may hold, kept from one attempt to
+    // the next: a frame never grows the tape. Pages are touched only as frames
+    // are written, so a short attempt costs little memory.
+    tape_.frames.reserve(InputRecording::kMaxFrames);
     mode_ = Mode::Recording;
 }
 
@@ -66,6 +69,7 @@ double InputTape::frameSeconds(double realSeconds) {
     inFrame_ = false;
     if (mode_ == Mode::Recording) {
         if (tape_.frames.size() >= InputRecording::kMaxFrames) {
+            // Past the cap the attempt has no replay; the last one is kept.
             Log::warning("The attempt is longer than a replay may be; it is not recorded.");
             mode_ = Mode::Idle;
             return realSeconds;
@@ -112,8 +116,11 @@ void InputTape::endFrame() {
     if (mode_ == Mode::Recording) {
         tape_.frames.back().worldHash = worldHash();
         if (finishing_) {
-            last_ = std::move(tape_);
-            tape_ = InputRecording{};
+            // The last attempt's storage becomes the next attempt's tape.
+            std::swap(last_, tape_);
+            tape_.frames.clear();
+            tape_.start = {};
+            hasLast_ = true;
             mode_ = Mode::Idle;
             finishing_ = false;
             inFrame_ = false;

@@ -2,7 +2,8 @@
 // Records an attempt frame by frame and plays it back. Recording, each frame
 // keeps the seconds the loop was given, the driving controls as the game read
 // them after the frame's input, the marks the game set (HUD buttons) and the
-// physics world's hash after the frame. Playing, the frame loop gets the
+// physics world's hash after the frame; up to InputRecording::kMaxFrames frames
+// are recorded without an allocation inside a frame. Playing, the frame loop gets the
 // recorded seconds, the controls read the recorded values, the marks are handed
 // to the game at the point where the buttons fired (right after the input), and
 // each frame's world hash is compared with the recorded one.
@@ -37,7 +38,7 @@ public:
     // Drops a recording in progress.
     void discard();
     // The attempt recorded last, whole; none before one ended.
-    const InputRecording* lastAttempt() const { return last_ ? &*last_ : nullptr; }
+    const InputRecording* lastAttempt() const { return hasLast_ ? &last_ : nullptr; }
 
     // --- playing ---
     // Plays the recording from the next frame on; marks go to onMark.
@@ -70,7 +71,8 @@ private:
     Runtime& runtime_;
     Mode mode_ = Mode::Idle;
     InputRecording tape_;  // being recorded, or being played
-    std::optional<InputRecording> last_;
+    InputRecording last_;  // when hasLast_
+    bool hasLast_ = false;
     std::optional<InputRecording> queued_;
     MarkHandler onMark_;
     std::size_t cursor_ = 0;  // playing: frames begun

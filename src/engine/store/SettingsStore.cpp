@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <exception>
-#include <nlohmann/json.hpp>
 
 #include "engine/platform/Log.hpp"
 #include "engine/store/AtomicFile.hpp"
@@ -121,26 +120,12 @@ void SettingsStore::stopSaving(const std::string& why, const char* forThePlayer)
     problem_ = forThePlayer;
 }
 
-std::string SettingsStore::serialize() const {
-    nlohmann::json values = nlohmann::json::object();
-    for (const auto& [key, v] : values_) {
-        if (auto* i = std::get_if<std::int32_t>(&v)) {
-            values[key] = *i;
-        } else {
-            values[key] = std::get<std::string>(v);
-        }
-    }
-    nlohmann::json doc = {{kSettingsFormatKey, kSettingsFormatVersion}, {"values", std::move(values)}};
-    // Replace bad UTF-8 rather than throw: a key is any byte string to the game.
-    return doc.dump(1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
 void SettingsStore::flush() {
     if (writer_ && writer_->takeFailure()) dirty_ = true;  // try again what did not reach the disk
     if (!dirty_) return;
     dirty_ = false;
     lastFlushTime_ = lastNow_;
-    if (writer_) writer_->submit(serialize());
+    if (writer_) writer_->submit(values_);
 }
 
 void SettingsStore::flushIfDue(double realTimeNow) {

@@ -3,7 +3,9 @@
 // Reads and writes are in memory. The values reach the settings file when a
 // flush is asked for (scene loads, focus loss, quit) and otherwise at most every
 // two seconds of real time; a SettingsWriter writes the file (on a thread, in
-// the browser between frames), so a frame never waits for the disk.
+// the browser between frames), so a frame never waits for the disk. A flush
+// only copies the values into storage the writer keeps; the file's text is made
+// by the writer.
 //
 // Opening never fails: a damaged file is set aside and the store starts empty;
 // single bad values are left out; a file that is there but cannot be read is
@@ -64,7 +66,6 @@ public:
 private:
     void load();
     void stopSaving(const std::string& why, const char* forThePlayer);
-    std::string serialize() const;
 
     std::filesystem::path file_;
     SettingsValues values_;

@@ -19,10 +19,11 @@ SettingsWriter::~SettingsWriter() {
     if (worker_.joinable()) worker_.join();
 }
 
-void SettingsWriter::submit(std::string snapshot) {
+void SettingsWriter::submit(const SettingsValues& values) {
     {
         std::lock_guard lock(mutex_);
-        pending_ = std::move(snapshot);
+        pending_.copyFrom(values);
+        hasPending_ = true;
         ++requested_;
         if (!worker_.joinable()) startWorker();
     }
@@ -72,20 +73,21 @@ void SettingsWriter::startWorker() {
 void SettingsWriter::workerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return pending_.has_value() || stopping_; });
-        if (!pending_) return;
+        wake_.wait(lock, [this] { return hasPending_ || stopping_; });
+        if (!hasPending_) return;
         writeNext(lock);
     }
 }
 
 void SettingsWriter::writeNext(std::unique_lock<std::mutex>& lock) {
-    if (!pending_) return;
-    std::string snapshot = std::move(*pending_);
-    pending_.reset();
+    if (!hasPending_) return;
+    std::swap(pending_, writing_);  // both keep their storage for later snapshots
+    hasPending_ = false;
     const std::uint64_t generation = requested_;
     const std::function<void(bool)> listener = listener_;
     lock.unlock();
-    const std::optional<std::string> error = writeFileAtomically(file_, snapshot);
+    writing_.writeText(text_);
+    const std::optional<std::string> error = writeFileAtomically(file_, text_);
     if (error && !failureLogged_) Log::error("Could not save the settings (" + *error + "); the old file is kept.");
     if (listener) listener(!error);
     lock.lock();

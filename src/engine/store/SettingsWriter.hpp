@@ -1,18 +1,19 @@
 #pragma once
 // Writes snapshots of the settings to their file off the frame thread. A newer
 // snapshot replaces one not yet started; each is written whole (AtomicFile), so
-// the file on disk is always some complete snapshot.
+// the file on disk is always some complete snapshot. The frame thread only
+// copies the values into kept storage; the file's text is made by the writer.
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
 #include "engine/platform/BetweenFrames.hpp"
+#include "engine/store/SettingsSnapshot.hpp"
 
 namespace quendrel {
 
@@ -26,7 +27,8 @@ public:
     SettingsWriter(const SettingsWriter&) = delete;
     SettingsWriter& operator=(const SettingsWriter&) = delete;
 
-    void submit(std::string snapshot);
+    // Copies the values (into storage kept from the last time) for the next write.
+    void submit(const SettingsValues& values);
     // Returns once every submitted snapshot is written or has failed.
     void waitUntilIdle();
     // The number of snapshots finished (written or failed).
@@ -49,7 +51,11 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::optional<std::string> pending_;
+    SettingsSnapshot pending_;  // the values to write next, when hasPending_
+    bool hasPending_ = false;
+    // The writer's own: the snapshot being written and its text.
+    SettingsSnapshot writing_;
+    std::string text_;
     std::uint64_t requested_ = 0;
     std::uint64_t completed_ = 0;
     bool stopping_ = false;

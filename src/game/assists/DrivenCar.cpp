@@ -6,9 +6,9 @@
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
-SceneObject* drivenCar() {
-    SceneObject* car = LevelState::carInPlay.get();
-    const HudView* hud = car ? LevelState::hud(car->runtime()) : nullptr;
+SceneObject* drivenCar(const Runtime& game) {
+    HudView* hud = LevelState::hud(game);
+    SceneObject* car = hud ? hud->carInPlay().get() : nullptr;
     if (!hud) return nullptr;
     const CarController* controller = car->get<CarController>();
     if (!controller || !controller->isActiveAndEnabled()) return nullptr;
@@ -32,11 +32,6 @@ float groundUnder(const CarController& car) {
     if (grounded > 0) return sum / static_cast<float>(grounded);
     if (wheels > 0) return fallback / static_cast<float>(wheels);
     return car.object().position().y;
-}
-
-CarController* drivenController() {
-    SceneObject* car = drivenCar();
-    return car ? car->get<CarController>() : nullptr;
 }
 
 }  // namespace quendrel

@@ -5,11 +5,11 @@
 // is over, so the assists fall silent and vanish with the controls.
 namespace quendrel {
 
-class SceneObject;
 class CarController;
+class Runtime;
+class SceneObject;
 
-SceneObject* drivenCar();
-CarController* drivenController();
+SceneObject* drivenCar(const Runtime& game);
 
 // The height of the ground under a car: where its tyres touch, or, in the air,
 // a wheel radius and the suspension's rest below its wheels.

@@ -1,5 +1,6 @@
 #include "game/assists/GuideLines.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
@@ -21,6 +22,15 @@ Vec3 flat(Vec3 v) {
     return n > 1e-4f ? v / n : kForward;
 }
 
+// The turn about the upright that heads +z along d (d on the ground, any length).
+Quat yawAlong(Vec3 d) {
+    const float n = std::sqrt(d.x * d.x + d.z * d.z);
+    if (!(n > 1e-6f)) return Quat{1.f, 0.f, 0.f, 0.f};
+    const float c = d.z / n;
+    const float half = std::sqrt(std::max(0.f, 0.5f * (1.f - c)));
+    return Quat{std::sqrt(std::max(0.f, 0.5f * (1.f + c))), 0.f, d.x < 0.f ? -half : half, 0.f};
+}
+
 Vec3 localOf(const Ref<VehicleWheel>& w) { return w ? w->object().localPosition() : Vec3{0.f}; }
 
 }  // namespace
@@ -38,7 +48,7 @@ CarFootprint footprintOf(const CarController& car) {
 }
 
 void GuideLines::onAfterFrame() {
-    SceneObject* car = drivenCar();
+    SceneObject* car = drivenCar(runtime());
     SettingsStore& store = runtime().settings();
     const CarController* controller = car ? car->get<CarController>() : nullptr;
     if (!controller || !guideLinesShown(store, store.getInt(keys::LevelNumber))) {
@@ -60,35 +70,61 @@ void GuideLines::onAfterFrame() {
         }
     steer_ = wheels > 0 ? steer / static_cast<float>(wheels) : 0.f;
     const std::size_t pieces = std::min(leftLine.size(), rightLine.size());
-    if (pieces == 0) return;
-    guideLines(steer_, direction, footprintOf(*controller), length, static_cast<int>(pieces), lines_);
-    const float ground = groundUnder(*controller) + kLift;
-    lay(leftLine, lines_[0], *car, ground);
-    lay(rightLine, lines_[1], *car, ground);
+    SceneObject* at = frame.get();
+    if (pieces == 0 || !at) return;
+    follow(*at, *car, groundUnder(*controller) + kLift);
+    const Shape shape{steer_, direction, footprintOf(*controller), length, width, pieces};
+    if (!laid_ || !(shape == laidFor_)) {
+        guideLines(steer_, direction, shape.car, length, static_cast<int>(pieces), lines_);
+        if (!laid_ || shape.pieces != laidFor_.pieces) {
+            // Shown afresh: the pieces' visuals are looked up again.
+            for (int k = 0; k < 2; ++k) {
+                const auto& line = k == 0 ? leftLine : rightLine;
+                visuals_[k].clear();
+                for (const Ref<SceneObject>& p : line) visuals_[k].push_back(p ? p->get<MeshVisual>() : nullptr);
+            }
+        }
+        lay(leftLine, lines_[0], visuals_[0]);
+        lay(rightLine, lines_[1], visuals_[1]);
+        laidFor_ = shape;
+        laid_ = true;
+    }
     shown_ = true;
 }
 
-void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
-                     const SceneObject& car, float ground) {
+// The frame stands on the ground under the car's centre, turned with the car
+// about the upright only: x to the car's right, z along its heading.
+void GuideLines::follow(SceneObject& to, const SceneObject& car, float ground) {
     const Vec3 forward = flat(car.forward());
-    const Vec3 right{forward.z, 0.f, -forward.x};
-    const Vec3 at = car.position();
-    const auto world = [&](glm::vec2 p) { return Vec3{at.x, ground, at.z} + right * p.x + forward * p.y; };
+    const Vec3 centre = car.position();
+    to.setPosition({centre.x, ground, centre.z});
+    to.setRotation(yawAlong(forward));
+}
+
+void GuideLines::lay(std::vector<Ref<SceneObject>>& pieces, const std::vector<glm::vec2>& points,
+                     const std::vector<Ref<MeshVisual>>& visuals) {
+    SceneObject* at = frame.get();
     for (std::size_t i = 0; i < pieces.size() && i + 1 < points.size(); ++i) {
         SceneObject* o = pieces[i].get();
         if (!o) continue;
-        const Vec3 a = world(points[i]), b = world(points[i + 1]);
+        if (o->parent() != at) o->setParent(at);  // laid out in the frame, whatever the scene made
+        const Vec3 a{points[i].x, 0.f, points[i].y}, b{points[i + 1].x, 0.f, points[i + 1].y};
         const Vec3 d = b - a;
         o->setActive(true);
-        o->setPosition((a + b) * 0.5f);
-        o->setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
+        hidden_ = false;
+        o->setLocalPosition((a + b) * 0.5f);
+        o->setLocalRotation(yawAlong(d));
         // A touch longer than its chord, so neighbouring pieces meet round a bend.
-        if (MeshVisual* v = o->get<MeshVisual>()) v->size = {width, 0.02f, glm::length(d) + 0.02f};
+        if (MeshVisual* v = i < visuals.size() ? visuals[i].get() : nullptr)
+            v->size = {width, 0.02f, glm::length(d) + 0.02f};
     }
 }
 
 void GuideLines::hide() {
     shown_ = false;
+    laid_ = false;
+    if (hidden_) return;
+    hidden_ = true;
     for (auto* line : {&leftLine, &rightLine})
         for (const Ref<SceneObject>& p : *line)
             if (SceneObject* o = p.get()) o->setActive(false);

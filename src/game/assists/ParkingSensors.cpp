@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -50,7 +51,7 @@ bool ParkingSensors::steadyTone() const {
 }
 
 void ParkingSensors::onFrame() {
-    SceneObject* car = drivenCar();
+    SceneObject* car = drivenCar(runtime());
     if (!car || !sensorsOn(runtime().settings())) {
         fallSilent();
         return;
@@ -61,9 +62,10 @@ void ParkingSensors::onFrame() {
         pedals_.reset();
         stepper_.reset();
         sinceBeep_ = 0.f;
+        measured_ = false;
     }
     const TravelDirection heading = pedals_.update(runtime());
-    gaps_ = measureGaps(*car, car->get<RigidBody>());
+    measure(*car);
     const EndGaps& ahead = heading == TravelDirection::Forward ? gaps_.front : gaps_.rear;
     stepper_.update(ahead.nearest);
     if (stepper_.closer()) {
@@ -73,6 +75,18 @@ void ParkingSensors::onFrame() {
     sound(runtime().clock().deltaTime());
     active_ = true;
     if (const CarController* controller = car->get<CarController>()) drawArcs(*car, groundUnder(*controller));
+}
+
+// Between physics steps nothing the rays can see has moved, so the gaps of the
+// last step stand; the stepper still reads them every frame, which gives the
+// same steps (a reading equal to the last one is no step closer).
+void ParkingSensors::measure(const SceneObject& car) {
+    const PhysicsWorld* world = runtime().system<PhysicsWorld>();
+    const long step = world ? world->stepCount() : -1;
+    if (measured_ && step == measuredAtStep_) return;
+    gaps_ = measureGaps(car, car.get<RigidBody>());
+    measured_ = true;
+    measuredAtStep_ = step;
 }
 
 void ParkingSensors::sound(float dt) {
@@ -99,46 +113,64 @@ void ParkingSensors::sound(float dt) {
 }
 
 void ParkingSensors::drawArcs(const SceneObject& car, float groundHeight) {
+    SceneObject* frame = arcFrame.get();
+    if (!frame) return;
     const Vec3 forward = flat(car.forward());
-    const Vec3 right{forward.z, 0.f, -forward.x};
     const Vec3 centre = car.position();
-    const float ground = groundHeight + kArcLift;
-    const SensorMount mount;
-    const auto world = [&](glm::vec2 p) {
-        return Vec3{centre.x, ground, centre.z} + right * p.x + forward * p.y;
-    };
+    frame->setPosition({centre.x, groundHeight + kArcLift, centre.z});
+    frame->setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(forward.x, forward.z)), 0.f}));
+    if (!arcsLaid_) layArcs();
     const EndGaps* ends[2] = {&gaps_.front, &gaps_.rear};
+    for (std::size_t sector = 0; sector < kSectors; ++sector) {
+        const SensorColour colour = sensorColour(sensorStep(ends[sector / 3]->sectors[sector % 3]));
+        if (colour == shown_[sector]) continue;
+        shown_[sector] = colour;
+        arcsHidden_ = false;
+        for (std::size_t k = 0; k < kArcPieces; ++k) {
+            const std::size_t piece = sector * kArcPieces + k;
+            SceneObject* o = piece < arcPieces.size() ? arcPieces[piece].get() : nullptr;
+            if (!o) continue;
+            o->setActive(colour != SensorColour::None);
+            if (MeshVisual* v = o->get<MeshVisual>()) v->colour = arcColour(colour);
+        }
+    }
+}
+
+// Each piece's place in the frame: x across the car, z along it, on the ground.
+void ParkingSensors::layArcs() {
+    SceneObject* frame = arcFrame.get();
+    const SensorMount mount;
     const float sectorWidth = 2.f * kArcHalfWidth / 3.f;
     std::size_t piece = 0;
     for (int e = 0; e < 2; ++e) {
         const float end = e == 0 ? 1.f : -1.f;
         for (int s = 0; s < 3; ++s) {
-            const SensorColour colour = sensorColour(sensorStep(ends[e]->sectors[static_cast<std::size_t>(s)]));
             for (int k = 0; k < kArcPieces; ++k, ++piece) {
-                if (piece >= arcPieces.size()) return;
+                if (piece >= arcPieces.size()) break;
                 SceneObject* o = arcPieces[piece].get();
                 if (!o) continue;
-                o->setActive(colour != SensorColour::None);
-                if (colour == SensorColour::None) continue;
+                if (o->parent() != frame) o->setParent(frame);
                 const float x0 = -kArcHalfWidth + sectorWidth * (static_cast<float>(s) + k / float(kArcPieces));
                 const float x1 = x0 + sectorWidth / kArcPieces;
-                const Vec3 a = world(arcPoint(x0, end, mount.bumper)), b = world(arcPoint(x1, end, mount.bumper));
+                const glm::vec2 a2 = arcPoint(x0, end, mount.bumper), b2 = arcPoint(x1, end, mount.bumper);
+                const Vec3 a{a2.x, 0.f, a2.y}, b{b2.x, 0.f, b2.y};
                 const Vec3 d = b - a;
-                o->setPosition((a + b) * 0.5f);
-                o->setRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
-                if (MeshVisual* v = o->get<MeshVisual>()) {
-                    // A little longer than the chord, so the pieces meet round the bend.
-                    v->size = {kArcBand, 0.02f, glm::length(d) + 0.03f};
-                    v->colour = arcColour(colour);
-                }
+                o->setLocalPosition((a + b) * 0.5f);
+                o->setLocalRotation(eulerDegrees({0.f, glm::degrees(std::atan2(d.x, d.z)), 0.f}));
+                // A little longer than the chord, so the pieces meet round the bend.
+                if (MeshVisual* v = o->get<MeshVisual>()) v->size = {kArcBand, 0.02f, glm::length(d) + 0.03f};
             }
         }
     }
+    arcsLaid_ = true;
 }
 
 void ParkingSensors::hideArcs() {
+    if (arcsHidden_) return;
     for (const Ref<SceneObject>& p : arcPieces)
         if (SceneObject* o = p.get()) o->setActive(false);
+    shown_.fill(SensorColour::None);
+    arcsHidden_ = true;
 }
 
 void ParkingSensors::fallSilent() {
@@ -146,6 +178,7 @@ void ParkingSensors::fallSilent() {
     // The steps are kept: back from a pause, the same gap gives no fresh tick.
     active_ = false;
     gaps_ = {};
+    measured_ = false;
     sinceBeep_ = 1e9f;
     hideArcs();
 }

@@ -4,10 +4,16 @@
 // hit shows on the health meter, a parked car shows its banner and bar, and the
 // last park ends the level. The hub answers; this keeps them from depending on
 // the hub itself.
+#include "engine/core/Ref.hpp"
+
 namespace quendrel {
+
+class SceneObject;
 
 class HudView {
 public:
+    // The car under the player's control.
+    virtual Ref<SceneObject>& carInPlay() = 0;
     // The success or crash banner, the continue offer or the game-over panel is
     // shown (tested in that order): the car's controls are frozen.
     virtual bool endScreenShown() const = 0;

@@ -1,18 +1,38 @@
 #include "game/core/LevelState.hpp"
 
+#include "engine/core/SceneObject.hpp"
+#include "game/core/HudView.hpp"
+
 namespace quendrel {
 
-HudView* LevelState::hud(const Runtime& game) { return hudGame_ == &game ? hud_ : nullptr; }
+HudView* LevelState::hud(const Runtime& game) {
+    for (const Hub& h : hubs_)
+        if (h.game == &game) return h.hub;
+    return nullptr;
+}
+
+SceneObject* LevelState::carInPlay(const Runtime& game) {
+    HudView* hub = hud(game);
+    return hub ? hub->carInPlay().get() : nullptr;
+}
+
+void LevelState::setCarInPlay(const Runtime& game, SceneObject* car) {
+    if (HudView* hub = hud(game)) hub->carInPlay() = car;
+}
 
 void LevelState::hubUp(HudView& hub, const Runtime& game) {
-    hud_ = &hub;
-    hudGame_ = &game;
+    Hub* place = &hubs_.back();
+    for (Hub& h : hubs_)
+        if (h.game == &game || !h.hub) {
+            place = &h;
+            break;
+        }
+    *place = {&hub, &game};
 }
 
 void LevelState::hubGone(const HudView& hub) {
-    if (hud_ != &hub) return;
-    hud_ = nullptr;
-    hudGame_ = nullptr;
+    for (Hub& h : hubs_)
+        if (h.hub == &hub) h = {};
 }
 
 void LevelState::startAttempt() {

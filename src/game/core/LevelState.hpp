@@ -5,6 +5,7 @@
 // the game's rules name it after (General, CarController, GameplayScript,
 // LevelsManager) keep their names for these items as references to the fields
 // here, so code that only needs the state includes this header and not theirs.
+#include <array>
 #include <atomic>
 
 #include "engine/core/Ref.hpp"
@@ -36,12 +37,13 @@ public:
     static inline int levelToLoad = 0;
     static constexpr float kLoadingSeconds = 5.f;
     static inline std::atomic<float> loadingTimer{kLoadingSeconds};
-    // The car under the player's control; a destroyed car reads as none.
-    static inline Ref<SceneObject> carInPlay;
-
-    // The hub of the given game, or none when its scene has no hub. A hub of
-    // another game still alive (an earlier test's) is not this game's.
+    // The hub of the given game, or none when its scene has no hub. Each game
+    // alive (tests make the next before the last goes) has its own hub.
     static HudView* hud(const Runtime& game);
+    // The car under the player's control in the given game: its hub holds it, so
+    // no hub, no car in play; a destroyed car reads as none.
+    static SceneObject* carInPlay(const Runtime& game);
+    static void setCarInPlay(const Runtime& game, SceneObject* car);
     // The hub says it is up when it is created and gone when it is destroyed.
     static void hubUp(HudView& hub, const Runtime& game);
     static void hubGone(const HudView& hub);
@@ -52,8 +54,12 @@ public:
     static void countCarsToPark(int cars);
 
 private:
-    static inline HudView* hud_ = nullptr;
-    static inline const Runtime* hudGame_ = nullptr;
+    struct Hub {
+        HudView* hub;
+        const Runtime* game;
+    };
+    // More games than this are never alive at once; a further hub takes the last place.
+    static inline std::array<Hub, 8> hubs_{};
 };
 
 }  // namespace quendrel

@@ -52,8 +52,6 @@ void General::onFirstFrame() {
 }
 
 void General::onDestroy() {
-    // No hub, no car in play: a car left behind by a hub that is gone is not driven.
-    if (LevelState::hud(runtime()) == this) activeCarController = nullptr;
     LevelState::hubGone(*this);
 }
 

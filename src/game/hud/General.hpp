@@ -28,7 +28,7 @@ public:
 
     Ref<Text> scoreText;
     // The car in play, shared with the cars and bays that must know it.
-    static constexpr Ref<SceneObject>& activeCarController = LevelState::carInPlay;
+    Ref<SceneObject> activeCarController;  // the car in play
     Ref<SceneObject> activeCameraController;
     Ref<SceneObject> mainControls;
     Ref<SceneObject> pausePanel;
@@ -58,6 +58,7 @@ public:
     void onDestroy() override;
 
     // What the cars, bays, assists and autopilot ask of the HUD.
+    Ref<SceneObject>& carInPlay() override { return activeCarController; }
     bool endScreenShown() const override;
     bool panelOverDriving() const override;
     bool drivingControlsHidden() const override;

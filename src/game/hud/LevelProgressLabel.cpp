@@ -1,5 +1,7 @@
 #include "game/hud/LevelProgressLabel.hpp"
 
+#include <charconv>
+
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameManager.hpp"
@@ -9,9 +11,21 @@
 namespace quendrel {
 
 std::string LevelProgressLabel::words(int level, int car, int cars) {
-    std::string s = "Level " + std::to_string(level);
-    if (cars > 0) s += "  -  Car " + std::to_string(car) + " of " + std::to_string(cars);
+    std::string s;
+    writeWords(s, level, car, cars);
     return s;
+}
+
+void LevelProgressLabel::writeWords(std::string& out, int level, int car, int cars) {
+    char digits[16];
+    const auto number = [&](int n) { out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr); };
+    out.assign("Level ");
+    number(level);
+    if (cars <= 0) return;
+    out.append("  -  Car ");
+    number(car);
+    out.append(" of ");
+    number(cars);
 }
 
 void LevelProgressLabel::onFrame() {
@@ -25,7 +39,14 @@ void LevelProgressLabel::onFrame() {
         for (int k = 0; k < count; ++k)
             if (hub && entry(cars->playerCar, k) == hub->activeCarController.get()) inPlay = k + 1;
     }
-    t->text = words(runtime().settings().getInt(keys::LevelNumber), inPlay, count);
+    // Made again only when what it says changes: a new text every frame would allocate.
+    const int level = runtime().settings().getInt(keys::LevelNumber);
+    if (t == shownOn_ && level == level_ && inPlay == car_ && count == cars_) return;
+    writeWords(t->text, level, inPlay, count);  // in place: the text keeps its storage
+    shownOn_ = t;
+    level_ = level;
+    car_ = inPlay;
+    cars_ = count;
 }
 
 }  // namespace quendrel

@@ -17,6 +17,12 @@ public:
 
     // car is counted from 1; a level without cars (a faulty file) names the level only.
     static std::string words(int level, int car, int cars);
+    // The same written over `out`, reusing its storage.
+    static void writeWords(std::string& out, int level, int car, int cars);
+
+private:
+    const Text* shownOn_ = nullptr;  // the text last written, and what it says
+    int level_ = 0, car_ = 0, cars_ = 0;
 };
 
 }  // namespace quendrel

@@ -18,7 +18,7 @@ void silence(AudioSource* source) {
 
 bool MultiCarDriver::inPlay(int k) const {
     const SceneObject* car = entry(GameManager::Instance()->playerCar, k);
-    return LevelState::hud(runtime()) && car && LevelState::carInPlay.get() == car;
+    return car && LevelState::carInPlay(runtime()) == car;
 }
 
 // A registry entry the scene does not provide is skipped: the scene checks name
@@ -45,7 +45,7 @@ void MultiCarDriver::handOverTo(int k) {
     if (SceneObject* smoke = entry(cars->SmokeCar, k - 1))
         for (SceneObject* puff : smoke->children()) puff->setActive(false);
     setDriving(*car, true);
-    if (LevelState::hud(runtime())) LevelState::carInPlay = car;
+    LevelState::setCarInPlay(runtime(), car);
     SceneObject* rig = cars->CameraController.get();
     SceneObject* point = entry(cars->CarPoint, k);
     if (CameraController* camera = rig ? rig->get<CameraController>() : nullptr; camera && point)

@@ -98,7 +98,8 @@ void ParkingAutopilot::onDeactivated() { releaseAll(); }
 // The car's own bay when the level gives each car one; else the bay of the
 // car's number while free, else the nearest free bay.
 ParkingSpot* ParkingAutopilot::chooseBay(const SceneObject& car) const {
-    const std::vector<ParkingSpot*> spots = runtime().findComponents<ParkingSpot>();
+    runtime().collectComponents(spots_);
+    const std::vector<ParkingSpot*>& spots = spots_;
     for (ParkingSpot* spot : spots)
         if (spot->car.get() == &car) return spot;
     const auto open = [&](const ParkingSpot& spot) { return spot.freeFor(&car) && !takenByAnother(spot, car); };
@@ -156,7 +157,8 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
 
 bool ParkingAutopilot::trafficAhead(const SceneObject& car, bool reverse) const {
     const Vec3 way = reverse ? -car.forward() : car.forward();
-    for (const CarScript* mover : runtime().findComponents<CarScript>()) {
+    runtime().collectComponents(movers_);
+    for (const CarScript* mover : movers_) {
         const SceneObject& o = mover->object();
         if (!o.compareTag("Obstacle")) continue;
         for (float t = 0.f; t <= kTrafficLookSeconds; t += 0.25f) {
@@ -295,7 +297,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 
 void ParkingAutopilot::onFrame() {
     const HudView* hud = LevelState::hud(runtime());
-    SceneObject* car = hud ? LevelState::carInPlay.get() : nullptr;
+    SceneObject* car = hud ? LevelState::carInPlay(runtime()) : nullptr;
     CarController* controller = car ? car->get<CarController>() : nullptr;
     if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
         releaseAll();

@@ -19,6 +19,7 @@
 namespace quendrel {
 
 class CarController;
+class CarScript;
 class ParkingSpot;
 
 class ParkingAutopilot : public Cloneable<ParkingAutopilot> {
@@ -68,6 +69,9 @@ private:
     Ref<SceneObject> car_;
     Ref<SceneObject> bay_;
     std::vector<Step> steps_;
+    // Kept lists for the lookups of every frame and of every hand-over.
+    mutable std::vector<ParkingSpot*> spots_;
+    mutable std::vector<CarScript*> movers_;
     std::size_t step_ = 0;
     Phase phase_ = Phase::Route;
     bool bayReverse_ = false;

@@ -16,6 +16,7 @@ public:
     Ref<Text> text;
     BayGeometry bay;  // for a bay that does not say its own size
 
+    void onFirstFrame() override;
     void onFrame() override;
 
     // The car's pose in the bay, measured from the bay volume's position and heading.

@@ -91,7 +91,7 @@ void ParkingManager::handOver(int p, int q) {
     if (!carP || !carQ) return;
     setDriving(*carP, false);
     setDriving(*carQ, true);
-    if (LevelState::hud(runtime())) LevelState::carInPlay = carQ;
+    LevelState::setCarInPlay(runtime(), carQ);
     if (auto* body = carP->get<RigidBody>()) body->setDrag(kParkedDrag);
     SceneObject* rig = cars->CameraController.get();
     CameraController* camera = rig ? rig->get<CameraController>() : nullptr;

@@ -13,7 +13,7 @@ bool ParkingSpot::freeFor(const SceneObject* carInPlay) const {
 void ParkingSpot::onFrame() {
     SceneObject* glow = highlight.get();
     if (!glow) return;
-    glow->setActive(freeFor(LevelState::carInPlay.get()));
+    glow->setActive(freeFor(LevelState::carInPlay(runtime())));
 }
 
 }  // namespace quendrel

@@ -10,7 +10,7 @@ Component* ParkingTriggerRelay::receiver() const {
     // A switched-off driver hears nothing, as if the engine reported to it directly.
     if (!target || target == this || !target->isActiveAndEnabled()) return nullptr;
     // With a hub in the scene, only the car in play parks.
-    if (LevelState::hud(runtime()) && LevelState::carInPlay.get() != &object()) return nullptr;
+    if (LevelState::hud(runtime()) && LevelState::carInPlay(runtime()) != &object()) return nullptr;
     return target;
 }
 

@@ -28,9 +28,8 @@ void showMainControls(HudView* hud, bool shown) {
 // would read as standing still for the second and third cars, which would then
 // register at any speed and never leave a bay.
 const CarController* carInPlay(const Runtime& game) {
-    if (LevelState::hud(game))
-        if (const SceneObject* car = LevelState::carInPlay.get())
-            if (const CarController* controller = car->get<CarController>()) return controller;
+    if (const SceneObject* car = LevelState::carInPlay(game))
+        if (const CarController* controller = car->get<CarController>()) return controller;
     return CarController::Instance();
 }
 

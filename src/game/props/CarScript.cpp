@@ -18,13 +18,16 @@ Vec3 normalised(Vec3 v) {
     return length > kNormaliseEpsilon ? v / length : Vec3{0.f};
 }
 
-}  // namespace
-
-Vec3 CarScript::CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
+// Here, so the path search (sixteen points a frame) has it inline.
+inline Vec3 bezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
     t = glm::clamp(t, 0.f, 1.f);
     const float u = 1.f - t;
     return u * u * u * p0 + 3.f * u * u * t * p1 + 3.f * u * t * t * p2 + t * t * t * p3;
 }
+
+}  // namespace
+
+Vec3 CarScript::CubicBezier(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) { return bezier(p0, p1, p2, p3, t); }
 
 const std::vector<Vec3>* CarScript::route() const {
     auto fail = [&](const std::string& why) -> const std::vector<Vec3>* {
@@ -38,10 +41,15 @@ const std::vector<Vec3>* CarScript::route() const {
     if (!list) return fail("'" + container->name() + "' has no AIWayPoints");
     if (list->waypoints.empty()) return fail("the AIWayPoints of '" + container->name() + "' has no way-points");
     points_.clear();
+    // Way-points are mostly the container's children: its pose is worked out
+    // once for all of them, with the very sums each one's own would make.
+    const SceneObject::WorldPose frame = container->worldPose();
     for (std::size_t k = 0; k < list->waypoints.size(); ++k) {
         const SceneObject* p = list->waypoints[k].get();
         if (!p) return fail("way-point " + std::to_string(k) + " of '" + container->name() + "' is missing");
-        points_.push_back(p->position());
+        points_.push_back(p->parent() == container
+                              ? frame.position + frame.rotation * (frame.scale * p->localPosition())
+                              : p->position());
     }
     return &points_;
 }
@@ -66,7 +74,7 @@ CarScript::Segment CarScript::segmentOn(const std::vector<Vec3>& P, long long i,
 Vec3 CarScript::plotOn(const std::vector<Vec3>& P, float t, float tangentLength) {
     const Place place = placeOn(P.size(), t);
     const Segment s = segmentOn(P, place.segment, tangentLength);
-    return CubicBezier(s.p0, s.p1, s.p2, s.p3, place.fraction);
+    return bezier(s.p0, s.p1, s.p2, s.p3, place.fraction);
 }
 
 Vec3 CarScript::Plot(float t) const {
@@ -95,7 +103,7 @@ void CarScript::Move(bool /*progress*/) {
             s = &kept[next];
             next ^= 1;
         }
-        return CubicBezier(s->p0, s->p1, s->p2, s->p3, place.fraction);
+        return bezier(s->p0, s->p1, s->p2, s->p3, place.fraction);
     };
 
     const float s = speed * runtime().clock().deltaTime();

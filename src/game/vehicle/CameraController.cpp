@@ -40,7 +40,9 @@ void CameraController::follow() {
 
     if (rt.loadedSceneIndex() == kMenuScene)
         if (SceneObject* point = cameraPoint.get()) {
-            const float turn = ControlKit::of(rt).axis("CameraController", "Horizontal");
+            // Named once: the name is too long for a string kept in place, and this runs every frame.
+            static const std::string kDragArea = "CameraController", kAxis = "Horizontal";
+            const float turn = ControlKit::of(rt).axis(kDragArea, kAxis);
             point->setLocalEulerDegrees({0.f, point->localEulerDegrees().y + turn, 0.f});
         }
 

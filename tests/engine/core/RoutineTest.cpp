@@ -2,7 +2,9 @@
 // and how they end with their owner.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
@@ -48,6 +50,17 @@ public:
         journal.push_back("self.after");  // the step in progress finishes
         co_await WaitOneFrame{};
         journal.push_back("self.never");
+    }
+    // Holds `Bytes` bytes of its own across waits, filled with its seed, and
+    // reports whether they were still intact at the end.
+    template <std::size_t Bytes>
+    Routine holds(unsigned char seed, int waits, int& intact) {
+        std::array<unsigned char, Bytes> mine;
+        mine.fill(seed);
+        for (int i = 0; i < waits; ++i) co_await WaitOneFrame{};
+        bool same = true;
+        for (unsigned char b : mine) same = same && b == seed;
+        if (same) ++intact;
     }
     Routine throws() {
         co_await WaitOneFrame{};
@@ -150,6 +163,48 @@ TEST_F(RoutineTest, AWaitStartedInAPhysicsStepCountsFromThatStep) {
     EXPECT_EQ(journal, (std::vector<std::string>{}));
     rt.runFrame(0.1);
     EXPECT_EQ(journal, (std::vector<std::string>{"later@2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Frames of every size class, started and ended at different times so freed
+// frames are handed out again while others still run: no two live routines
+// may share storage.
+TEST_F(RoutineTest, LiveRoutinesOfEverySizeKeepTheirOwnStorage) {
+    int intact = 0, started = 0;
+    for (int round = 0; round < 6; ++round) {
+        for (int k = 0; k < 8; ++k) {
+            const auto seed = static_cast<unsigned char>(round * 16 + k + 1);
+            const int waits = 1 + (k * 7 + round) % 5;
+            owner.startRoutine(owner.holds<24>(seed, waits, intact));
+            owner.startRoutine(owner.holds<200>(seed, waits + 1, intact));
+            owner.startRoutine(owner.holds<1500>(seed, waits + 2, intact));
+            owner.startRoutine(owner.holds<4000>(seed, waits, intact));  // bigger than any pooled frame
+            started += 4;
+        }
+        rt.runFrames(2, 0.02);
+    }
+    rt.runFrames(10, 0.02);
+    EXPECT_EQ(intact, started);
+    EXPECT_EQ(rt.routines().activeCount(), 0u);
+}
+
+// A routine made on one thread may end on another, after the first is gone.
+TEST_F(RoutineTest, ARoutineMadeOnAThreadThatHasEndedStillRunsAndEnds) {
+    int intact = 0;
+    std::vector<Routine> made;
+    std::thread maker([&] {
+        for (int i = 0; i < 20; ++i) made.push_back(owner.holds<300>(static_cast<unsigned char>(i + 1), 2, intact));
+    });
+    maker.join();
+    for (Routine& r : made) owner.startRoutine(std::move(r));
+    rt.runFrames(3, 0.02);
+    EXPECT_EQ(intact, 20);
+    for (int i = 0; i < 20; ++i) owner.startRoutine(owner.holds<300>(static_cast<unsigned char>(i + 100), 1, intact));
+    rt.runFrames(2, 0.02);
+    EXPECT_EQ(intact, 40);
 }
 
 }  // namespace

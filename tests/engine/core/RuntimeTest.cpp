@@ -353,3 +353,65 @@ TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhileAndAfterTheOldOneGoes) {
 }
 
 }  // namespace
+
+// Systems are found by type, through any base, and a lookup is not stuck with
+// what it found before a system of that type was added.
+class Ticker : public EngineSystem {
+public:
+    int ticks = 0;
+};
+class Extra {
+public:
+    virtual ~Extra() = default;
+    int mark = 7;
+};
+// Under two bases: the pointer handed back must be the one of the asked-for type.
+class TickerWithExtra : public Extra, public Ticker {};
+class Other : public EngineSystem {
+public:
+    explicit Other(Runtime& rt, std::vector<std::string>& seen) : rt(rt), seen(seen) {}
+    // A system going may still ask for another; it gets one that is still there, or none.
+    ~Other() override { seen.push_back(rt.system<Ticker>() ? "ticker" : "none"); }
+    Runtime& rt;
+    std::vector<std::string>& seen;
+};
+
+TEST(RuntimeSystemsTest, FoundByTypeThroughBasesAndAfterLateAdds) {
+    std::vector<std::string> seen;
+    {
+        Runtime rt;
+        EXPECT_EQ(rt.system<Ticker>(), nullptr);
+        EXPECT_EQ(rt.system<Other>(), nullptr);
+        Other& other = rt.addSystem(std::make_unique<Other>(rt, seen));
+        EXPECT_EQ(rt.system<Ticker>(), nullptr) << "still none after an unrelated add";
+        EXPECT_EQ(rt.system<Other>(), &other) << "found once added, though looked for before";
+        TickerWithExtra& ticker = rt.addSystem(std::make_unique<TickerWithExtra>());
+        Ticker* asTicker = rt.system<Ticker>();
+        ASSERT_EQ(asTicker, static_cast<Ticker*>(&ticker));
+        asTicker->ticks = 3;
+        EXPECT_EQ(rt.system<TickerWithExtra>()->ticks, 3);
+        EXPECT_EQ(rt.system<EngineSystem>(), &other) << "the first that is one";
+        // A second of the same type does not replace the first.
+        rt.addSystem(std::make_unique<TickerWithExtra>());
+        EXPECT_EQ(rt.system<Ticker>(), asTicker);
+        EXPECT_EQ(rt.system<Other>()->seen.size(), 0u);
+    }
+    // Systems go in the order they came: the tickers were still there when Other went.
+    EXPECT_EQ(seen, std::vector<std::string>{"ticker"});
+}
+
+class LastOther : public Other {
+public:
+    using Other::Other;
+};
+
+TEST(RuntimeSystemsTest, ASystemGoingLastFindsTheOnesAlreadyGoneMissing) {
+    std::vector<std::string> seen;
+    {
+        Runtime rt;
+        rt.addSystem(std::make_unique<Ticker>());
+        rt.addSystem(std::make_unique<LastOther>(rt, seen));
+        ASSERT_NE(rt.system<Ticker>(), nullptr);  // looked up while everything is there
+    }
+    EXPECT_EQ(seen, std::vector<std::string>{"none"});
+}

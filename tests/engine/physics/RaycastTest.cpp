@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "engine/physics/PhysicsScene.hpp"
 
@@ -104,6 +106,63 @@ TEST_F(CarBeforeWall, FilteredRayPassesTriggersAndTheIgnoredBody) {
     // The default filter is the plain ray's: triggers count.
     ASSERT_TRUE(s.world->raycast(car.root->position() + Vec3{0.f, 0.9f, 0.f}, car.root->forward(), 20.f, hit, {}));
     EXPECT_EQ(hit.object, bay);
+}
+
+// Rays cast together give, ray by ray, what each gives alone: the same
+// collider, body, distance and normal, for every filter, with unusable rays
+// among them and more rays than one batch holds.
+TEST_F(CarBeforeWall, RaysCastTogetherHitWhatEachHitsAlone) {
+    SceneObject& cone = s.rt.createObject("Cone");
+    cone.setPosition({1.5f, 0.5f, 3.f});
+    cone.add<CylinderCollider>(0.3f, 1.f);
+    SceneObject& parked = s.rt.createObject("ParkedBody");
+    parked.setPosition({-3.f, 0.6f, 2.f});
+    parked.add<BoxCollider>(Vec3{1.f, 1.f, 1.f});
+    parked.add<RigidBody>(200.f);
+    s.steps(2);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<PhysicsWorld::Ray> rays;
+    const Vec3 inside = car.root->position() + Vec3{0.f, 0.9f, 0.f};
+    // A fan from inside the car, at two heights, over the cone, the bay, the wall and the box.
+    for (float y : {0.3f, 0.9f})
+        for (int k = -8; k <= 8; ++k) {
+            const float a = glm::radians(8.f * static_cast<float>(k));
+            rays.push_back({inside + Vec3{0.f, y - 0.9f, 0.f}, {std::sin(a), 0.f, std::cos(a)}, 12.f});
+        }
+    rays.push_back({{0.f, 0.9f, -10.f}, kForward, 30.f});    // through the car from behind
+    rays.push_back({{0.f, 0.9f, -10.f}, kForward, 5.f});     // ends short of everything
+    rays.push_back({{0.f, 0.9f, 0.f}, Vec3{0.f}, 20.f});     // no direction
+    rays.push_back({{nan, 0.9f, 0.f}, kForward, 20.f});      // not a point
+    rays.push_back({{0.f, 0.9f, 0.f}, kForward, -1.f});      // no length
+    rays.push_back({{4.f, 3.f, 3.f}, {0.f, -1.f, 0.f}, 5.f});  // down onto the ground
+    ASSERT_GT(rays.size(), 32u) << "the fan spans more than one batch";
+
+    struct Filter {
+        const char* name;
+        RayFilter filter;
+    } filters[] = {{"everything", {}}, {"solids", {true, nullptr}}, {"not the own car", {true, car.body}}};
+    for (const Filter& f : filters) {
+        SCOPED_TRACE(f.name);
+        std::vector<RayHit> together(rays.size());
+        std::unique_ptr<bool[]> found(new bool[rays.size()]);
+        s.world->raycasts(rays.data(), rays.size(), together.data(), found.get(), f.filter);
+        int hits = 0;
+        for (std::size_t i = 0; i < rays.size(); ++i) {
+            SCOPED_TRACE(i);
+            RayHit alone;
+            const bool hit = s.world->raycast(rays[i].origin, rays[i].direction, rays[i].length, alone, f.filter);
+            ASSERT_EQ(found[i], hit);
+            if (!hit) continue;
+            ++hits;
+            EXPECT_EQ(together[i].collider, alone.collider);
+            EXPECT_EQ(together[i].rigidBody, alone.rigidBody);
+            EXPECT_FLOAT_EQ(together[i].distance, alone.distance);
+            EXPECT_NEAR(glm::length(together[i].normal - alone.normal), 0.f, 1e-5f);
+            EXPECT_NEAR(glm::length(together[i].point - alone.point), 0.f, 1e-5f);
+        }
+        EXPECT_GT(hits, 20) << "the fan meets things";
+    }
 }
 
 // Two games alive at once: a ray sees only the colliders of its own world,

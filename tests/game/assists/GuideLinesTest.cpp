@@ -74,6 +74,37 @@ TEST(GuideLinesTest, LinesFollowTheSteerAheadOnTheGasAndBehindOnTheBrake) {
     }
 }
 
+// Driving on with the wheel held still, the path's shape stays the same: the
+// lines still ride with the car, on the ground, where the path lies.
+TEST(GuideLinesTest, LinesRideWithTheCarWhileThePathKeepsItsShape) {
+    AssistsWorld world;
+    world.start();
+    GuideLines& lines = world.guideLines();
+    SceneObject& car = *world.car(0);
+    world.hold({Key::UpArrow});
+    world.frames(2);
+    const Vec3 carFrom = car.position(), pieceFrom = lines.leftLine.back()->position();
+    world.frames(60);  // more than a second straight ahead
+    world.hold({});
+    ASSERT_TRUE(lines.shown());
+    EXPECT_GT(glm::distance(car.position(), carFrom), 1.f) << "the car drove on";
+    EXPECT_NEAR(glm::distance(lines.leftLine.back()->position(), pieceFrom), glm::distance(car.position(), carFrom),
+                0.05f)
+        << "the far piece came along";
+    const auto path = guideLines(lines.steerDegrees(), TravelDirection::Forward, footprintOf(world.controller(0)),
+                                 lines.length, static_cast<int>(lines.leftLine.size()));
+    for (int k = 0; k < 2; ++k) {
+        const auto& line = k == 0 ? lines.leftLine : lines.rightLine;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const glm::vec2 expected = 0.5f * (path[k][i] + path[k][i + 1]);
+            const glm::vec2 at = inCarFrame(car, line[i]);
+            EXPECT_NEAR(at.x, expected.x, 0.02f) << "line " << k << " piece " << i;
+            EXPECT_NEAR(at.y, expected.y, 0.02f) << "line " << k << " piece " << i;
+        }
+        EXPECT_LT(line.front()->position().y, 0.1f);
+    }
+}
+
 TEST(GuideLinesTest, ShownByTheStoredChoiceForEachLevel) {
     struct Case {
         const char* name;

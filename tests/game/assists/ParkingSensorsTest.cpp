@@ -2,6 +2,8 @@
 // before a bumper, the beeps and the steady tone, the haptic ticks, the switch.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "game/assists/AssistsWorld.hpp"
 #include "engine/audio/SensorClips.hpp"
 #include "game/parking/BayLineUp.hpp"
@@ -135,6 +137,100 @@ TEST(ParkingSensorsTest, EachStepCloserSendsOneHapticTick) {
         EXPECT_EQ(haptics.pulseCount() - pulses, m.ticks);
     }
     EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "no hit counted among the ticks";
+}
+
+// Moves its object toward -z by `perStep` at each physics step, as a game script would.
+class Closer : public Cloneable<Closer> {
+public:
+    float perStep = 0.01f;
+    void onPhysicsStep() override { object().setPosition(object().position() - Vec3{0.f, 0.f, perStep}); }
+};
+
+// A wall closes in on the car. However many frames fall between the steps, the sensors read
+// the same gaps and take the same steps at each physics step, and what they
+// report after a step is what fresh rays measure then.
+TEST(ParkingSensorsTest, TheSameClearanceGivesTheSameStepAtAnyFrameRate) {
+    struct Rate {
+        const char* name;
+        double frame;  // seconds a frame
+    } rates[] = {{"one frame a step", 0.02}, {"60 Hz", 1.0 / 60.0}, {"144 Hz", 1.0 / 144.0}, {"30 Hz", 1.0 / 30.0}};
+    struct Seen {
+        int step;
+        float gap;  // -1: nothing in range
+    };
+    std::map<long, Seen> reference;  // by physics step since the wall started
+    for (const Rate& r : rates) {
+        SCOPED_TRACE(r.name);
+        AssistsWorld world;
+        world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 1.6f, 1.f});
+        SceneObject* wall = world.placed("Wall");
+        ASSERT_NE(wall, nullptr);
+        PhysicsWorld& physics = *world.runtime->system<PhysicsWorld>();
+        const long start = physics.stepCount();
+        wall->add<Closer>();  // 1.5 m over 150 steps: from 1.6 m to 0.1 m
+        std::map<long, Seen> seen;
+        long last = 0;
+        while (last < 150) {
+            world.runtime->runFrame(r.frame);
+            const long now = physics.stepCount() - start;
+            if (now == last) continue;
+            last = now;
+            const CarGaps& gaps = world.sensors().gaps();
+            const CarGaps fresh = measureGaps(*world.car(0), world.car(0)->get<RigidBody>());
+            ASSERT_EQ(gaps.front.nearest.has_value(), fresh.front.nearest.has_value()) << "step " << now;
+            if (gaps.front.nearest) {
+                EXPECT_FLOAT_EQ(*gaps.front.nearest, *fresh.front.nearest) << "step " << now;
+            }
+            seen[now] = {world.sensors().step(), gaps.front.nearest.value_or(-1.f)};
+        }
+        EXPECT_EQ(seen.rbegin()->second.step, kSteadyStep) << "the wall ends 0.1 m away";
+        if (reference.empty()) {
+            reference = seen;
+            continue;
+        }
+        // At 30 Hz two steps may fall in one frame: compare the steps both runs saw after.
+        int compared = 0;
+        for (const auto& [step, s] : seen) {
+            const auto ref = reference.find(step);
+            if (ref == reference.end()) continue;
+            EXPECT_EQ(s.step, ref->second.step) << "physics step " << step;
+            EXPECT_FLOAT_EQ(s.gap, ref->second.gap) << "physics step " << step;
+            ++compared;
+        }
+        EXPECT_GT(compared, 60);
+    }
+}
+
+// The arcs lie on the ground just past the bumper they speak for, and go with
+// the car when it moves.
+TEST(ParkingSensorsTest, ArcsLieBeforeTheirBumperAndGoWithTheCar) {
+    AssistsWorld world;
+    world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, 0.6f, 1.f});
+    SceneObject& car = *world.car(0);
+    const auto check = [&] {
+        const Vec3 f = glm::normalize(Vec3{car.forward().x, 0.f, car.forward().z});
+        const Vec3 r{f.z, 0.f, -f.x};
+        const auto& pieces = world.sensors().arcPieces;
+        ASSERT_EQ(pieces.size(), 6u * ParkingSensors::kArcPieces);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            SCOPED_TRACE(i);
+            const bool front = i < pieces.size() / 2;
+            EXPECT_EQ(pieces[i]->activeSelf(), front) << "only the front arc has something to show";
+            if (!front) continue;
+            const Vec3 d = pieces[i]->position() - car.position();
+            EXPECT_GT(glm::dot(d, f), AssistsWorld::kBumper);
+            EXPECT_LT(glm::dot(d, f), AssistsWorld::kBumper + 0.6f);
+            EXPECT_LT(std::fabs(glm::dot(d, r)), 0.95f);
+            EXPECT_LT(pieces[i]->position().y, 0.1f) << "on the ground";
+        }
+    };
+    check();
+    const Vec3 before = world.sensors().arcPieces[4]->position();
+    // Half a metre to the side: the wall still spans the bumper.
+    car.setPosition(car.position() + Vec3{0.5f, 0.f, 0.f});
+    world.frames(5);
+    check();
+    EXPECT_NEAR(world.sensors().arcPieces[4]->position().x - before.x, 0.5f, 0.05f);
 }
 
 TEST(ParkingSensorsTest, SwitchedOffTheyStaySilentAndDrawNothing) {

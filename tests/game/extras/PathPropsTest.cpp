@@ -187,6 +187,36 @@ TEST_F(PathPropsTest, MovingAWayPointBendsThePathAtOnce) {
     expectNear(prop->Plot(1.f), {12.f, 1.f, -2.f}, 1e-5f);
 }
 
+// The path passes exactly through each way-point's place in the world, however
+// the route's container is moved, turned and scaled, and wherever a way-point
+// hangs under it (the prop's pose feeds the physics: near is not enough).
+TEST_F(PathPropsTest, ThePathMeetsEachWayPointExactlyUnderAMovedTurnedScaledRoute) {
+    start(kSquare);
+    world().frames(1);
+    SceneObject& holder = world().runtime->createObject("Holder");
+    holder.setLocalPosition({3.3f, 0.7f, -1.9f});
+    holder.setLocalEulerDegrees({3.f, 37.f, -2.f});
+    holder.setLocalScale({1.1f, 0.9f, 1.3f});
+    route->setParent(&holder);
+    route->setLocalPosition({-0.37f, 0.11f, 2.9f});
+    route->setLocalEulerDegrees({0.f, -71.f, 1.5f});
+    route->setLocalScale({0.7f, 1.f, 1.9f});
+    // One way-point a level deeper, under a turned child of the route.
+    SceneObject& bend = world().runtime->createObject("Bend", route);
+    bend.setLocalEulerDegrees({0.f, 13.f, 0.f});
+    bend.setLocalPosition({0.3f, 0.f, 0.1f});
+    route->findChild("WayPoint2")->setParent(&bend);
+    const auto& points = route->get<AIWayPoints>()->waypoints;
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(k);
+        const Vec3 at = prop->Plot(static_cast<float>(k));
+        const Vec3 want = points[k]->position();
+        EXPECT_EQ(at.x, want.x);
+        EXPECT_EQ(at.y, want.y);
+        EXPECT_EQ(at.z, want.z);
+    }
+}
+
 TEST_F(PathPropsTest, ABrokenRouteLeavesThePropWhereItIsWithOneErrorLine) {
     struct Case {
         const char* name;
