@@ -55,7 +55,21 @@ Pool& pool() {
     return *shared;
 }
 
-std::size_t classOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+// Under AddressSanitizer every frame comes from the heap, so a routine resumed
+// after its frame is gone is reported instead of running on a reused frame.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+std::size_t classOf(std::size_t size) { return kPooled ? (size + kGranule - 1) / kGranule - 1 : kClasses; }
 }  // namespace
 
 void* allocate(std::size_t size) {

@@ -34,6 +34,7 @@ WorldState::WorldState() {
     // Room for a crowded lot's touching pairs, so a new contact seldom grows a list mid-level.
     for (auto* pairs : {&previous_, &current_}) pairs->reserve(256);
     events_.reserve(256);
+    nearRays_.reserve(256);  // what lies about a car's sensor rays
 }
 
 void WorldState::makeWorld() {

@@ -9,7 +9,7 @@ namespace quendrel {
 SceneObject* drivenCar(const Runtime& game) {
     HudView* hud = LevelState::hud(game);
     SceneObject* car = hud ? hud->carInPlay().get() : nullptr;
-    if (!hud) return nullptr;
+    if (!car) return nullptr;
     const CarController* controller = car->get<CarController>();
     if (!controller || !controller->isActiveAndEnabled()) return nullptr;
     if (hud->drivingControlsHidden() || hud->endScreenShown()) return nullptr;
