@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git ccache
+  build-essential cmake ninja-build pkg-config git ccache lld
   clang libclang-rt-14-dev llvm
   libsdl2-dev libbullet-dev libopenal-dev libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
