@@ -64,17 +64,8 @@ struct DrawnGame {
 
 bool traceAllocations() { return std::getenv("QUENDREL_ALLOC_TRACE") != nullptr; }
 
-void BM_DrawnFrameAllocations(benchmark::State& state) {
-    DrawnGame game;
-    if (!game.ok) {
-        state.SkipWithError("No offscreen GLES context could be made.");
-        return;
-    }
-    for (int i = 0; i < 120; ++i) {
-        game.runtime->runFrame(app::Program::kFixedFrame);
-        game.renderer.draw(*game.runtime, 1280, 720);
-        game.window->swap();
-    }
+// The measured frames: the game's and the drawing's allocations apart, per frame.
+void countFrames(benchmark::State& state, DrawnGame& game) {
     if (traceAllocations()) {
         void* warm[1];
         backtrace(warm, 1);
@@ -96,6 +87,20 @@ void BM_DrawnFrameAllocations(benchmark::State& state) {
     const double n = static_cast<double>(frames);
     state.counters["game_allocs/frame"] = static_cast<double>(inGame) / n;
     state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
+}
+
+void BM_DrawnFrameAllocations(benchmark::State& state) {
+    DrawnGame game;
+    if (!game.ok) {
+        state.SkipWithError("No offscreen GLES context could be made.");
+        return;
+    }
+    for (int i = 0; i < 120; ++i) {
+        game.runtime->runFrame(app::Program::kFixedFrame);
+        game.renderer.draw(*game.runtime, 1280, 720);
+        game.window->swap();
+    }
+    countFrames(state, game);
 }
 BENCHMARK(BM_DrawnFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(300);
 
@@ -120,28 +125,8 @@ void BM_DrawnMenuWithDialogAllocations(benchmark::State& state) {
         state.SkipWithError("The menu opened no dialog.");
         return;
     }
-    if (traceAllocations()) {
-        void* warm[1];
-        backtrace(warm, 1);
-        alloc_count::tracing = true;
-    }
-    std::uint64_t inGame = 0, inDrawing = 0, frames = 0;
-    for (auto _ : state) {
-        const std::uint64_t a = alloc_count::now();
-        game.runtime->runFrame(app::Program::kFixedFrame);
-        const std::uint64_t b = alloc_count::now();
-        game.renderer.draw(*game.runtime, 1280, 720);
-        glFinish();
-        game.window->swap();
-        inGame += b - a;
-        inDrawing += alloc_count::now() - b;
-        ++frames;
-    }
-    alloc_count::tracing = false;
-    const double n = static_cast<double>(frames);
+    countFrames(state, game);
     state.counters["dialog_open"] = overlays.anyModal() ? 1.0 : 0.0;
-    state.counters["game_allocs/frame"] = static_cast<double>(inGame) / n;
-    state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
 }
 BENCHMARK(BM_DrawnMenuWithDialogAllocations)->Unit(benchmark::kMillisecond)->Iterations(300);
 

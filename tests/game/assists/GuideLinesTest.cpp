@@ -19,6 +19,17 @@ glm::vec2 inCarFrame(SceneObject& car, const Ref<SceneObject>& piece) {
     return {glm::dot(d, r), glm::dot(d, f)};
 }
 
+// Each piece of line k lies mid-way along its stretch of the path.
+template <class Pieces, class Path>
+void expectPiecesOnPath(SceneObject& car, const Pieces& line, const Path& path, int k) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const glm::vec2 expected = 0.5f * (path[i] + path[i + 1]);
+        const glm::vec2 at = inCarFrame(car, line[i]);
+        EXPECT_NEAR(at.x, expected.x, 0.02f) << "line " << k << " piece " << i;
+        EXPECT_NEAR(at.y, expected.y, 0.02f) << "line " << k << " piece " << i;
+    }
+}
+
 TEST(GuideLinesTest, LinesFollowTheSteerAheadOnTheGasAndBehindOnTheBrake) {
     struct Case {
         const char* name;
@@ -53,12 +64,7 @@ TEST(GuideLinesTest, LinesFollowTheSteerAheadOnTheGasAndBehindOnTheBrake) {
                                      static_cast<int>(lines.leftLine.size()));
         for (int k = 0; k < 2; ++k) {
             const auto& line = k == 0 ? lines.leftLine : lines.rightLine;
-            for (std::size_t i = 0; i < line.size(); ++i) {
-                const glm::vec2 expected = 0.5f * (path[k][i] + path[k][i + 1]);
-                const glm::vec2 at = inCarFrame(car, line[i]);
-                EXPECT_NEAR(at.x, expected.x, 0.02f) << "line " << k << " piece " << i;
-                EXPECT_NEAR(at.y, expected.y, 0.02f) << "line " << k << " piece " << i;
-            }
+            expectPiecesOnPath(car, line, path[k], k);
             const glm::vec2 near = inCarFrame(car, line.front()), far = inCarFrame(car, line.back());
             EXPECT_GT(near.y * c.ahead, 1.2f) << "starts by the leading axle";
             EXPECT_GT((far.y - near.y) * c.ahead, 0.5f);
@@ -95,12 +101,7 @@ TEST(GuideLinesTest, LinesRideWithTheCarWhileThePathKeepsItsShape) {
                                  lines.length, static_cast<int>(lines.leftLine.size()));
     for (int k = 0; k < 2; ++k) {
         const auto& line = k == 0 ? lines.leftLine : lines.rightLine;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const glm::vec2 expected = 0.5f * (path[k][i] + path[k][i + 1]);
-            const glm::vec2 at = inCarFrame(car, line[i]);
-            EXPECT_NEAR(at.x, expected.x, 0.02f) << "line " << k << " piece " << i;
-            EXPECT_NEAR(at.y, expected.y, 0.02f) << "line " << k << " piece " << i;
-        }
+        expectPiecesOnPath(car, line, path[k], k);
         EXPECT_LT(line.front()->position().y, 0.1f);
     }
 }
