@@ -98,6 +98,8 @@ void release(void* frame, std::size_t size) {
 }
 
 void prepare() { pool(); }
+
+bool pooled() { return kPooled; }
 }  // namespace routine_pool
 
 void Routine::promise_type::unhandled_exception() {

@@ -36,6 +36,9 @@ void* allocate(std::size_t size);
 void release(void* p, std::size_t size);
 // Makes the first block now rather than at the first routine.
 void prepare();
+// Whether frames come from the kept blocks; under AddressSanitizer each is a
+// heap allocation of its own, so a use after the end is caught.
+bool pooled();
 }  // namespace routine_pool
 
 class Routine {
