@@ -27,8 +27,8 @@ public:
     static constexpr bool& levelComplete = LevelState::levelComplete;
 
     Ref<Text> scoreText;
-    // The car in play, shared with the cars and bays that must know it.
-    Ref<SceneObject> activeCarController;  // the car in play
+    // The car in play; the cars, bays and assists of this game ask for it through LevelState.
+    Ref<SceneObject> activeCarController;
     Ref<SceneObject> activeCameraController;
     Ref<SceneObject> mainControls;
     Ref<SceneObject> pausePanel;
