@@ -8,24 +8,38 @@ namespace quendrel {
 
 ControlKit& ControlKit::of(Runtime& runtime) { return Input::of(runtime).controlKit(); }
 
+namespace {
+// The four driving buttons: their desktop keys and their bit in a recorded frame.
+struct DrivingButton {
+    Key key, altKey;
+    std::uint8_t bit;
+};
+constexpr DrivingButton kGas{Key::UpArrow, Key::W, kGasBit};
+constexpr DrivingButton kBrake{Key::DownArrow, Key::S, kBrakeBit};
+constexpr DrivingButton kLeft{Key::LeftArrow, Key::A, kLeftBit};
+constexpr DrivingButton kRight{Key::RightArrow, Key::D, kRightBit};
+
+// Read several times a frame, so the length picks the one name to compare.
+const DrivingButton* drivingButton(const std::string& name) {
+    switch (name.size()) {
+        case 3: return name == "Gas" ? &kGas : nullptr;
+        case 4: return name == "Left" ? &kLeft : nullptr;
+        case 5: return name == "Brake" ? &kBrake : name == "Right" ? &kRight : nullptr;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
 bool ControlKit::keyFor(const std::string& name) const {
     if (!input_) return false;
-    const Input& in = *input_;
-    if (name == "Gas") return in.keyHeld(Key::UpArrow) || in.keyHeld(Key::W);
-    if (name == "Brake") return in.keyHeld(Key::DownArrow) || in.keyHeld(Key::S);
-    if (name == "Left") return in.keyHeld(Key::LeftArrow) || in.keyHeld(Key::A);
-    if (name == "Right") return in.keyHeld(Key::RightArrow) || in.keyHeld(Key::D);
-    return false;
+    const DrivingButton* b = drivingButton(name);
+    return b && (input_->keyHeld(b->key) || input_->keyHeld(b->altKey));
 }
 
 bool ControlKit::button(const std::string& name) const {
     if (const InputFrame* played = input_ ? input_->playback() : nullptr) {
-        const std::uint8_t bit = name == "Gas"     ? kGasBit
-                                 : name == "Brake" ? kBrakeBit
-                                 : name == "Left"  ? kLeftBit
-                                 : name == "Right" ? kRightBit
-                                                   : 0;
-        return (played->buttons & bit) != 0;
+        const DrivingButton* b = drivingButton(name);
+        return b && (played->buttons & b->bit) != 0;
     }
     if (keyFor(name)) return true;
     for (const Ref<TouchControl>& r : controls())
@@ -55,9 +69,14 @@ const std::vector<Ref<TouchControl>>& ControlKit::controls() const {
     }
     const CacheKey key{runtime_->clock().frame(), runtime_->objectCount()};
     if (!cacheValid_ || key.frame != cacheKey_.frame || key.objects != cacheKey_.objects) {
-        cache_.clear();
         runtime_->collectComponents(found_);
-        for (TouchControl* c : found_) cache_.emplace_back(c);
+        // Most frames find the same controls: keep their references then.
+        bool same = found_.size() == cache_.size();
+        for (std::size_t i = 0; same && i < found_.size(); ++i) same = cache_[i].get() == found_[i];
+        if (!same) {
+            cache_.clear();
+            for (TouchControl* c : found_) cache_.emplace_back(c);
+        }
         cacheKey_ = key;
         cacheValid_ = true;
     }

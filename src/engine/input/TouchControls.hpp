@@ -19,7 +19,8 @@ public:
     virtual float axis(const std::string& /*axisName*/) const { return 0.f; }
 
     // Once per frame with the fingers that belong to this control and are still
-    // down; rect is where the control is on the screen this frame.
+    // down; rect is where the control is on the screen this frame while a finger
+    // is on it, and empty when none is (working it out walks the object).
     virtual void updateControl(std::span<const Touch* const> fingers, const ScreenRect& rect, float realDt) = 0;
     // Forgets fingers and snaps back at rest (hidden, disabled, focus lost).
     virtual void resetControl() = 0;

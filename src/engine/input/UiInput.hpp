@@ -14,6 +14,7 @@
 namespace quendrel {
 
 class Runtime;
+class Button;
 class TouchControl;
 
 class UiInput {
@@ -25,18 +26,31 @@ public:
     void releaseAll();
 
 private:
+    // What a finger belongs to, kept by type so a frame needs no casts; at most
+    // one is set, none when the finger landed on nothing or was let go.
     struct Claim {
-        Ref<UiElement> element;  // empty: the finger landed on nothing or was let go
+        Ref<Button> button;
+        Ref<TouchControl> control;
+        void letGo() {
+            button = nullptr;
+            control = nullptr;
+        }
     };
-    UiElement* topmostAt(glm::vec2 pixels, glm::vec2 screen) const;
+    struct Hit {
+        Button* button = nullptr;
+        TouchControl* control = nullptr;
+    };
+    Hit topmostAt(glm::vec2 pixels, glm::vec2 screen);
+    bool createdLater(const UiElement& a, const UiElement& b);
     void updateButtons(const std::vector<Touch>& touches, glm::vec2 screen);
     void updateControls(const std::vector<Touch>& touches, glm::vec2 screen, float realDt);
 
     Runtime& runtime_;
     FlatMap<int, Claim> claims_;  // by finger id
     // Kept between frames, so a frame's lookups allocate nothing once grown.
-    mutable std::vector<UiElement*> elements_;
+    std::vector<Button*> buttons_;
     std::vector<TouchControl*> controls_;
+    std::vector<UiElement*> elements_;
     std::vector<const Touch*> fingers_;
     std::vector<int> down_;
 };

@@ -11,6 +11,8 @@
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
 
 using namespace quendrel;
 
@@ -255,6 +257,113 @@ TEST_F(ControlKitTest, EachRuntimesKitReadsOnlyItsOwnFingersAndKeys) {
     both();
     EXPECT_FALSE(kit().button("Gas"));
     EXPECT_TRUE(otherKit.button("Gas")) << "the other game's finger stays down";
+}
+
+// Buttons and touch controls are one stack: a finger goes to the topmost of
+// either kind, whatever kind lies under it.
+TEST(UiFingerRoutingTest, AFingerGoesToTheTopmostButtonOrControlUnderIt) {
+    struct Layer {
+        char kind;  // 'b' button, 'p' pedal, 'i' picture (takes no fingers)
+        int order;
+        bool under = true;  // under the finger, or away from it
+        bool enabled = true;
+        bool active = true;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Layer> layers;  // in creation order
+        int owner;                  // index of the layer that gets the finger, -1 none
+    } cases[] = {
+        {"equal order: a pedal created after a button is on top", {{'b', 0}, {'p', 0}}, 1},
+        {"equal order: a button created after a pedal is on top", {{'p', 0}, {'b', 0}}, 1},
+        {"a higher button covers a later pedal", {{'b', 1}, {'p', 0}}, 0},
+        {"a higher pedal covers a later button", {{'p', 1}, {'b', 0}}, 0},
+        {"a disabled pedal lets the button below have it", {{'b', 0}, {'p', 0, true, false}}, 0},
+        {"a hidden button lets the pedal below have it", {{'p', 0}, {'b', 0, true, true, false}}, 0},
+        {"a higher element elsewhere does not cover", {{'p', 0}, {'b', 5, false}, {'p', 3, false}}, 0},
+        {"a picture on top takes nothing", {{'b', 0}, {'i', 9}}, 0},
+        {"the latest of equals over several of each kind",
+         {{'b', 2}, {'p', 2}, {'b', 1}, {'p', 2}, {'b', 2}, {'p', 0}}, 4},
+        {"the latest of equals, a pedal last", {{'p', 2}, {'b', 2}, {'p', 2}, {'b', 1}}, 2},
+        {"only disabled layers: nothing", {{'b', 0, true, false}, {'p', 0, true, false}}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime rt;
+        Input& input = Input::of(rt);
+        std::vector<UiElement*> made;
+        std::vector<int> clicks(c.layers.size(), 0);
+        for (std::size_t i = 0; i < c.layers.size(); ++i) {
+            const Layer& l = c.layers[i];
+            SceneObject& o = rt.createObject("layer " + std::to_string(i));
+            UiElement* e = nullptr;
+            if (l.kind == 'b') {
+                Button& b = o.add<Button>();
+                b.onClick = [&clicks, i] { ++clicks[i]; };
+                e = &b;
+            } else if (l.kind == 'p') {
+                TouchButton& p = o.add<TouchButton>();
+                p.name = "pedal " + std::to_string(i);
+                e = &p;
+            } else {
+                e = &o.add<Image>();
+            }
+            e->order = l.order;
+            e->size = {0.2f, 0.2f};
+            e->offset = l.under ? glm::vec2(0.f) : glm::vec2(0.5f, 0.f);
+            e->setEnabled(l.enabled);
+            o.setActive(l.active);
+            made.push_back(e);
+        }
+        const glm::vec2 at = rt.screenSize() * 0.5f;
+        input.touchDown(1, at);
+        rt.runFrame(kFrame);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const bool owns = static_cast<int>(i) == c.owner;
+            if (auto* b = dynamic_cast<Button*>(made[i])) {
+                EXPECT_EQ(b->pressed(), owns) << "button " << i;
+            } else if (auto* p = dynamic_cast<TouchButton*>(made[i])) {
+                EXPECT_EQ(p->held(), owns) << "pedal " << i;
+            }
+        }
+        input.touchUp(1, at);
+        rt.runFrame(kFrame);
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            const bool clicked = static_cast<int>(i) == c.owner && c.layers[i].kind == 'b';
+            EXPECT_EQ(clicks[i], clicked ? 1 : 0) << "clicks of layer " << i;
+        }
+    }
+}
+
+// A finger keeps to what it went down on by kind: a button destroyed under it
+// leaves the finger spent, and a pedal that shows up later under it stays up.
+TEST(UiFingerRoutingTest, AClaimOutlivesNothingItWasMadeFor) {
+    Runtime rt;
+    Input& input = Input::of(rt);
+    int clicks = 0;
+    SceneObject& buttonObject = rt.createObject("button");
+    Button& button = buttonObject.add<Button>();
+    button.size = {0.2f, 0.2f};
+    button.onClick = [&clicks] { ++clicks; };
+    const glm::vec2 at = rt.screenSize() * 0.5f;
+    input.touchDown(1, at);
+    rt.runFrame(kFrame);
+    ASSERT_TRUE(button.pressed());
+    rt.destroy(buttonObject);
+    TouchButton& pedal = rt.createObject("pedal").add<TouchButton>();
+    pedal.name = "Gas";
+    pedal.size = {0.2f, 0.2f};
+    pedal.order = 1;
+    rt.runFrame(kFrame);
+    input.touchMove(1, at + glm::vec2(2.f, 0.f));
+    rt.runFrame(kFrame);
+    EXPECT_FALSE(pedal.held()) << "the finger went down on the button, not the pedal";
+    input.touchUp(1, at);
+    rt.runFrame(kFrame);
+    EXPECT_EQ(clicks, 0);
+    input.touchDown(2, at);
+    rt.runFrame(kFrame);
+    EXPECT_TRUE(pedal.held()) << "a new finger finds the pedal";
 }
 
 }  // namespace
