@@ -69,27 +69,29 @@ void ThreeCars::onFrame() {
 }
 
 void ThreeCars::fill(const Bay& b) {
-    showBar(LevelState::hud(runtime()), b.number, true);
+    HudView* hud = LevelState::hud(runtime());
+    showBar(hud, b.number, true);
     b.timer += runtime().clock().deltaTime();
     // Set before the cap: the frame that completes the bar shows it full.
-    setBarFill(LevelState::hud(runtime()), b.number, b.timer * 0.5f);
+    setBarFill(hud, b.number, b.timer * 0.5f);
     if (b.timer >= kFillSeconds) {
         b.timer = kFillSeconds;
-        showBar(LevelState::hud(runtime()), b.number, false);
+        showBar(hud, b.number, false);
         if (!b.started) {
             startFreezeRoutine(b.number);
-            showMainControls(LevelState::hud(runtime()), false);
+            showMainControls(hud, false);
             b.started = true;
         }
     }
 }
 
 void ThreeCars::drain(const Bay& b) {
+    HudView* hud = LevelState::hud(runtime());
     b.timer -= runtime().clock().deltaTime();
-    setBarFill(LevelState::hud(runtime()), b.number, b.timer * 0.5f);
+    setBarFill(hud, b.number, b.timer * 0.5f);
     if (b.timer <= 0.f) {
         b.timer = 0.f;
-        showBar(LevelState::hud(runtime()), b.number, false);
+        showBar(hud, b.number, false);
     }
 }
 
