@@ -8,20 +8,14 @@
 
 #include "render/CountedAllocations.hpp"
 #include "render/FontAtlas.hpp"
+#include "render/LoadedFont.hpp"
 #include "render/OverlayLayout.hpp"
 
 using namespace quendrel;
 
 namespace {
 
-const render::FontAtlas& font() {
-    static render::FontAtlas atlas = [] {
-        render::FontAtlas f;
-        f.load();
-        return f;
-    }();
-    return atlas;
-}
+const render::FontAtlas& font() { return testing_support::loadedFont(); }
 
 std::vector<Overlay> overlays() {
     std::vector<Overlay> all;

@@ -18,6 +18,7 @@
 #include "game/hud/General.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "render/FontAtlas.hpp"
+#include "render/LoadedFont.hpp"
 #include "render/OverlayLayout.hpp"
 #include "render/TextFit.hpp"
 #include "support/MenuWorld.hpp"
@@ -43,14 +44,7 @@ const Shape kShapes[] = {
 constexpr float kReadableLine = 0.032f;
 constexpr float kSlack = 0.5f;  // pixels
 
-const render::FontAtlas& font() {
-    static render::FontAtlas atlas = [] {
-        render::FontAtlas f;
-        f.load();
-        return f;
-    }();
-    return atlas;
-}
+const render::FontAtlas& font() { return testing_support::loadedFont(); }
 
 std::string describe(const ScreenRect& r) {
     std::ostringstream out;
