@@ -14,7 +14,7 @@ bool earlier(const ComponentIndex::Entry& e, std::uint64_t order) { return e.ord
 ComponentIndex::ComponentIndex() = default;
 ComponentIndex::~ComponentIndex() = default;
 
-std::size_t ComponentIndex::nextSlot() {
+std::size_t nextComponentTypeSlot() {
     static std::atomic<std::size_t> next{0};
     return next.fetch_add(1);
 }
@@ -27,12 +27,13 @@ ComponentIndex::List& ComponentIndex::addList(std::size_t slot, Cast cast) {
     return *lists_.back();
 }
 
+ComponentTypeRow& ComponentIndex::rowOf(Component& c) {
+    if (!c.indexRow_) c.indexRow_ = &rows_[std::type_index(typeid(c))];
+    return *c.indexRow_;
+}
+
 const ComponentTypeRow& ComponentIndex::rowFor(Component& c) {
-    ComponentTypeRow* row = c.indexRow_;
-    if (!row) {
-        row = &rows_[std::type_index(typeid(c))];
-        c.indexRow_ = row;
-    }
+    ComponentTypeRow* row = &rowOf(c);
     for (; row->checked < lists_.size(); ++row->checked) {
         if (void* as = lists_[row->checked]->cast(&c))
             row->hits.emplace_back(row->checked, static_cast<char*>(as) - reinterpret_cast<char*>(&c));

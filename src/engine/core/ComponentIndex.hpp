@@ -14,16 +14,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/ComponentType.hpp"
+
 namespace quendrel {
 
 class Component;
-
-// Where a concrete component type sits in an index's lists: its offset as each
-// list's type, or none. Learnt once per concrete type and list.
-struct ComponentTypeRow {
-    std::size_t checked = 0;  // lists tested so far
-    std::vector<std::pair<std::size_t, std::ptrdiff_t>> hits;
-};
 
 class ComponentIndex {
 public:
@@ -44,9 +39,12 @@ public:
     // component that is not destroyed, for the first lookup of a type.
     template <class T, class All>
     const std::vector<Entry>& of(const All& all) {
-        static const std::size_t slot = nextSlot();
-        return listFor(slot, &castTo<T>, all);
+        return listFor(componentTypeSlot<T>(), &castTo<T>, all);
     }
+
+    // What the index has learnt about the component's concrete type (kept on
+    // the component after the first ask).
+    ComponentTypeRow& rowOf(Component& c);
 
     // A component is findable now, or no longer is.
     void becameFindable(Component& c);
@@ -63,7 +61,6 @@ private:
     static void* castTo(Component* c) {
         return dynamic_cast<T*>(c);
     }
-    static std::size_t nextSlot();
 
     template <class All>
     const std::vector<Entry>& listFor(std::size_t slot, Cast cast, const All& all) {

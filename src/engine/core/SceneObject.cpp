@@ -25,6 +25,14 @@ void SceneObject::attach(std::unique_ptr<Component> component) {
     if (!runtime_->building_ && activeInHierarchy_ && !destroyed_) runtime_->createComponent(c);
 }
 
+void* SceneObject::learnAs(Component& c, std::size_t slot, Cast cast) const {
+    ComponentTypeRow& row = runtime_->index_.rowOf(c);
+    void* as = cast(&c);
+    if (slot >= row.asType.size()) row.asType.resize(slot + 1, ComponentTypeRow::kUnknown);
+    row.asType[slot] = as ? static_cast<char*>(as) - reinterpret_cast<char*>(&c) : ComponentTypeRow::kNotA;
+    return as;
+}
+
 bool SceneObject::removeBeforeCreation(Component& component) {
     if (component.created_ || component.object_ != this) return false;
     auto owned = std::find_if(components_.begin(), components_.end(),

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ComponentType.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 
@@ -79,10 +80,20 @@ public:
         attach(std::move(owned));
         return ref;
     }
+    // The first live component that is a T. Each concrete type is cast once
+    // per looked-up type; after that the answer is read from its type's row.
     template <class T>
     T* get() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        const std::size_t slot = componentTypeSlot<T>();
+        for (auto& c : components_) {
+            if (c->destroyed_) continue;
+            const ComponentTypeRow* row = c->indexRow_;
+            const std::ptrdiff_t offset = row ? row->offsetAs(slot) : ComponentTypeRow::kUnknown;
+            if (offset == ComponentTypeRow::kNotA) continue;
+            void* as = offset == ComponentTypeRow::kUnknown ? learnAs(*c, slot, &castTo<T>)
+                                                              : reinterpret_cast<char*>(c.get()) + offset;
+            if (as) return static_cast<T*>(as);
+        }
         return nullptr;
     }
     template <class T>
@@ -103,6 +114,13 @@ public:
 
 private:
     friend class Runtime;
+    using Cast = void* (*)(Component*);
+    template <class T>
+    static void* castTo(Component* c) {
+        return dynamic_cast<T*>(c);
+    }
+    // Casts once and keeps the answer in the component's type row.
+    void* learnAs(Component& c, std::size_t slot, Cast cast) const;
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
 
