@@ -29,6 +29,15 @@ void Component::stopAllRoutines() {
     if (object_) runtime().routines().stopOwnedBy(this);
 }
 
+void Component::onFrame() { leaveHookWalk(ParticipantList::kFrame); }
+void Component::onAfterFrame() { leaveHookWalk(ParticipantList::kAfterFrame); }
+void Component::onPhysicsStep() { leaveHookWalk(ParticipantList::kPhysicsStep); }
+
+void Component::leaveHookWalk(std::uint8_t walk) {
+    idleHooks_ |= walk;
+    runtime().walkLeft(walk);
+}
+
 void Component::updateParticipation() {
     if (!object_) return;
     const bool should = created_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
@@ -36,11 +45,11 @@ void Component::updateParticipation() {
     const LiveRuntimes::Running running(runtime());
     participating_ = should;
     if (should) {
-        runtime().participants_.join(*this);
+        runtime().joinWalks(*this);
         onActivated();
         if (!started_) runtime().pendingStart_.push_back(this);
     } else {
-        runtime().participants_.left();
+        runtime().leftWalks();
         onDeactivated();
     }
 }

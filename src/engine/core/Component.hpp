@@ -45,10 +45,8 @@ public:
     virtual void onCreate() {}
     // Once, before the first frame in which the component is enabled.
     virtual void onFirstFrame() {}
-    // Every frame / after all per-frame steps / every fixed physics step.
-    virtual void onFrame() {}
-    virtual void onAfterFrame() {}
-    virtual void onPhysicsStep() {}
+    // Every frame / after all per-frame steps / every fixed physics step: see
+    // the private section (the frame loop alone calls them).
     // Physics reports for colliders on this object or on its rigid body's object.
     virtual void onContactStart(const Contact&) {}
     virtual void onTriggerStay(Collider&) {}
@@ -61,6 +59,14 @@ public:
     virtual void onDestroy() {}
 
 private:
+    // The per-frame hooks. Their defaults take the component off that hook's
+    // walk for good, so the frame loop visits only the components that use
+    // it; they are private so that no override can call them as its base.
+    virtual void onFrame();
+    virtual void onAfterFrame();
+    virtual void onPhysicsStep();
+    void leaveHookWalk(std::uint8_t walk);
+
     friend class SceneObject;
     friend class Runtime;
     friend class ComponentIndex;
@@ -71,7 +77,8 @@ private:
     std::uint64_t order_ = 0;                   // creation number in its runtime
     ComponentTypeRow* indexRow_ = nullptr;      // its concrete type's row in the index
     bool findable_ = false;                     // listed in the index
-    bool listed_ = false;                       // in the participant list
+    std::uint8_t listedIn_ = 0;                 // the participant lists it is in, by their bits
+    std::uint8_t idleHooks_ = 0;                // the hook walks it left, by their bits
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -28,8 +28,12 @@ ComponentIndex::List& ComponentIndex::addList(std::size_t slot, Cast cast) {
 }
 
 ComponentTypeRow& ComponentIndex::rowOf(Component& c) {
-    if (!c.indexRow_) c.indexRow_ = &rows_[std::type_index(typeid(c))];
-    return *c.indexRow_;
+    if (c.indexRow_) return *c.indexRow_;
+    ComponentTypeRow& row = rows_[std::type_index(typeid(c))];
+    // Room for every type the game looks up, so learning one later takes no allocation.
+    if (row.asType.capacity() < ComponentTypeRow::kReservedSlots) row.asType.reserve(ComponentTypeRow::kReservedSlots);
+    c.indexRow_ = &row;
+    return row;
 }
 
 const ComponentTypeRow& ComponentIndex::rowFor(Component& c) {

@@ -31,6 +31,7 @@ struct ComponentTypeRow {
     static constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::min();
     static constexpr std::ptrdiff_t kNotA = kUnknown + 1;
     std::vector<std::ptrdiff_t> asType;
+    static constexpr std::size_t kReservedSlots = 256;
 
     std::ptrdiff_t offsetAs(std::size_t slot) const { return slot < asType.size() ? asType[slot] : kUnknown; }
 };

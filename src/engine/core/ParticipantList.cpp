@@ -6,9 +6,11 @@
 
 namespace quendrel {
 
+bool ParticipantList::keeps(const Component& c) const { return c.participating_ && !(c.idleHooks_ & bit_); }
+
 void ParticipantList::join(Component& c) {
-    if (c.listed_) return;
-    c.listed_ = true;
+    if ((c.listedIn_ & bit_) || (c.idleHooks_ & bit_)) return;
+    c.listedIn_ |= bit_;
     const auto at = std::upper_bound(items_.begin(), items_.end(), c.order_,
                                      [](std::uint64_t order, const Component* x) { return order < x->order_; });
     const std::ptrdiff_t index = at - items_.begin();
@@ -22,9 +24,9 @@ void ParticipantList::tidy() {
     if (leavers_ == 0) return;
     leavers_ = 0;
     if (walks_.empty()) {
-        std::erase_if(items_, [](Component* c) {
-            if (c->participating_) return false;
-            c->listed_ = false;
+        std::erase_if(items_, [this](Component* c) {
+            if (keeps(*c)) return false;
+            c->listedIn_ &= static_cast<std::uint8_t>(~bit_);
             return true;
         });
         return;
@@ -34,7 +36,7 @@ void ParticipantList::tidy() {
     std::size_t out = 0;
     for (std::size_t i = 0; i < items_.size(); ++i) {
         Component* c = items_[i];
-        const bool keep = c->participating_;
+        const bool keep = keeps(*c);
         for (std::size_t w = 0; w < walks_.size(); ++w) {
             if (static_cast<std::ptrdiff_t>(i) < *walks_[w] && keep) ++kept[w];
             if (static_cast<std::ptrdiff_t>(i) == *walks_[w]) keptAt[w] = keep;
@@ -42,7 +44,7 @@ void ParticipantList::tidy() {
         if (keep) {
             items_[out++] = c;
         } else {
-            c->listed_ = false;
+            c->listedIn_ &= static_cast<std::uint8_t>(~bit_);
         }
     }
     items_.resize(out);

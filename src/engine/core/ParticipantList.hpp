@@ -16,10 +16,15 @@ class Component;
 
 class ParticipantList {
 public:
-    ParticipantList() { walks_.reserve(4); }
+    // Each list's bit in a component's flags. The hook lists leave out the
+    // components that left that hook to its default.
+    static constexpr std::uint8_t kAll = 1, kFrame = 2, kAfterFrame = 4, kPhysicsStep = 8;
+
+    explicit ParticipantList(std::uint8_t bit) : bit_(bit) { walks_.reserve(4); }
 
     void join(Component& c);
-    // The component stopped taking part; it is dropped at the next tidy-up.
+    // The component stopped taking part (or left this hook); it is dropped at
+    // the next tidy-up.
     void left() { ++leavers_; }
     // Drops every component that no longer takes part (destroyed ones included).
     void tidy();
@@ -33,6 +38,11 @@ public:
         for (; at < static_cast<std::ptrdiff_t>(items_.size()); ++at) fn(*items_[static_cast<std::size_t>(at)]);
     }
     std::size_t size() const { return items_.size(); }
+    // Room for as many as another list holds room for, so a list that never
+    // outgrows that one never allocates when it grows.
+    void reserveLike(const ParticipantList& other) {
+        if (items_.capacity() < other.items_.capacity()) items_.reserve(other.items_.capacity());
+    }
 
 private:
     struct Walk {
@@ -43,6 +53,9 @@ private:
         ParticipantList& list;
     };
 
+    bool keeps(const Component& c) const;
+
+    std::uint8_t bit_;
     std::vector<Component*> items_;
     std::vector<std::ptrdiff_t*> walks_;  // positions of the walks under way
     std::size_t leavers_ = 0;

@@ -132,6 +132,8 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 // ------------------------------------------------------- component life
 
 void Runtime::registerComponent(Component& c) {
+    // Its type's row now, while the scene is built, so lookups during play find it made.
+    index_.rowOf(c);
     c.order_ = nextOrder_++;
     components_.push_back(&c);
     refreshFindable(c);
@@ -202,6 +204,37 @@ void Runtime::startPending() {
     pendingStart_.clear();
 }
 
+void Runtime::joinWalks(Component& c) {
+    participants_.join(c);
+    // The hook walks are subsets of everyone: they grow only when it does.
+    framers_.reserveLike(participants_);
+    afterFramers_.reserveLike(participants_);
+    steppers_.reserveLike(participants_);
+    framers_.join(c);
+    afterFramers_.join(c);
+    steppers_.join(c);
+}
+
+void Runtime::leftWalks() {
+    participants_.left();
+    framers_.left();
+    afterFramers_.left();
+    steppers_.left();
+}
+
+void Runtime::walkLeft(std::uint8_t walk) {
+    if (walk == ParticipantList::kFrame) framers_.left();
+    if (walk == ParticipantList::kAfterFrame) afterFramers_.left();
+    if (walk == ParticipantList::kPhysicsStep) steppers_.left();
+}
+
+void Runtime::tidyWalks() {
+    participants_.tidy();
+    framers_.tidy();
+    afterFramers_.tidy();
+    steppers_.tidy();
+}
+
 // ------------------------------------------------------------ the loop
 
 void Runtime::runFrame(double realSeconds) {
@@ -211,6 +244,9 @@ void Runtime::runFrame(double realSeconds) {
     clock_.beginFrame(realSeconds);
     for (auto& s : systems_) s->beginFrame();
     startPending();
+    // Only focus changes walk everyone: its leavers are dropped here instead,
+    // so the list keeps the size the hook walks have room for.
+    participants_.tidy();
 
     // Steps are counted from the scene's load, so a scene played again with the
     // same frames steps at the same frames, whatever time the program has run.
@@ -223,11 +259,11 @@ void Runtime::runFrame(double realSeconds) {
     }
     startPending();
 
-    participants_.forEach([](Component& c) {
+    framers_.forEach([](Component& c) {
         if (c.participating_ && c.started_) c.onFrame();
     });
     routines_.resumeDue();
-    participants_.forEach([](Component& c) {
+    afterFramers_.forEach([](Component& c) {
         if (c.participating_ && c.started_) c.onAfterFrame();
     });
     if (draw_) draw_();
@@ -242,7 +278,7 @@ void Runtime::runFrames(int count, double realSecondsEach) {
 
 void Runtime::runPhysicsStep() {
     clock_.enterPhysicsStep(physicsClock_);
-    participants_.forEach([](Component& c) {
+    steppers_.forEach([](Component& c) {
         if (c.participating_ && c.started_) c.onPhysicsStep();
     });
     for (auto& s : systems_) s->physicsStep(FrameClock::kFixedStep);
@@ -334,7 +370,7 @@ void Runtime::sweepDestroyed() {
                 routines_.stopOwnedBy(&c);
                 if (c.participating_) {
                     c.participating_ = false;
-                    participants_.left();
+                    leftWalks();
                     c.onDeactivated();
                 }
                 if (c.created_) c.onDestroy();
@@ -351,7 +387,7 @@ void Runtime::sweepDestroyed() {
             for (SceneObject* child : o->children_)
                 if (!child->destroyed_) child->parent_ = nullptr;  // not reached: children go with parents
         }
-        participants_.tidy();
+        tidyWalks();
         components_.erase(
             std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),
             components_.end());

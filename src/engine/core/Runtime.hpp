@@ -170,6 +170,10 @@ private:
     void startPending();
     void objectActivationChanged(SceneObject& object);
     void componentEnabledChanged(Component& c);
+    void joinWalks(Component& c);
+    void leftWalks();
+    void walkLeft(std::uint8_t walk);
+    void tidyWalks();
 
     void runPhysicsStep();
     void finishFrame();
@@ -204,7 +208,12 @@ private:
     std::uint64_t nextObjectOrder_ = 0;
     std::vector<Component*> components_;                 // creation order
     mutable ComponentIndex index_;
-    ParticipantList participants_;
+    // Everyone taking part (focus, physics reports), and the walks of the
+    // three per-frame hooks, each without the components that leave it idle.
+    ParticipantList participants_{ParticipantList::kAll};
+    ParticipantList framers_{ParticipantList::kFrame};
+    ParticipantList afterFramers_{ParticipantList::kAfterFrame};
+    ParticipantList steppers_{ParticipantList::kPhysicsStep};
     std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pendingStart_;
     std::size_t destroyedCount_ = 0;

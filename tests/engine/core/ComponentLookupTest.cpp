@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FrameClock.hpp"
 #include "engine/core/Runtime.hpp"
 
 using namespace quendrel;
@@ -223,6 +224,92 @@ TEST(ComponentLookupTest, ComponentsSwitchedBackOnRejoinTheWalkInCreationOrder) 
     journal.clear();
     rt.runFrame(0.02);
     EXPECT_EQ(journal, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// Components that use only some of the per-frame hooks: each hook reaches
+// exactly its users, in creation order, however often they switch; the ones
+// that leave a hook to its default are never called for it again.
+class Stepper : public Cloneable<Stepper> {
+public:
+    std::string name;
+    void onPhysicsStep() override { journal.push_back(name + ".step"); }
+};
+class Late : public Cloneable<Late> {
+public:
+    std::string name;
+    void onAfterFrame() override { journal.push_back(name + ".after"); }
+};
+class Busy : public Cloneable<Busy, Actor> {
+public:
+    void onPhysicsStep() override { journal.push_back(name + ".step"); }
+    void onAfterFrame() override { journal.push_back(name + ".after"); }
+};
+
+TEST(ComponentLookupTest, EachHookReachesItsUsersThroughSwitchesAndNoOneElse) {
+    Runtime rt;
+    auto named = [&rt](auto& c, const std::string& name) -> decltype(c) {
+        c.name = name;
+        return c;
+    };
+    rt.createObject("p1").add<Plain>();
+    Actor& a = actor(rt, "a");
+    Late& l = named(rt.createObject("l").add<Late>(), "l");
+    Stepper& s = named(rt.createObject("s").add<Stepper>(), "s");
+    Busy& b = named(rt.createObject("b").add<Busy>(), "b");
+    Plain& p2 = rt.createObject("p2").add<Plain>();
+    const std::vector<std::string> everyone{"s.step", "b.step", "a", "b", "l.after", "b.after"};
+    const double frame = FrameClock::kFixedStep;  // one physics step a frame
+    struct Switch {
+        const char* what;
+        std::function<void()> off, on;
+        std::vector<std::string> whileOff;
+    };
+    const std::vector<Switch> switches = {
+        {"the busy one disabled", [&] { b.setEnabled(false); }, [&] { b.setEnabled(true); },
+         {"s.step", "a", "l.after"}},
+        {"the late one's object hidden", [&] { l.object().setActive(false); }, [&] { l.object().setActive(true); },
+         {"s.step", "b.step", "a", "b", "b.after"}},
+        {"the stepper and the actor off", [&] {
+             s.setEnabled(false);
+             a.object().setActive(false);
+         },
+         [&] {
+             a.object().setActive(true);
+             s.setEnabled(true);
+         },
+         {"b.step", "b", "l.after", "b.after"}},
+        {"the idle ones switched", [&] {
+             p2.setEnabled(false);
+             p2.object().setActive(false);
+         },
+         [&] {
+             p2.object().setActive(true);
+             p2.setEnabled(true);
+         },
+         everyone},
+    };
+    for (int warm = 0; warm < 3; ++warm) rt.runFrame(frame);
+    journal.clear();
+    rt.runFrame(frame);
+    ASSERT_EQ(journal, everyone);
+    for (const Switch& sw : switches) {
+        sw.off();
+        journal.clear();
+        rt.runFrame(frame);
+        EXPECT_EQ(journal, sw.whileOff) << sw.what;
+        sw.on();
+        journal.clear();
+        rt.runFrame(frame);
+        EXPECT_EQ(journal, everyone) << sw.what << ", back on";
+    }
+    // A copy joins every walk it uses in its place: after the originals.
+    Busy& copy = *rt.instantiate(b.object()).get<Busy>();
+    copy.name = "copy";
+    rt.runFrame(frame);
+    journal.clear();
+    rt.runFrame(frame);
+    EXPECT_EQ(journal, (std::vector<std::string>{"s.step", "b.step", "copy.step", "a", "b", "copy", "l.after",
+                                                 "b.after", "copy.after"}));
 }
 
 class Loader : public Cloneable<Loader> {
