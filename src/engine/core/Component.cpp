@@ -49,7 +49,7 @@ void Component::updateParticipation() {
         onActivated();
         if (!started_) runtime().pendingStart_.push_back(this);
     } else {
-        runtime().leftWalks();
+        runtime().leftWalks(*this);
         onDeactivated();
     }
 }

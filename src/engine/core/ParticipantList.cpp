@@ -8,8 +8,15 @@ namespace quendrel {
 
 bool ParticipantList::keeps(const Component& c) const { return c.participating_ && !(c.idleHooks_ & bit_); }
 
+void ParticipantList::leftBy(const Component& c) {
+    if (c.listedIn_ & bit_) ++leavers_;
+}
+
 void ParticipantList::join(Component& c) {
     if ((c.listedIn_ & bit_) || (c.idleHooks_ & bit_)) return;
+    // Full: the leavers make room first (a list walked only now and then,
+    // like everyone's, is tidied here rather than growing).
+    if (items_.size() == items_.capacity() && leavers_ > 0) tidy();
     c.listedIn_ |= bit_;
     const auto at = std::upper_bound(items_.begin(), items_.end(), c.order_,
                                      [](std::uint64_t order, const Component* x) { return order < x->order_; });

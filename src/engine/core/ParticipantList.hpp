@@ -26,6 +26,7 @@ public:
     // The component stopped taking part (or left this hook); it is dropped at
     // the next tidy-up.
     void left() { ++leavers_; }
+    void leftBy(const Component& c);
     // Drops every component that no longer takes part (destroyed ones included).
     void tidy();
 

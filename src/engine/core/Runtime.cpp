@@ -215,11 +215,12 @@ void Runtime::joinWalks(Component& c) {
     steppers_.join(c);
 }
 
-void Runtime::leftWalks() {
-    participants_.left();
-    framers_.left();
-    afterFramers_.left();
-    steppers_.left();
+void Runtime::leftWalks(const Component& c) {
+    // Only the lists it is in have anything to drop.
+    participants_.leftBy(c);
+    framers_.leftBy(c);
+    afterFramers_.leftBy(c);
+    steppers_.leftBy(c);
 }
 
 void Runtime::walkLeft(std::uint8_t walk) {
@@ -244,9 +245,6 @@ void Runtime::runFrame(double realSeconds) {
     clock_.beginFrame(realSeconds);
     for (auto& s : systems_) s->beginFrame();
     startPending();
-    // Only focus changes walk everyone: its leavers are dropped here instead,
-    // so the list keeps the size the hook walks have room for.
-    participants_.tidy();
 
     // Steps are counted from the scene's load, so a scene played again with the
     // same frames steps at the same frames, whatever time the program has run.
@@ -370,7 +368,7 @@ void Runtime::sweepDestroyed() {
                 routines_.stopOwnedBy(&c);
                 if (c.participating_) {
                     c.participating_ = false;
-                    leftWalks();
+                    leftWalks(c);
                     c.onDeactivated();
                 }
                 if (c.created_) c.onDestroy();

@@ -171,7 +171,7 @@ private:
     void objectActivationChanged(SceneObject& object);
     void componentEnabledChanged(Component& c);
     void joinWalks(Component& c);
-    void leftWalks();
+    void leftWalks(const Component& c);
     void walkLeft(std::uint8_t walk);
     void tidyWalks();
 

@@ -247,7 +247,7 @@ public:
 
 TEST(ComponentLookupTest, EachHookReachesItsUsersThroughSwitchesAndNoOneElse) {
     Runtime rt;
-    auto named = [&rt](auto& c, const std::string& name) -> decltype(c) {
+    auto named = [](auto& c, const std::string& name) -> decltype(c) {
         c.name = name;
         return c;
     };
