@@ -1,9 +1,14 @@
 // A headless gameplay frame: level 1 played by the autopilot with fingers on the
 // on-screen controls, 1/60 s a frame, the whole game and its services running.
 // Measured in the same run, frame by frame, in the frame thread's CPU time:
-//   frame_us     a whole frame
-//   physics_us   what the physics world's steps of that frame cost
-//   frame/phys   whole frame over its physics steps
+//   frame_us     a whole frame, less the clock reads the bench itself makes
+//                inside it (three around each physics step)
+//   physics_us   what the physics world's steps of that frame cost, less the
+//                clock's own share of each step's interval
+//   frame/phys   frame_us over physics_us: the game's frame against the
+//                physics it runs, both without the bench's clock
+//   raw_ratio    the same without either correction
+//   clock_us     what one read of the clock costs, measured beside each step
 //   allocs/frame heap allocations (every thread) per frame after the warm-up
 //   alloc_frames frames that allocated at all
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -51,16 +56,25 @@ struct Clock {
     }
 };
 
-// The real physics world, timing its own steps.
+// The real physics world, timing its own steps. A read of this clock is a
+// system call of about a microsecond, as much as a tenth of a step: each step
+// is timed beside an empty interval of two reads in a row, which is what the
+// clock adds to any interval (the end of one read and the start of the next)
+// and what one read costs. Both sides are then taken without it.
 class TimedPhysicsWorld : public PhysicsWorld {
 public:
+    static constexpr int kReadsPerStep = 3;
     void physicsStep(float dt) override {
         const auto t0 = Clock::now();
+        const auto t1 = Clock::now();
         PhysicsWorld::physicsStep(dt);
-        spent += Clock::now() - t0;
+        const auto t2 = Clock::now();
+        spent += t2 - t1;
+        clock += t1 - t0;
         ++steps;
     }
     Clock::duration spent{};
+    Clock::duration clock{};  // one read's cost, summed over the steps
     long steps = 0;
 };
 
@@ -123,6 +137,7 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     HeadlessGame game(state.range(0) != 0);
     for (int i = 0; i < kWarmUp; ++i) game.frame();
     const auto physics0 = game.physics->spent;
+    const auto clock0 = game.physics->clock;
     const long steps0 = game.physics->steps;
     std::uint64_t allocations = 0, allocatingFrames = 0, frames = 0;
     if (traceAllocations()) {
@@ -140,13 +155,20 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
         if (made) ++allocatingFrames;
     }
     alloc_count::tracing = false;
-    const double wall = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
-    const double physics = std::chrono::duration<double, std::micro>(game.physics->spent - physics0).count();
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    const double wall = micros(Clock::now() - t0);
+    const double physics = micros(game.physics->spent - physics0);
+    const double reads = micros(game.physics->clock - clock0);  // one read per step
+    const long steps = game.physics->steps - steps0;
+    const double frame = wall - TimedPhysicsWorld::kReadsPerStep * reads;
+    const double stepsOnly = physics - reads;
     const double n = static_cast<double>(frames);
-    state.counters["frame_us"] = wall / n;
-    state.counters["physics_us"] = physics / n;
-    state.counters["frame/phys"] = physics > 0 ? wall / physics : 0.0;
-    state.counters["steps/frame"] = static_cast<double>(game.physics->steps - steps0) / n;
+    state.counters["frame_us"] = frame / n;
+    state.counters["physics_us"] = stepsOnly / n;
+    state.counters["frame/phys"] = stepsOnly > 0 ? frame / stepsOnly : 0.0;
+    state.counters["raw_ratio"] = physics > 0 ? wall / physics : 0.0;
+    state.counters["clock_us"] = steps > 0 ? reads / static_cast<double>(steps) : 0.0;
+    state.counters["steps/frame"] = static_cast<double>(steps) / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
 }
