@@ -17,21 +17,26 @@ SceneObject* drivenCar(const Runtime& game) {
 }
 
 float groundUnder(const CarController& car) {
-    float sum = 0.f, fallback = 0.f;
+    const Ref<VehicleWheel>* all[] = {&car.frontLeftWheel, &car.frontRightWheel, &car.rearLeftWheel,
+                                      &car.rearRightWheel};
+    float sum = 0.f;
     int grounded = 0, wheels = 0;
-    for (const Ref<VehicleWheel>* w : {&car.frontLeftWheel, &car.frontRightWheel, &car.rearLeftWheel,
-                                       &car.rearRightWheel}) {
+    for (const Ref<VehicleWheel>* w : all) {
         const VehicleWheel* wheel = w->get();
         if (!wheel) continue;
         ++wheels;
-        fallback += wheel->object().position().y - wheel->suspensionDistance - wheel->radius;
         if (!wheel->isGrounded()) continue;
         ++grounded;
         sum += wheel->contactPoint().y;
     }
     if (grounded > 0) return sum / static_cast<float>(grounded);
-    if (wheels > 0) return fallback / static_cast<float>(wheels);
-    return car.object().position().y;
+    if (wheels == 0) return car.object().position().y;
+    // Only a car in the air needs where its wheels hang: their world poses cost.
+    float fallback = 0.f;
+    for (const Ref<VehicleWheel>* w : all)
+        if (const VehicleWheel* wheel = w->get())
+            fallback += wheel->object().position().y - wheel->suspensionDistance - wheel->radius;
+    return fallback / static_cast<float>(wheels);
 }
 
 }  // namespace quendrel

@@ -56,6 +56,14 @@ const std::vector<Vec3>* CarScript::route() const {
 
 CarScript::Place CarScript::placeOn(std::size_t count, float t) {
     const auto n = static_cast<long long>(count);
+    // The search only asks within a lap and the next: there the reduction is
+    // a float subtraction that is exact, so it gives the very same place.
+    const auto laps = static_cast<float>(n);
+    if (n < (1 << 24) && t >= 0.f && t < 2.f * laps) {
+        const float reduced = t < laps ? t : t - laps;
+        const auto i = static_cast<long long>(reduced);
+        return {i, reduced - static_cast<float>(i)};
+    }
     // k and k + n are the same place; reducing first keeps any t in range of the indices.
     const double reduced = static_cast<double>(t) - static_cast<double>(n) * std::floor(static_cast<double>(t) / n);
     const auto i = static_cast<long long>(std::floor(reduced));

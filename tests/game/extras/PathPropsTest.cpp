@@ -217,6 +217,25 @@ TEST_F(PathPropsTest, ThePathMeetsEachWayPointExactlyUnderAMovedTurnedScaledRout
     }
 }
 
+// Within a lap and the next the place on the path is found the quick way; any
+// other parameter a whole number of laps away must give the very same point.
+TEST_F(PathPropsTest, APlaceInTheFirstTwoLapsIsTheSamePlaceLapsAway) {
+    start(kSquare);
+    const float laps = static_cast<float>(kSquare.size());
+    // Sixteenths and 1/1024ths: shifting them by a few laps is exact in float.
+    const float places[] = {0.f, 0.0625f, 1.f, 1.5f, 3.f + 1023.f / 1024.f, 4.f, 4.25f, 6.9375f, 8.f - 1.f / 1024.f};
+    for (float t : places) {
+        SCOPED_TRACE(t);
+        const Vec3 here = prop->Plot(t);
+        for (float shift : {-2.f * laps, 2.f * laps, 4.f * laps}) {
+            const Vec3 there = prop->Plot(t + shift);
+            EXPECT_EQ(here.x, there.x);
+            EXPECT_EQ(here.y, there.y);
+            EXPECT_EQ(here.z, there.z);
+        }
+    }
+}
+
 TEST_F(PathPropsTest, ABrokenRouteLeavesThePropWhereItIsWithOneErrorLine) {
     struct Case {
         const char* name;
