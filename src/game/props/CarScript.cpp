@@ -1,6 +1,7 @@
 #include "game/props/CarScript.hpp"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "engine/core/Runtime.hpp"
@@ -40,17 +41,27 @@ const std::vector<Vec3>* CarScript::route() const {
     const AIWayPoints* list = container->get<AIWayPoints>();
     if (!list) return fail("'" + container->name() + "' has no AIWayPoints");
     if (list->waypoints.empty()) return fail("the AIWayPoints of '" + container->name() + "' has no way-points");
-    points_.clear();
+    const std::size_t count = list->waypoints.size();
+    bool moved = points_.size() != count;
+    points_.resize(count);
     // Way-points are mostly the container's children: its pose is worked out
     // once for all of them, with the very sums each one's own would make.
     const SceneObject::WorldPose frame = container->worldPose();
-    for (std::size_t k = 0; k < list->waypoints.size(); ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const SceneObject* p = list->waypoints[k].get();
-        if (!p) return fail("way-point " + std::to_string(k) + " of '" + container->name() + "' is missing");
-        points_.push_back(p->parent() == container
-                              ? frame.position + frame.rotation * (frame.scale * p->localPosition())
-                              : p->position());
+        if (!p) {
+            ++routeVersion_;
+            return fail("way-point " + std::to_string(k) + " of '" + container->name() + "' is missing");
+        }
+        const Vec3 at = p->parent() == container ? frame.position + frame.rotation * (frame.scale * p->localPosition())
+                                                 : p->position();
+        // Bit for bit: a signed zero or a NaN counts as a move.
+        if (std::memcmp(&at, &points_[k], sizeof at) != 0) {
+            points_[k] = at;
+            moved = true;
+        }
     }
+    if (moved) ++routeVersion_;
     return &points_;
 }
 
@@ -98,18 +109,21 @@ void CarScript::Move(bool /*progress*/) {
     // (far out, neighbouring floats lie further apart than the search needs).
     if (!(time >= 0.f && time < n)) time = std::isfinite(time) ? time - n * std::floor(time / n) : 0.f;
 
-    // The search stays within two segments: their handles are worked out once.
-    Segment kept[2] = {{-1, {}, {}, {}, {}}, {-1, {}, {}, {}, {}}};
-    int next = 0;
+    // The search stays within two segments: their handles are worked out once,
+    // and kept for the next frames while the route stays as it is.
+    auto fits = [&](const KeptSegment& k, long long index) {
+        return k.segment.index == index && k.routeVersion == routeVersion_ &&
+               std::memcmp(&k.tangentLength, &tangentLengths, sizeof tangentLengths) == 0;
+    };
     auto plot = [&](float at) {
         const Place place = placeOn(points->size(), at);
-        const Segment* s = kept[0].index == place.segment ? &kept[0]
-                           : kept[1].index == place.segment ? &kept[1]
-                                                            : nullptr;
+        const Segment* s = fits(kept_[0], place.segment)   ? &kept_[0].segment
+                           : fits(kept_[1], place.segment) ? &kept_[1].segment
+                                                           : nullptr;
         if (!s) {
-            kept[next] = segmentOn(*points, place.segment, tangentLengths);
-            s = &kept[next];
-            next ^= 1;
+            kept_[nextKept_] = {segmentOn(*points, place.segment, tangentLengths), routeVersion_, tangentLengths};
+            s = &kept_[nextKept_].segment;
+            nextKept_ ^= 1;
         }
         return bezier(s->p0, s->p1, s->p2, s->p3, place.fraction);
     };

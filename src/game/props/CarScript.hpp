@@ -57,6 +57,16 @@ private:
 
     mutable bool reported_ = false;
     mutable std::vector<Vec3> points_;
+    // Counts changes of the way-point positions: a kept segment is good while
+    // the route, its index and the handle length are what it was worked from.
+    mutable unsigned routeVersion_ = 0;
+    struct KeptSegment {
+        Segment segment{-1, {}, {}, {}, {}};
+        unsigned routeVersion = 0;
+        float tangentLength = 0.f;
+    };
+    KeptSegment kept_[2];
+    int nextKept_ = 0;
 };
 
 }  // namespace quendrel

@@ -1,5 +1,7 @@
 // Props that follow a smooth closed path through way-points: the curve, the
 // step along it each frame, the heading, reversed routes and broken routes.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "game/extras/ExtrasWorld.hpp"
@@ -233,6 +235,36 @@ TEST_F(PathPropsTest, APlaceInTheFirstTwoLapsIsTheSamePlaceLapsAway) {
             EXPECT_EQ(here.y, there.y);
             EXPECT_EQ(here.z, there.z);
         }
+    }
+}
+
+// A frame keeps the segments it worked out for the next; whatever changes the
+// route between frames, the prop must still stand on the path as it is now.
+TEST_F(PathPropsTest, AChangedRouteIsFollowedOnTheNextFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& route, CarScript& prop)> change;
+    };
+    const Case cases[] = {
+        {"a way-point moved", [](SceneObject& r, CarScript&) { r.findChild("WayPoint1")->setLocalPosition({14.f, 2.f, -3.f}); }},
+        {"the route moved", [](SceneObject& r, CarScript&) { r.setLocalPosition({1.f, 0.5f, 2.f}); }},
+        {"longer handles", [](SceneObject&, CarScript& p) { p.tangentLengths = 4.f; }},
+        {"a way-point swapped", [](SceneObject& r, CarScript&) {
+             r.get<AIWayPoints>()->waypoints[1] = r.findChild("WayPoint2");
+         }},
+        {"a way-point dropped", [](SceneObject& r, CarScript&) { r.get<AIWayPoints>()->waypoints.pop_back(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        start(kSquare);
+        world().frames(3);
+        c.change(*route, *prop);
+        world().frames(1);
+        const Vec3 want = prop->Plot(prop->time);
+        EXPECT_EQ(prop->object().position().x, want.x);
+        EXPECT_EQ(prop->object().position().y, want.y);
+        EXPECT_EQ(prop->object().position().z, want.z);
     }
 }
 
