@@ -5,6 +5,7 @@
 
 #include "engine/view/Sprites.hpp"
 #include "game/hud/StarFxController.hpp"
+#include "game/hud/StarEffectStock.hpp"
 #include "game/hud/StarRevealClock.hpp"
 #include "game/hud/StarsController.hpp"
 
@@ -66,6 +67,10 @@ SceneObject& buildCompleteStars(UiKit& ui, Runtime& rt, SceneObject& completePan
     // backgrounds stands for none.
     stars.starFx05Templates = {nullptr, &row};
     stars.bgFxTemplates = {nullptr, &back};
+    // The win's frame takes these copies instead of making them.
+    StarEffectStock& stock = rt.createObject("StarEffectStock").add<StarEffectStock>();
+    stock.templates = {&row, &back};
+    stars.stock = &stock;
     reveal.add<StarRevealClock>();
     return reveal;
 }
