@@ -134,6 +134,8 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 void Runtime::registerComponent(Component& c) {
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    participants_.makeRoomFor(components_.size());
+    index_.learnType(c);
     refreshFindable(c);
 }
 

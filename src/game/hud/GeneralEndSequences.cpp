@@ -113,6 +113,20 @@ Routine General::RestartRoutine() {
             runtime().settings().setInt(keys::LevelNumber, n);
 }
 
+void General::prepareForTheWin() {
+    Runtime& rt = runtime();
+    SettingsStore& store = rt.settings();
+    store.prepareKey(keys::TotalCoins);
+    store.prepareKey(keys::Stars);
+    const int n = store.getInt(keys::LevelNumber);
+    if (const char* unlock = keys::unlockKey(n + 1)) store.prepareKey(unlock);
+    if (const char* best = keys::bestStarsKey(n)) {
+        store.prepareKey(best);
+        store.prepareKey(keys::GEM);
+    }
+    rt.findComponent<ShowMe>();  // the first lookup of a type makes its list
+}
+
 void General::UpdateStoredProgress() {
     SettingsStore& store = runtime().settings();
     const int n = store.getInt(keys::LevelNumber);

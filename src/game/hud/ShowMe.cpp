@@ -23,10 +23,7 @@ int indexOf(const SceneObject* car) {
 }
 }  // namespace
 
-ShowMe* ShowMe::inScene(Runtime& rt) {
-    const auto all = rt.findComponents<ShowMe>();
-    return all.empty() ? nullptr : all.front();
-}
+ShowMe* ShowMe::inScene(Runtime& rt) { return rt.findComponent<ShowMe>(); }
 
 int ShowMe::playersShare(int gain, int cars, int shown) {
     if (cars <= 0 || shown <= 0) return gain;
