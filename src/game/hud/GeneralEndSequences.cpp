@@ -106,7 +106,7 @@ Routine General::AfterBeforeGameOverScreen() {
 Routine General::RestartRoutine() {
     if (Practice::active()) co_return;  // the practised lot comes again; the stored level stays
     co_await WaitOneFrame{};
-    GameplayScript* setup = GameplayScript::Instance();
+    GameplayScript* setup = GameplayScript::Instance(runtime());
     if (!setup) co_return;
     for (int n = 1; n <= 10; ++n)
         if (SceneObject* group = setup->layoutGroup(n); group && group->activeInHierarchy())
