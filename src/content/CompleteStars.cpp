@@ -67,9 +67,11 @@ SceneObject& buildCompleteStars(UiKit& ui, Runtime& rt, SceneObject& completePan
     // backgrounds stands for none.
     stars.starFx05Templates = {nullptr, &row};
     stars.bgFxTemplates = {nullptr, &back};
-    // The win's frame takes these copies instead of making them.
+    // The win's frame takes these copies instead of making them. They are made
+    // in the order the controller copies them, background first, so they draw
+    // in the same order as fresh copies would.
     StarEffectStock& stock = rt.createObject("StarEffectStock").add<StarEffectStock>();
-    stock.templates = {&row, &back};
+    stock.templates = {&back, &row};
     stars.stock = &stock;
     reveal.add<StarRevealClock>();
     return reveal;

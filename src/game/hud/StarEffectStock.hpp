@@ -13,7 +13,9 @@ namespace quendrel {
 
 class StarEffectStock : public Cloneable<StarEffectStock> {
 public:
-    // One copy of each is made ahead. Null entries are skipped.
+    // One copy of each is made ahead, in this order (which sets their drawing
+    // order among the screen's roots: list them as the player copies them).
+    // Null entries are skipped.
     std::vector<Ref<SceneObject>> templates;
 
     void onFirstFrame() override;
