@@ -5,6 +5,7 @@
 
 #include "engine/view/Sprites.hpp"
 #include "game/hud/StarFxController.hpp"
+#include "game/hud/StarEffectStock.hpp"
 #include "game/hud/StarRevealClock.hpp"
 #include "game/hud/StarsController.hpp"
 
@@ -66,6 +67,12 @@ SceneObject& buildCompleteStars(UiKit& ui, Runtime& rt, SceneObject& completePan
     // backgrounds stands for none.
     stars.starFx05Templates = {nullptr, &row};
     stars.bgFxTemplates = {nullptr, &back};
+    // The win's frame takes these copies instead of making them. They are made
+    // in the order the controller copies them, background first, so they draw
+    // in the same order as fresh copies would.
+    StarEffectStock& stock = rt.createObject("StarEffectStock").add<StarEffectStock>();
+    stock.templates = {&back, &row};
+    stars.stock = &stock;
     reveal.add<StarRevealClock>();
     return reveal;
 }

@@ -9,7 +9,9 @@
 
 #include "engine/platform/Haptics.hpp"
 #include "game/assists/AssistsWorld.hpp"
+#include "game/hud/ShowMe.hpp"
 #include "game/parking/ParkingManager.hpp"
+#include "game/vehicle/CarController.hpp"
 
 using namespace quendrel;
 using quendrel::content::ObstacleKind;
@@ -96,6 +98,28 @@ TEST(TwoGamesAtOnceTest, EachBayDetectorFindsOnlyItsOwnWorldsMarkers) {
             const bool expected = k == inBay;
             EXPECT_EQ(detector.hit_ray, expected) << "game " << k << ", the ray ahead";
             EXPECT_EQ(detector.hit_ray2, expected) << "game " << k << ", the ray behind";
+        }
+    }
+}
+
+// "Show me" pressed in one game from outside any frame (as a test or a host
+// calls a button): the autopilot takes that game's own car, never the car of
+// the game made last.
+TEST(TwoGamesAtOnceTest, ShowMeDrivesItsOwnGamesCar) {
+    for (int pressed : {0, 1}) {
+        SCOPED_TRACE(pressed == 0 ? "pressed in the older game" : "pressed in the newer game");
+        std::array<GameWorld, 2> games;
+        for (GameWorld& g : games) g.loadLevel(1);
+        bothFrames(games[0], games[1], 5);
+        GameWorld& in = games[static_cast<std::size_t>(pressed)];
+        ShowMe* showMe = in.runtime->findComponent<ShowMe>();
+        ASSERT_NE(showMe, nullptr);
+        showMe->ShowMeButton();
+        EXPECT_TRUE(showMe->driving());
+        for (int k : {0, 1}) {
+            SceneObject* car = games[static_cast<std::size_t>(k)].hub().activeCarController.get();
+            ASSERT_NE(car, nullptr);
+            EXPECT_EQ(car->get<CarController>()->drivenByAutopilot, k == pressed) << "game " << k << "'s car";
         }
     }
 }

@@ -48,6 +48,9 @@ public:
 
     // A component is findable now, or no longer is.
     void becameFindable(Component& c);
+    // Works out, when a component is added, which lists its type belongs in, so
+    // a type's first object coming alive later (a panel shown) allocates nothing.
+    void learnType(Component& c) { rowFor(c); }
     void becameUnfindable(Component& c);
 
 private:

@@ -6,6 +6,7 @@
 // component that joins behind the walk's position is reached in this walk, one
 // that joins before it waits for the next. Leaving is lazy: the walk checks the
 // flags, and the list drops leavers when no walk is running.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,6 +24,10 @@ public:
     explicit ParticipantList(std::uint8_t bit) : bit_(bit) { walks_.reserve(4); }
 
     void join(Component& c);
+    // Room for n components, so a join (a panel shown at the win) never grows the list.
+    void makeRoomFor(std::size_t n) {
+        if (n > items_.capacity()) items_.reserve(std::max(n, items_.capacity() * 2));
+    }
     // The component stopped taking part (or left this hook); it is dropped at
     // the next tidy-up.
     void left() { ++leavers_; }

@@ -132,10 +132,12 @@ SceneObject* Runtime::findByName(const std::string& name) const {
 // ------------------------------------------------------- component life
 
 void Runtime::registerComponent(Component& c) {
-    // Its type's row now, while the scene is built, so lookups during play find it made.
-    index_.rowOf(c);
     c.order_ = nextOrder_++;
     components_.push_back(&c);
+    participants_.makeRoomFor(components_.size());
+    // Its type's row and lists now, while the scene is built, so lookups and a
+    // type's first object coming alive during play allocate nothing.
+    index_.learnType(c);
     refreshFindable(c);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 
@@ -61,10 +62,28 @@ void SettingsStore::setInt(const std::string& rawKey, std::int32_t value) {
     if (it != values_.end()) {
         if (auto* i = std::get_if<std::int32_t>(&it->second); i && *i == value) return;
         it->second = value;
+    } else if (auto prepared = std::find_if(preparedKeys_.begin(), preparedKeys_.end(),
+                                            [&](const auto& node) { return node.key() == key; });
+               prepared != preparedKeys_.end()) {
+        prepared->mapped() = value;
+        values_.insert(std::move(*prepared));
+        preparedKeys_.erase(prepared);
     } else {
         values_.emplace(key, value);
     }
     dirty_ = true;
+}
+
+void SettingsStore::prepareKey(const std::string& rawKey) {
+    const std::string key = wellFormedUtf8(rawKey);
+    if (values_.count(key)) return;
+    for (const auto& node : preparedKeys_)
+        if (node.key() == key) return;
+    SettingsValues made;
+    made.emplace(key, std::int32_t{0});
+    preparedKeys_.push_back(made.extract(made.begin()));
+    // Buckets for every key made ahead, so setting one never rehashes.
+    values_.reserve(values_.size() + preparedKeys_.size());
 }
 
 void SettingsStore::setString(const std::string& rawKey, std::string value) {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/platform/BetweenFrames.hpp"
 #include "engine/store/SettingsFile.hpp"
@@ -41,6 +42,10 @@ public:
     bool hasKey(const std::string& key) const { return values_.count(key) > 0; }
     void setInt(const std::string& key, std::int32_t value);
     void setString(const std::string& key, std::string value);
+    // Makes room ahead for an integer key that may be set later (a level's
+    // first-win keys), so setting it then allocates nothing. The key stays
+    // absent, and unsaved, until it is set.
+    void prepareKey(const std::string& key);
 
     bool dirty() const { return dirty_; }
     const std::filesystem::path& file() const { return file_; }
@@ -69,6 +74,7 @@ private:
 
     std::filesystem::path file_;
     SettingsValues values_;
+    std::vector<SettingsValues::node_type> preparedKeys_;  // made ahead, not yet set
     bool dirty_ = false;
     double lastFlushTime_ = 0.0;
     double lastNow_ = 0.0;

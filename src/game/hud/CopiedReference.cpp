@@ -1,7 +1,5 @@
 #include "game/hud/CopiedReference.hpp"
 
-#include <vector>
-
 namespace quendrel {
 namespace {
 
@@ -23,21 +21,22 @@ SceneObject* liveChild(const SceneObject& parent, int index) {
     return nullptr;
 }
 
+// The copy's object for o: up to the source root, then down the copy by the
+// same live positions. Null when o lies outside the source tree or the copy
+// has no such place. Recursive, so a copy coming alive allocates nothing.
+SceneObject* counterpart(const SceneObject& sourceRoot, SceneObject& copyRoot, const SceneObject& o) {
+    if (&o == &sourceRoot) return &copyRoot;
+    if (!o.parent()) return nullptr;  // not inside the template
+    SceneObject* above = counterpart(sourceRoot, copyRoot, *o.parent());
+    return above ? liveChild(*above, liveIndex(o)) : nullptr;
+}
+
 }  // namespace
 
 SceneObject* counterpartInCopy(const SceneObject& sourceRoot, SceneObject& copyRoot, SceneObject* target) {
     if (!target) return nullptr;
-    std::vector<int> path;
-    const SceneObject* o = target;
-    while (o && o != &sourceRoot) {
-        if (!o->parent()) return target;  // not inside the template
-        path.push_back(liveIndex(*o));
-        o = o->parent();
-    }
-    if (!o) return target;
-    SceneObject* at = &copyRoot;
-    for (auto it = path.rbegin(); it != path.rend() && at; ++it) at = liveChild(*at, *it);
-    return at ? at : target;
+    SceneObject* found = counterpart(sourceRoot, copyRoot, *target);
+    return found ? found : target;
 }
 
 }  // namespace quendrel

@@ -49,6 +49,7 @@ void General::onFirstFrame() {
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
     if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
+    prepareForTheWin();
 }
 
 void General::onDestroy() {

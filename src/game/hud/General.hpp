@@ -103,6 +103,9 @@ private:
     Routine AfterBeforeGameOverScreen();
     Routine RestartRoutine();
     void UpdateStoredProgress();
+    // Readies, at the level's start, what the win's frames would otherwise make
+    // on the heap: the store's first-win keys and the lookups the win asks.
+    void prepareForTheWin();
     void AdCallbackhanler(int result);
     void continueRefill();
     void decideEndSequence();

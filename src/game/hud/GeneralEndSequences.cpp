@@ -106,11 +106,25 @@ Routine General::AfterBeforeGameOverScreen() {
 Routine General::RestartRoutine() {
     if (Practice::active()) co_return;  // the practised lot comes again; the stored level stays
     co_await WaitOneFrame{};
-    GameplayScript* setup = GameplayScript::Instance();
+    GameplayScript* setup = GameplayScript::Instance(runtime());
     if (!setup) co_return;
     for (int n = 1; n <= 10; ++n)
         if (SceneObject* group = setup->layoutGroup(n); group && group->activeInHierarchy())
             runtime().settings().setInt(keys::LevelNumber, n);
+}
+
+void General::prepareForTheWin() {
+    Runtime& rt = runtime();
+    SettingsStore& store = rt.settings();
+    store.prepareKey(keys::TotalCoins);
+    store.prepareKey(keys::Stars);
+    const int n = store.getInt(keys::LevelNumber);
+    if (const char* unlock = keys::unlockKey(n + 1)) store.prepareKey(unlock);
+    if (const char* best = keys::bestStarsKey(n)) {
+        store.prepareKey(best);
+        store.prepareKey(keys::GEM);
+    }
+    rt.findComponent<ShowMe>();  // the first lookup of a type makes its list
 }
 
 void General::UpdateStoredProgress() {

@@ -31,8 +31,8 @@ void LevelProgressLabel::writeWords(std::string& out, int level, int car, int ca
 void LevelProgressLabel::onFrame() {
     Text* t = text.get();
     if (!t) return;
-    const GameManager* cars = GameManager::Instance();
-    const General* hub = General::Instance();
+    const GameManager* cars = GameManager::Instance(runtime());
+    const General* hub = General::Instance(runtime());
     int count = 0, inPlay = 1;
     if (cars) {
         count = static_cast<int>(cars->playerCar.size());

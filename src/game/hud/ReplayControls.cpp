@@ -75,7 +75,7 @@ void ReplayControls::onCreate() {
     // A practice drive keeps no control mode; its car has the one it was given.
     if (!Practice::active()) rt.settings().setInt(keys::Controller, queued->start.controller);
     tape.play(std::move(*queued), &ReplayControls::pressMarked);
-    if (General* hub = General::Instance()) {
+    if (General* hub = General::Instance(rt)) {
         show(hub->mainControls, false);
         show(hub->tutorialPanel, false);
     }
@@ -85,7 +85,7 @@ void ReplayControls::onCreate() {
 
 void ReplayControls::onAfterFrame() {
     InputTape& tape = InputTape::of(runtime());
-    General* hub = General::Instance();
+    General* hub = General::Instance(runtime());
     const bool ended = hub && (isShown(hub->completePanel) || isShown(hub->gameoverPanel));
     if (tape.recording() && ended) tape.finishAfterThisFrame();
     if (AttemptReplay::watching && hub) {

@@ -14,8 +14,8 @@
 namespace quendrel {
 namespace {
 // Where car `car` stands in the level's order, or -1.
-int indexOf(const SceneObject* car) {
-    const GameManager* cars = GameManager::Instance();
+int indexOf(Runtime& rt, const SceneObject* car) {
+    const GameManager* cars = GameManager::Instance(rt);
     if (!cars || !car) return -1;
     for (int k = 0; k < static_cast<int>(cars->playerCar.size()); ++k)
         if (entry(cars->playerCar, k) == car) return k;
@@ -23,10 +23,7 @@ int indexOf(const SceneObject* car) {
 }
 }  // namespace
 
-ShowMe* ShowMe::inScene(Runtime& rt) {
-    const auto all = rt.findComponents<ShowMe>();
-    return all.empty() ? nullptr : all.front();
-}
+ShowMe* ShowMe::inScene(Runtime& rt) { return rt.findComponent<ShowMe>(); }
 
 int ShowMe::playersShare(int gain, int cars, int shown) {
     if (cars <= 0 || shown <= 0) return gain;
@@ -38,24 +35,24 @@ void ShowMe::capLevelResult(Runtime& rt) {
     const ShowMe* helper = inScene(rt);
     if (!helper || helper->carsShown() == 0) return;
     CarController::healthValue = std::min(CarController::healthValue, CarController::kHit);
-    if (General* hub = General::Instance())
+    if (General* hub = General::Instance(rt))
         if (Image* meter = hub->starsFG.get()) meter->setFillAmount(CarController::healthValue);
 }
 
 int ShowMe::playersShare(Runtime& rt, int gain) {
     const ShowMe* helper = inScene(rt);
-    const GameManager* cars = GameManager::Instance();
+    const GameManager* cars = GameManager::Instance(rt);
     if (!helper || !cars) return gain;
     return playersShare(gain, static_cast<int>(cars->playerCar.size()), helper->carsShown());
 }
 
 void ShowMe::ShowMeButton() {
-    General* hub = General::Instance();
+    General* hub = General::Instance(runtime());
     if (!hub) return;
     SceneObject* car = hub->activeCarController.get();
     CarController* controller = car ? car->get<CarController>() : nullptr;
     // A car already in its bay (waiting for the hand-over) needs no showing.
-    const int k = indexOf(car);
+    const int k = indexOf(runtime(), car);
     const bool parked = k >= 0 && GameplayScript::ParkedCounter > k;
     if (controller && controller->enabled() && !parked && !driving()) {
         if (std::find(shown_.begin(), shown_.end(), Ref<SceneObject>(car)) == shown_.end()) shown_.push_back(car);
@@ -82,7 +79,7 @@ void ShowMe::stopDriving() {
 }
 
 void ShowMe::onFrame() {
-    const General* hub = General::Instance();
+    const General* hub = General::Instance(runtime());
     if (driving() && (!hub || hub->activeCarController.get() != car_.get())) stopDriving();
     show(notice.get(), driving());
 }

@@ -48,7 +48,8 @@ void starsController::PlayStarFX() {
     choice.currentLevel = currentLevel;
     choice.bgTemplates = &bgFxTemplates;
     choice.currentBgFx = currentBgFx;
-    playStarEffect(runtime(), "starsController on '" + object().name() + "'", choice, DesStarFxObjs);
+    choice.stock = stock.get();
+    playStarEffect(runtime(), {"starsController", object()}, choice, DesStarFxObjs);
 }
 
 }  // namespace quendrel

@@ -10,6 +10,8 @@
 
 namespace quendrel {
 
+class StarEffectStock;
+
 class starsController : public Cloneable<starsController> {
 public:
     std::vector<Ref<SceneObject>> starFx05Templates;
@@ -20,6 +22,8 @@ public:
     int currentLevel = 0;
     int currentBgFx = 0;
     bool firstFX = false, secondFX = false, thirdFX = false;
+    // Copies of the templates made ahead; the first play takes them. Optional.
+    Ref<StarEffectStock> stock;
 
     // The only star family this player has.
     static constexpr int kStarFamily = 4;

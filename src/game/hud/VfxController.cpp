@@ -45,7 +45,7 @@ void vfxController::PlayStarFX() {
     choice.currentLevel = currentLevel;
     choice.bgTemplates = &bgFxTemplates;
     choice.currentBgFx = currentBgFx;
-    playStarEffect(runtime(), "vfxController on '" + object().name() + "'", choice, DesStarFxObjs);
+    playStarEffect(runtime(), {"vfxController", object()}, choice, DesStarFxObjs);
 }
 
 }  // namespace quendrel

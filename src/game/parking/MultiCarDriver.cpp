@@ -17,7 +17,7 @@ void silence(AudioSource* source) {
 }  // namespace
 
 bool MultiCarDriver::inPlay(int k) const {
-    const SceneObject* car = entry(GameManager::Instance()->playerCar, k);
+    const SceneObject* car = entry(GameManager::Instance(runtime())->playerCar, k);
     return car && LevelState::carInPlay(runtime()) == car;
 }
 
@@ -36,7 +36,7 @@ void MultiCarDriver::freezeCar(int k) {
 }
 
 void MultiCarDriver::handOverTo(int k) {
-    GameManager* cars = GameManager::Instance();
+    GameManager* cars = GameManager::Instance(runtime());
     SceneObject* car = entry(cars->playerCar, k);
     if (!car) return;  // no car to take over: the one in play stays in play
     show(entry(cars->Part, k - 1), false);

@@ -9,15 +9,28 @@
 namespace quendrel::analytics {
 namespace {
 
-void sendLevelEvent(Runtime& runtime, const char* name) {
-    const std::int32_t level = runtime.settings().getInt(keys::LevelNumber);
-    PlatformServices::of(runtime).analytics().customEvent(name, {{kLevelIndex, level}});
+// The parameters of a level event, made once per thread and refilled: the
+// win's report then makes no map node on its frame.
+const AnalyticsParameters& levelParameters(Runtime& runtime) {
+    thread_local AnalyticsParameters kept{{kLevelIndex, std::int32_t{0}}};
+    kept.begin()->second = std::int32_t{runtime.settings().getInt(keys::LevelNumber)};
+    return kept;
 }
 
 }  // namespace
 
 void sendGameStart(Runtime& runtime) { PlatformServices::of(runtime).analytics().gameStart(); }
-void sendLevelStart(Runtime& runtime) { sendLevelEvent(runtime, kLevelStart); }
-void sendLevelComplete(Runtime& runtime) { sendLevelEvent(runtime, kLevelComplete); }
+
+void sendLevelStart(Runtime& runtime) {
+    AnalyticsService& service = PlatformServices::of(runtime).analytics();
+    const AnalyticsParameters& parameters = levelParameters(runtime);
+    service.customEvent(kLevelStart, parameters);
+    // The level's end sends its twin; the service makes room for it now.
+    service.prepareEvent(kLevelComplete, parameters);
+}
+
+void sendLevelComplete(Runtime& runtime) {
+    PlatformServices::of(runtime).analytics().customEvent(kLevelComplete, levelParameters(runtime));
+}
 
 }  // namespace quendrel::analytics

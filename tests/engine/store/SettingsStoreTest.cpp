@@ -63,6 +63,36 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_FALSE(again.hasKey("LEVEL03"));
 }
 
+// A key made ahead is not a value: it reads as absent, is not saved and does
+// not mark the store changed, until it is set; then it is a key like any other,
+// set as an integer or as a text.
+TEST_F(SettingsStoreTest, APreparedKeyStaysAbsentAndUnsavedUntilItIsSet) {
+    {
+        SettingsStore s(file());
+        s.setInt("LevelNumber", 1);
+        s.flushAndWait();
+        for (const char* key : {"LEVEL02", "BestStars01", "GEM", "AsText", "LevelNumber"}) s.prepareKey(key);
+        s.prepareKey("LEVEL02");  // twice is once
+        EXPECT_FALSE(s.dirty());
+        EXPECT_FALSE(s.hasKey("LEVEL02"));
+        EXPECT_EQ(s.getInt("LevelNumber"), 1) << "a key already there keeps its value";
+        s.setInt("LEVEL02", 1);
+        s.setInt("BestStars01", 0);  // the value a made-ahead slot starts with is still a change
+        s.setString("AsText", "yes");
+        EXPECT_TRUE(s.dirty());
+        EXPECT_EQ(s.getInt("LEVEL02"), 1);
+        s.setInt("LEVEL02", 0);
+        EXPECT_EQ(s.getInt("LEVEL02"), 0);
+    }
+    SettingsStore again(file());
+    EXPECT_EQ(again.getInt("LevelNumber"), 1);
+    EXPECT_TRUE(again.hasKey("LEVEL02"));
+    EXPECT_EQ(again.getInt("LEVEL02"), 0);
+    EXPECT_TRUE(again.hasKey("BestStars01"));
+    EXPECT_EQ(again.getString("AsText"), "yes");
+    EXPECT_FALSE(again.hasKey("GEM")) << "prepared but never set";
+}
+
 // A byte that is not UTF-8 cannot be written to the file as it is: the store
 // holds the text as it will be saved, so what a run reads is what the next reads.
 TEST_F(SettingsStoreTest, TextThatIsNotUtf8ReadsTheSameBeforeAndAfterARestart) {

@@ -15,6 +15,10 @@ public:
     static constexpr const char* kGameStartEvent = "game_start";
     virtual ~AnalyticsService() = default;
     virtual void customEvent(const std::string& name, const AnalyticsParameters& parameters = {}) = 0;
+    // Says an event of this name and these parameters will be sent later, so a
+    // service can make room for it now rather than on the frame that sends it.
+    // Sends nothing.
+    virtual void prepareEvent(const std::string& name, const AnalyticsParameters& parameters) {}
     // The service's standard game-start event, sent as "game_start".
     virtual void gameStart() = 0;
 };

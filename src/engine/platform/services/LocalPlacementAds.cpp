@@ -4,8 +4,35 @@
 
 namespace quendrel {
 
+namespace {
+constexpr std::size_t kResultsRoom = 8;
+}
+
 LocalPlacementAds::LocalPlacementAds(LocalNetwork& network, Overlays& overlays)
-    : network_(network), overlays_(overlays) {}
+    : network_(network), overlays_(overlays) {
+    results_.reserve(kResultsRoom);
+    delivering_.reserve(kResultsRoom);
+    shapeVideo(kRewardCaption);  // the longer line, so either fits later
+}
+
+void LocalPlacementAds::shapeVideo(const char* line) {
+    Overlay& video = video_;
+    video.id = 0;
+    video.kind = OverlayKind::PlacementVideo;
+    video.modal = true;
+    video.rect = {Anchor::Center, {0.f, 0.f}, {10.f, 1.f}};  // the whole screen on any aspect
+    video.title = testMode_ ? "Test ad" : "Quendrel";
+    video.lines.resize(1);
+    video.lines.front() = line;
+    video.progress = 0.f;
+    video.countdown = kVideoSeconds;
+    video.buttons.resize(1);
+    OverlayButton& skip = video.buttons.front();
+    skip.id = "skip";
+    skip.label = "Skip";
+    skip.rect = {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}};
+    skip.enabled = true;
+}
 
 void LocalPlacementAds::initialize(const std::string& gameId, bool testMode) {
     if (initialized_) return;
@@ -32,22 +59,14 @@ void LocalPlacementAds::show(const std::string& placementId, ShowOptions options
         return;
     }
     shown_.add(name);
-    Overlay video;
-    video.kind = OverlayKind::PlacementVideo;
-    video.modal = true;
-    video.rect = {Anchor::Center, {0.f, 0.f}, {10.f, 1.f}};  // the whole screen on any aspect
-    video.title = testMode_ ? "Test ad" : "Quendrel";
-    video.lines = {caption(name, options)};
-    video.progress = 0.f;
-    video.countdown = kVideoSeconds;
-    video.buttons = {{"skip", "Skip", {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}}};
-    const int id = overlays_.open(std::move(video), [this](const std::string& button) {
+    shapeVideo(caption(name, options));
+    const int id = overlays_.open(std::move(video_), [this](const std::string& button) {
         finish(button == "close" ? ShowResult::Finished : ShowResult::Skipped);
     });
     playing_ = Playing{id, name, 0.f, std::move(options)};
 }
 
-std::string LocalPlacementAds::caption(const std::string& placement, const ShowOptions& options) {
+const char* LocalPlacementAds::caption(const std::string& placement, const ShowOptions& options) {
     // Only a show whose result someone hears can pay out: the same rewarded
     // placement played at game over, with nobody listening, promises nothing.
     const bool rewarding = placement == kRewardedPlacement && options.resultCallback;
@@ -56,7 +75,8 @@ std::string LocalPlacementAds::caption(const std::string& placement, const ShowO
 
 void LocalPlacementAds::finish(ShowResult result) {
     if (!playing_) return;
-    overlays_.close(playing_->overlayId);
+    // The card comes back with its storage; closed by someone else, it is made again next time.
+    video_ = overlays_.take(playing_->overlayId);
     startLoad(placements_[playing_->placement]);
     results_.emplace_back(std::move(playing_->options), result);
     playing_.reset();
@@ -86,10 +106,11 @@ void LocalPlacementAds::advance(double realNow, float realSeconds) {
         }
     }
     // Results of this frame's presses and failed shows, delivered once each.
-    std::vector<std::pair<ShowOptions, ShowResult>> results;
-    results.swap(results_);
-    for (auto& [options, result] : results)
+    // Swapped with a kept list, so a callback's own show queues for the next frame.
+    delivering_.swap(results_);
+    for (auto& [options, result] : delivering_)
         if (options.resultCallback) options.resultCallback(result);
+    delivering_.clear();
 }
 
 }  // namespace quendrel

@@ -56,7 +56,10 @@ private:
         ShowOptions options;
     };
     // The line under the video's title.
-    static std::string caption(const std::string& placement, const ShowOptions& options);
+    static const char* caption(const std::string& placement, const ShowOptions& options);
+    // Sets the video's card up for a show. The card is kept between shows (the
+    // overlays hand it back when it closes), so a show allocates nothing.
+    void shapeVideo(const char* line);
     void startLoad(Placement& p);
     void finish(ShowResult result);
 
@@ -68,6 +71,8 @@ private:
     double now_ = 0.0;
     std::map<std::string, Placement> placements_;
     std::vector<std::pair<ShowOptions, ShowResult>> results_;  // delivered next frame
+    std::vector<std::pair<ShowOptions, ShowResult>> delivering_;  // this frame's, while they are delivered
+    Overlay video_;                                               // the card, while no video plays
     std::optional<Playing> playing_;
     RecentRecords<std::string> shown_{kKeptShows};
 };

@@ -78,6 +78,17 @@ void Overlays::close(int id) {
     std::erase_if(entries_, [id](const Entry& e) { return e.overlay.id == id; });
 }
 
+Overlay Overlays::take(int id) {
+    Overlay taken;
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->overlay.id != id) continue;
+        taken = std::move(it->overlay);
+        entries_.erase(it);
+        break;
+    }
+    return taken;
+}
+
 Overlay* Overlays::find(int id) {
     for (Entry& e : entries_)
         if (e.overlay.id == id) return &e.overlay;

@@ -62,11 +62,16 @@ public:
     static constexpr float kToastLongSeconds = 3.5f;
     static constexpr float kToastShortSeconds = 2.f;
 
+    Overlays() { entries_.reserve(kRoomFor); }
+
     // Opens an overlay on top of the others; returns its id.
     int open(Overlay overlay, ButtonHandler onButton = {});
     // A text that closes itself after the given real seconds.
     int notice(std::string text, float seconds = kNoticeSeconds, OverlayKind kind = OverlayKind::Notice);
     void close(int id);
+    // Closes the overlay and hands it back with its storage, for an owner that
+    // opens the same look again; an empty overlay when it is not open.
+    Overlay take(int id);
     bool isOpen(int id) const { return find(id) != nullptr; }
 
     // Pointers stay valid until the next open or close.
@@ -103,6 +108,8 @@ public:
     void advance(float realSeconds);
 
 private:
+    // Overlays open at once before the list grows: a prompt, a video, banners, notices.
+    static constexpr std::size_t kRoomFor = 16;
     struct Entry {
         Overlay overlay;
         ButtonHandler onButton;

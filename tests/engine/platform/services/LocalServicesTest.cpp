@@ -235,6 +235,46 @@ TEST_F(LocalServicesTest, PlacementVideosReportFinishedSkippedOrFailedOnce) {
     EXPECT_EQ(results, (std::vector<ShowResult>{ShowResult::Failed, ShowResult::Skipped, ShowResult::Finished}));
 }
 
+// The video's card is kept between shows: a show after one that played to its
+// end (its skip button turned into close) and one after a skip each open the
+// card a fresh show would, with this show's own line.
+TEST_F(LocalServicesTest, EachVideoOpensTheCardAFreshShowWould) {
+    start();
+    LocalPlacementAds& ads = services->localPlacementAds();
+    ads.initialize("game", true);
+    rt->clock().setTimeScale(0.f);  // the video plays on real time
+    struct Show {
+        const char* placement;
+        bool listens;
+        const char* line;
+        const char* endWith;
+    } shows[] = {{"rewardedVideo", true, LocalPlacementAds::kRewardCaption, "close"},
+                 {"video", false, LocalPlacementAds::kPlainCaption, "skip"},
+                 {"rewardedVideo", true, LocalPlacementAds::kRewardCaption, "skip"},
+                 {"video", true, LocalPlacementAds::kPlainCaption, "close"}};
+    for (const Show& show : shows) {
+        SCOPED_TRACE(std::string(show.placement) + " ended with " + show.endWith);
+        run(2.0);
+        ASSERT_TRUE(ads.isReady(show.placement));
+        ads.show(show.placement, show.listens ? ShowOptions{[](ShowResult) {}} : ShowOptions{});
+        const Overlay* card = services->overlays().topmost(OverlayKind::PlacementVideo);
+        ASSERT_NE(card, nullptr);
+        EXPECT_EQ(card->title, "Test ad");
+        EXPECT_EQ(card->lines, std::vector<std::string>{show.line});
+        EXPECT_TRUE(card->modal);
+        EXPECT_FLOAT_EQ(card->progress, 0.f);
+        EXPECT_FLOAT_EQ(card->countdown, LocalPlacementAds::kVideoSeconds);
+        ASSERT_EQ(card->buttons.size(), 1u);
+        EXPECT_EQ(card->buttons[0].id, "skip");
+        EXPECT_EQ(card->buttons[0].label, "Skip");
+        EXPECT_TRUE(card->buttons[0].enabled);
+        if (std::string(show.endWith) == "close") run(5.1);
+        ASSERT_TRUE(services->overlays().press(OverlayKind::PlacementVideo, show.endWith));
+        run(0.1);
+        EXPECT_EQ(services->overlays().count(OverlayKind::PlacementVideo), 0u);
+    }
+}
+
 // Whether a line mentions a reward, in any case.
 bool promisesAReward(const Overlay& video) {
     for (std::string line : video.lines) {
