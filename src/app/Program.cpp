@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "app/GameBuild.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
 #include "content/LevelLayout.hpp"
@@ -51,36 +52,45 @@ bool Program::start(std::string& error) {
     }
     sdlStarted_ = true;
     quitSignals_ = std::make_unique<QuitSignals>();
-    if (windowed) {
-        WindowConfig config;
-        config.width = options_.width;
-        config.height = options_.height;
-        config.hidden = options_.headless || wantsPicture;
-        window_ = Window::open(config, error);
-        if (!window_) return false;
-        renderer_ = std::make_unique<render::Renderer>();
-        if (!renderer_->init(error)) return false;
-        size_ = window_->drawableSize();
-        SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
-    } else {
+    const SoundOutput sound = options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device;
+    AppOptions game = options_;
+    if (!windowed) {
         size_ = {options_.width, options_.height};
+        runtime_ = makeRuntime(game, sound);
+        loadFirstScene(*runtime_, options_);
+        input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
+        return true;
     }
 
-    AppOptions game = options_;
+    WindowConfig config;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.hidden = options_.headless || wantsPicture;
+    window_ = Window::open(config, error);
+    if (!window_) return false;
+    size_ = window_->drawableSize();
     game.width = size_.x;
     game.height = size_.y;
-    runtime_ = makeRuntime(game, options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device);
-    input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
-    if (window_) {
-        input_->openSensors();
-        Haptics::of(*runtime_).openDevice();
-        runtime_->setDrawHook([this] {
-            if (!drawing_) return;
-            renderer_->draw(*runtime_, size_.x, size_.y);
-            if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
-        });
+    {
+        // The game is built while the renderer compiles its shaders.
+        GameBuild build(game, sound);
+        renderer_ = std::make_unique<render::Renderer>();
+        const bool drawable = renderer_->init(error);
+        runtime_ = build.take();
+        if (!drawable) {
+            runtime_.reset();  // no game without a picture
+            return false;
+        }
     }
-    loadFirstScene(*runtime_, options_);
+    SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+    input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
+    input_->openSensors();
+    Haptics::of(*runtime_).openDevice();
+    runtime_->setDrawHook([this] {
+        if (!drawing_) return;
+        renderer_->draw(*runtime_, size_.x, size_.y);
+        if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
+    });
     return true;
 }
 
