@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 
 #include "app/GameBuild.hpp"
@@ -20,6 +21,12 @@
 
 namespace quendrel::app {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBesideUs = std::launch::deferred;  // no threads in the page
+#else
+constexpr std::launch kBesideUs = std::launch::async;
+#endif
 
 double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
@@ -53,15 +60,22 @@ bool Program::start(std::string& error) {
     sdlStarted_ = true;
     quitSignals_ = std::make_unique<QuitSignals>();
     const SoundOutput sound = options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device;
-    AppOptions game = options_;
     if (!windowed) {
         size_ = {options_.width, options_.height};
-        runtime_ = makeRuntime(game, sound);
+        runtime_ = makeRuntime(options_, sound);
         loadFirstScene(*runtime_, options_);
         input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
         return true;
     }
 
+    // The game is built, and the font baked, while the GL driver loads and the
+    // renderer compiles its shaders.
+    GameBuild build(options_, sound);
+    std::future<render::FontAtlas> font = std::async(kBesideUs, [] {
+        render::FontAtlas atlas;
+        atlas.load();
+        return atlas;
+    });
     WindowConfig config;
     config.width = options_.width;
     config.height = options_.height;
@@ -69,19 +83,10 @@ bool Program::start(std::string& error) {
     window_ = Window::open(config, error);
     if (!window_) return false;
     size_ = window_->drawableSize();
-    game.width = size_.x;
-    game.height = size_.y;
-    {
-        // The game is built while the renderer compiles its shaders.
-        GameBuild build(game, sound);
-        renderer_ = std::make_unique<render::Renderer>();
-        const bool drawable = renderer_->init(error);
-        runtime_ = build.take();
-        if (!drawable) {
-            runtime_.reset();  // no game without a picture
-            return false;
-        }
-    }
+    build.setScreen(size_);
+    renderer_ = std::make_unique<render::Renderer>();
+    if (!renderer_->init(error, font.get())) return false;
+    runtime_ = build.take();
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
     input_->openSensors();
