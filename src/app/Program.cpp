@@ -86,8 +86,8 @@ bool Program::start(std::string& error) {
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
     if (!renderer_->init(error, font.get())) return false;
-    runtime_ = build.take();
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+    runtime_ = build.take();
     input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
     input_->openSensors();
     Haptics::of(*runtime_).openDevice();
