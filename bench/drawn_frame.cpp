@@ -5,7 +5,12 @@
 //   BM_RendererDraw     the renderer alone, main-thread CPU, with the GL work
 //                       finished inside the timing
 //   BM_StartToFirstFrame  program start (window, renderer, game, first scene)
-//                       to the first frame swapped, wall time
+//                       to the first frame swapped, wall time, in a fork of
+//                       this process: its libraries are already loaded
+//   BM_ProgramLoad      what that leaves out: exec of the quendrel program to
+//                       its exit with --help (loading and linking it and its
+//                       libraries, static initialisers, the command line).
+//                       The sum of the two is the start as a player sees it.
 //   BM_RendererInit     Renderer::init in a current context, wall time
 // Counters: draw_calls, allocations per frame (after warm-up), wall_ms; the
 // renderer's also the visuals, those left out as out of view, and the vertices.
@@ -22,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +137,39 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 // First, while this process has no GL context of its own to fork with.
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::filesystem::path programNextToThis() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "quendrel";
+}
+
+void BM_ProgramLoad(benchmark::State& state) {
+    const std::string program = programNextToThis().string();
+    if (access(program.c_str(), X_OK) != 0) {
+        state.SkipWithError(("No quendrel program next to this benchmark (" + program + ").").c_str());
+        return;
+    }
+    for (auto _ : state) {
+        const double w0 = wallSeconds();
+        const pid_t child = fork();
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
+            execl(program.c_str(), program.c_str(), "--help", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        const double elapsed = wallSeconds() - w0;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("quendrel --help did not exit cleanly.");
+            return;
+        }
+        state.SetIterationTime(elapsed);
+    }
+}
+BENCHMARK(BM_ProgramLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct Game {
     std::unique_ptr<app::Program> program;

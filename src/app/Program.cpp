@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <iostream>
 
+#include "app/GameBuild.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
 #include "content/LevelLayout.hpp"
@@ -19,6 +21,12 @@
 
 namespace quendrel::app {
 namespace {
+
+#ifdef __EMSCRIPTEN__
+constexpr std::launch kBesideUs = std::launch::deferred;  // no threads in the page
+#else
+constexpr std::launch kBesideUs = std::launch::async;
+#endif
 
 double now() { return static_cast<double>(SDL_GetPerformanceCounter()) / SDL_GetPerformanceFrequency(); }
 
@@ -51,36 +59,43 @@ bool Program::start(std::string& error) {
     }
     sdlStarted_ = true;
     quitSignals_ = std::make_unique<QuitSignals>();
-    if (windowed) {
-        WindowConfig config;
-        config.width = options_.width;
-        config.height = options_.height;
-        config.hidden = options_.headless || wantsPicture;
-        window_ = Window::open(config, error);
-        if (!window_) return false;
-        renderer_ = std::make_unique<render::Renderer>();
-        if (!renderer_->init(error)) return false;
-        size_ = window_->drawableSize();
-        SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
-    } else {
+    const SoundOutput sound = options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device;
+    if (!windowed) {
         size_ = {options_.width, options_.height};
+        runtime_ = makeRuntime(options_, sound);
+        loadFirstScene(*runtime_, options_);
+        input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
+        return true;
     }
 
-    AppOptions game = options_;
-    game.width = size_.x;
-    game.height = size_.y;
-    runtime_ = makeRuntime(game, options_.headless || wantsPicture ? SoundOutput::Silent : SoundOutput::Device);
+    // The game is built, and the font baked, while the GL driver loads and the
+    // renderer compiles its shaders.
+    GameBuild build(options_, sound);
+    std::future<render::FontAtlas> font = std::async(kBesideUs, [] {
+        render::FontAtlas atlas;
+        atlas.load();
+        return atlas;
+    });
+    WindowConfig config;
+    config.width = options_.width;
+    config.height = options_.height;
+    config.hidden = options_.headless || wantsPicture;
+    window_ = Window::open(config, error);
+    if (!window_) return false;
+    size_ = window_->drawableSize();
+    build.setScreen(size_);
+    renderer_ = std::make_unique<render::Renderer>();
+    if (!renderer_->init(error, font.get())) return false;
+    SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+    runtime_ = build.take();
     input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
-    if (window_) {
-        input_->openSensors();
-        Haptics::of(*runtime_).openDevice();
-        runtime_->setDrawHook([this] {
-            if (!drawing_) return;
-            renderer_->draw(*runtime_, size_.x, size_.y);
-            if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
-        });
-    }
-    loadFirstScene(*runtime_, options_);
+    input_->openSensors();
+    Haptics::of(*runtime_).openDevice();
+    runtime_->setDrawHook([this] {
+        if (!drawing_) return;
+        renderer_->draw(*runtime_, size_.x, size_.y);
+        if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
+    });
     return true;
 }
 

@@ -181,6 +181,12 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string& error, const std::filesystem::path& font) {
+    FontAtlas atlas;
+    atlas.load(font);
+    return init(error, std::move(atlas));
+}
+
+bool Renderer::init(std::string& error, FontAtlas font) {
     auto gl = std::make_unique<Gl>();
     gl->scene.id = link(shaders::kSceneVertex, shaders::kSceneFragment, "scene", error);
     if (!gl->scene.id) return false;
@@ -217,7 +223,7 @@ bool Renderer::init(std::string& error, const std::filesystem::path& font) {
     glBindVertexArray(0);
 
     // The font atlas; without a font the texts are left out (logged by the atlas).
-    font_.load(font);
+    font_ = std::move(font);
     glGenTextures(1, &gl->fontTexture);
     glBindTexture(GL_TEXTURE_2D, gl->fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -44,6 +44,8 @@ public:
     // Compiles the programs and bakes the font. Returns false with a reason when
     // the GL context cannot run them.
     bool init(std::string& error, const std::filesystem::path& font = {});
+    // The same with a font baked ahead (on another thread while the context was made).
+    bool init(std::string& error, FontAtlas font);
 
     // Draws one frame of the runtime's scene into a drawable of the given size.
     void draw(Runtime& runtime, int widthPixels, int heightPixels);

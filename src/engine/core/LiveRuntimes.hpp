@@ -11,7 +11,8 @@
 // cannot reach freed memory when a new game is built before the old one is
 // torn down.
 //
-// Runtimes are made, destroyed, run and asked for on the frame thread only.
+// Runtimes are made, destroyed, run and asked for on one thread at a time: the
+// frame thread, or the worker the program builds its game on before handing it over.
 #include <vector>
 
 namespace quendrel {
