@@ -14,6 +14,10 @@ const glm::vec4 kTrim{0.12f, 0.12f, 0.13f, 1.f};
 const glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.f};
 const glm::vec4 kGrey{0.55f, 0.56f, 0.58f, 1.f};
 
+// Faces of a box to leave out where another part of the same mesh covers
+// them for good: they could never show, yet the rasteriser would set them up.
+enum Face : unsigned { kBack = 1, kRightSide = 2, kFront = 4, kLeftSide = 8, kTop = 16, kBottom = 32 };
+
 class Builder {
 public:
     explicit Builder(MeshData& mesh) : m_(mesh) {}
@@ -30,9 +34,12 @@ public:
         m_.indices.insert(m_.indices.end(), {i, i + 1, i + 2, i, i + 2, i + 3});
     }
     // Axis-aligned box from lo to hi.
-    void box(Vec3 lo, Vec3 hi, glm::vec4 colour, float tinted = 1.f) { taperedBox(lo, hi, 1.f, 1.f, colour, tinted); }
+    void box(Vec3 lo, Vec3 hi, glm::vec4 colour, float tinted = 1.f, unsigned omit = 0) {
+        taperedBox(lo, hi, 1.f, 1.f, colour, tinted, true, omit);
+    }
     // Box whose top face is shrunk by the given factors in x and z (a cabin).
-    void taperedBox(Vec3 lo, Vec3 hi, float topX, float topZ, glm::vec4 colour, float tinted, bool caps = true) {
+    void taperedBox(Vec3 lo, Vec3 hi, float topX, float topZ, glm::vec4 colour, float tinted, bool caps = true,
+                    unsigned omit = 0) {
         const Vec3 c = (lo + hi) * 0.5f;
         const Vec3 h = (hi - lo) * 0.5f;
         const float tx = h.x * topX, tz = h.z * topZ;
@@ -45,14 +52,12 @@ public:
             if (glm::dot(n, (a + b) * 0.5f - c) < 0) n = -n;
             quad(a, b, tb, ta, n, colour, tinted);
         };
-        side(b0, b1, t1, t0);  // back (-z)
-        side(b1, b2, t2, t1);  // right
-        side(b2, b3, t3, t2);  // front
-        side(b3, b0, t0, t3);  // left
-        if (caps) {
-            quad(t0, t1, t2, t3, kUp, colour * glm::vec4(1.08f, 1.08f, 1.08f, 1.f), tinted);
-            quad(b0, b3, b2, b1, -kUp, colour, tinted);
-        }
+        if (!(omit & kBack)) side(b0, b1, t1, t0);  // -z
+        if (!(omit & kRightSide)) side(b1, b2, t2, t1);
+        if (!(omit & kFront)) side(b2, b3, t3, t2);  // +z
+        if (!(omit & kLeftSide)) side(b3, b0, t0, t3);
+        if (caps && !(omit & kTop)) quad(t0, t1, t2, t3, kUp, colour * glm::vec4(1.08f, 1.08f, 1.08f, 1.f), tinted);
+        if (caps && !(omit & kBottom)) quad(b0, b3, b2, b1, -kUp, colour, tinted);
     }
     // Cylinder around the x axis (a wheel), centred at c.
     void cylinderX(Vec3 c, float radius, float halfWidth, int segments, glm::vec4 colour, float tinted) {
@@ -69,21 +74,22 @@ public:
         disc(c + Vec3{halfWidth, 0, 0}, radius, kRight, segments, colour, tinted);
         disc(c - Vec3{halfWidth, 0, 0}, radius, -kRight, segments, colour, tinted);
     }
-    // Flat disc facing n (n along x or y).
+    // Flat disc facing n (n along x or y): the polygon fanned from its first
+    // corner, two triangles fewer than from its centre for the same area.
     void disc(Vec3 c, float radius, Vec3 n, int segments, glm::vec4 colour, float tinted) {
         const Vec3 u = std::abs(n.x) > 0.5f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
         const Vec3 v = glm::cross(n, u);
-        const auto centre = vertex(c, n, colour, tinted);
-        for (int s = 0; s <= segments; ++s) {
+        const auto first = static_cast<std::uint32_t>(m_.vertices.size());
+        for (int s = 0; s < segments; ++s) {
             const float a = 2 * kPi * s / segments;
             vertex(c + (u * std::cos(a) + v * std::sin(a)) * radius, n, colour, tinted);
         }
-        for (int s = 0; s < segments; ++s)
-            m_.indices.insert(m_.indices.end(), {centre, centre + 1 + s, centre + 2 + s});
+        for (int s = 1; s + 1 < segments; ++s)
+            m_.indices.insert(m_.indices.end(), {first, first + s, first + s + 1});
     }
     // Upright frustum around the y axis from (c, y0, r0) to (c, y1, r1).
     void frustumY(Vec3 c, float y0, float r0, float y1, float r1, int segments, glm::vec4 colour, float tinted,
-                  bool caps) {
+                  bool caps, bool bottomCap = true) {
         const float slope = (r0 - r1) / std::max(1e-4f, y1 - y0);
         for (int s = 0; s < segments; ++s) {
             const float a0 = 2 * kPi * s / segments, a1 = 2 * kPi * (s + 1) / segments;
@@ -97,7 +103,7 @@ public:
         }
         if (caps) {
             if (r1 > 0) disc(c + Vec3{0, y1, 0}, r1, kUp, segments, colour, tinted);
-            if (r0 > 0) disc(c + Vec3{0, y0, 0}, r0, -kUp, segments, colour, tinted);
+            if (r0 > 0 && bottomCap) disc(c + Vec3{0, y0, 0}, r0, -kUp, segments, colour, tinted);
         }
     }
     void sphere(Vec3 c, float radius, int slices, int stacks, glm::vec4 colour, float tinted) {
@@ -127,11 +133,12 @@ private:
 
 void carBody(Builder& b) {
     // Painted shell with a lower dark sill, bumpers front and back and a bonnet step.
+    // The faces that lie against the shell or the sill are left out.
     b.box({-0.5f, -0.25f, -0.46f}, {0.5f, 0.35f, 0.46f}, glm::vec4(1.f));
-    b.taperedBox({-0.48f, 0.35f, -0.44f}, {0.48f, 0.5f, 0.44f}, 0.96f, 0.97f, glm::vec4(1.f), 1.f);
-    b.box({-0.49f, -0.5f, -0.45f}, {0.49f, -0.25f, 0.45f}, kTrim, 0.f);
-    b.box({-0.47f, -0.45f, 0.45f}, {0.47f, -0.05f, 0.5f}, kTrim, 0.f);
-    b.box({-0.47f, -0.45f, -0.5f}, {0.47f, -0.05f, -0.45f}, kTrim, 0.f);
+    b.taperedBox({-0.48f, 0.35f, -0.44f}, {0.48f, 0.5f, 0.44f}, 0.96f, 0.97f, glm::vec4(1.f), 1.f, true, kBottom);
+    b.box({-0.49f, -0.5f, -0.45f}, {0.49f, -0.25f, 0.45f}, kTrim, 0.f, kTop);
+    b.box({-0.47f, -0.45f, 0.45f}, {0.47f, -0.05f, 0.5f}, kTrim, 0.f, kBack);
+    b.box({-0.47f, -0.45f, -0.5f}, {0.47f, -0.05f, -0.45f}, kTrim, 0.f, kFront);
     // Head lamps, so the front reads at a glance: faces just proud of the shell.
     const glm::vec4 lamp{1.f, 0.98f, 0.85f, 1.f};
     for (float x : {-0.32f, 0.32f})
@@ -155,12 +162,14 @@ void wheel(Builder& b) {
 
 void cone(Builder& b) {
     b.box({-0.5f, -0.5f, -0.5f}, {0.5f, -0.44f, 0.5f}, glm::vec4(1.f), 1.f);
-    b.frustumY({0, 0, 0}, -0.44f, 0.36f, 0.5f, 0.06f, 16, glm::vec4(1.f), 1.f, true);
+    // The body stands on the plate: its underside would never show.
+    b.frustumY({0, 0, 0}, -0.44f, 0.36f, 0.5f, 0.06f, 16, glm::vec4(1.f), 1.f, true, false);
     // White reflective band.
     b.frustumY({0, 0, 0}, 0.0f, 0.215f, 0.18f, 0.185f, 16, kWhite * 1.0f, 0.f, false);
 }
 
 // Stripes alternate along the longer horizontal axis; lengths in scene units.
+// Neighbouring stripes share a face, which neither draws.
 void stripedBlock(Builder& b, Vec3 size, float stripeLength, float y0, float y1, glm::vec4 other) {
     const bool alongZ = size.z >= size.x;
     const float length = alongZ ? size.z : size.x;
@@ -171,10 +180,13 @@ void stripedBlock(Builder& b, Vec3 size, float stripeLength, float y0, float y1,
         const bool painted = i % 2 == 0;
         const glm::vec4 colour = painted ? glm::vec4(1.f) : other;
         const float tinted = painted ? 1.f : 0.f;
+        const bool hasBefore = i > 0, hasAfter = i + 1 < count;
         if (alongZ)
-            b.box({-size.x * 0.5f, y0, a}, {size.x * 0.5f, y1, c}, colour, tinted);
+            b.box({-size.x * 0.5f, y0, a}, {size.x * 0.5f, y1, c}, colour, tinted,
+                  (hasBefore ? kBack : 0u) | (hasAfter ? kFront : 0u));
         else
-            b.box({a, y0, -size.z * 0.5f}, {c, y1, size.z * 0.5f}, colour, tinted);
+            b.box({a, y0, -size.z * 0.5f}, {c, y1, size.z * 0.5f}, colour, tinted,
+                  (hasBefore ? kLeftSide : 0u) | (hasAfter ? kRightSide : 0u));
     }
 }
 
@@ -286,8 +298,9 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
             cone(b);
             break;
         case MeshKind::Wall:
-            b.box(Vec3{-0.5f}, {0.5f, 0.46f, 0.5f}, plain);
-            b.box({-0.5f, 0.46f, -0.5f}, Vec3{0.5f}, {0.8f, 0.8f, 0.8f, 1.f}, 1.f);
+            // Two blocks, one on the other: the faces between them never show.
+            b.box(Vec3{-0.5f}, {0.5f, 0.46f, 0.5f}, plain, 1.f, kTop);
+            b.box({-0.5f, 0.46f, -0.5f}, Vec3{0.5f}, {0.8f, 0.8f, 0.8f, 1.f}, 1.f, kBottom);
             break;
         case MeshKind::Kerb:
             stripedBlock(b, size, 0.8f, -size.y * 0.5f, size.y * 0.5f, kWhite);
