@@ -19,7 +19,12 @@ class TouchControl;
 
 class UiInput {
 public:
-    explicit UiInput(Runtime& runtime) : runtime_(runtime) {}
+    // Room for every finger a screen reports at once, so a new finger never grows a list.
+    explicit UiInput(Runtime& runtime) : runtime_(runtime) {
+        claims_.reserve(kFingers);
+        fingers_.reserve(kFingers);
+        down_.reserve(kFingers);
+    }
 
     // Once per frame, after the touches of the frame are known.
     void update(const std::vector<Touch>& touches, float realDt);
@@ -46,6 +51,7 @@ private:
     void updateControls(const std::vector<Touch>& touches, glm::vec2 screen, float realDt);
 
     Runtime& runtime_;
+    static constexpr std::size_t kFingers = 16;
     FlatMap<int, Claim> claims_;  // by finger id
     // Kept between frames, so a frame's lookups allocate nothing once grown.
     std::vector<Button*> buttons_;

@@ -15,6 +15,9 @@ namespace quendrel {
 
 class SettingsSnapshot {
 public:
+    // Room from the start, so the first save made during play allocates no list.
+    SettingsSnapshot() { entries_.reserve(kHeadroom); }
+
     void copyFrom(const SettingsValues& values);
     std::size_t size() const { return count_; }
     // The settings file's text, keys in byte order: what readSettingsFile reads back.
