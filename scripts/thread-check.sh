@@ -7,8 +7,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-tsan"
 tests=(test_game_services test_engine_platform_services test_engine_store)
-# -O1 with line tables: what ThreadSanitizer needs for its reports, in about
-# two thirds of the compile time of -O2 with full debug information.
+# -O1 with line tables: all ThreadSanitizer needs for its reports, and much
+# quicker to compile than -O2 with full debug information.
 "$root/scripts/configure-tree.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
