@@ -22,8 +22,8 @@ stage "build (scripts/build.sh)" "$root/scripts/build.sh"
 if [ ${#failed[@]} -gt 0 ]; then exit 1; fi
 
 # The browser build starts now, at low priority, on the cores the other checks
-# leave idle (SDL2's configure checks run one at a time, the fuzzers and test
-# tails use one core). The browser check waits for it, and its own build step
+# leave idle (SDL2's configure checks run one at a time; configure steps, links
+# and test tails leave a core free). The browser check waits for it, and its own build step
 # then has little or nothing left to do; a failure shows there in full.
 mkdir -p "$root/build-web"
 web_start=$SECONDS
