@@ -80,12 +80,15 @@ fetch_sources() {
 have_sdl() { [ -f "$deps/prefix/lib/libSDL2.a" ]; }
 have_bullet() { [ -f "$deps/prefix/lib/libBulletDynamics.a" ]; }
 
+# Only the subsystems the game calls: it draws with GL itself and plays sound
+# through emscripten's OpenAL, so SDL's renderers and audio stay out.
 build_sdl() {
   local src; src="$(ls -d "$deps"/src/libsdl2-*/ | head -1)"
   echo "Building SDL2 for the web from $src"
   emcmake cmake -S "$src" -B "$deps/build-sdl" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$deps/prefix" \
-    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF >/dev/null
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_RENDER=OFF -DSDL_AUDIO=OFF -DSDL_POWER=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF >/dev/null
   cmake --build "$deps/build-sdl" -j"$1" >/dev/null
   cmake --install "$deps/build-sdl" >/dev/null
 }
@@ -123,13 +126,13 @@ wait_for() {
   grep '^Building' "$deps/build-$1.log" || true
 }
 
-# The two libraries are built side by side, each with half the jobs: most of
-# SDL's time goes to its configure checks, which run one at a time.
+# The two libraries are built side by side, each with all the jobs: most of
+# SDL's time goes to its configure checks, which run one at a time, and
+# whichever finishes first leaves the other every core.
 have_sdl || fetch_sources libsdl2
 have_bullet || fetch_sources bullet
-half=$(( (jobs + 1) / 2 ))
-have_sdl || start_dep sdl "$half"
-have_bullet || start_dep bullet "$half"
+have_sdl || start_dep sdl "$jobs"
+have_bullet || start_dep bullet "$jobs"
 wait_for sdl
 wait_for bullet
 [ "${1:-}" = "--deps-only" ] && exit 0

@@ -11,7 +11,8 @@ options=("$@")
 if command -v ccache >/dev/null 2>&1; then
   # Paths relative to the checkout, so another clone of the same sources (CI's)
   # finds what this one compiled.
-  launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;ccache"
+  # The precompiled headers' objects are reused only with this sloppiness.
+  launcher="env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros;ccache"
   options+=("-DCMAKE_C_COMPILER_LAUNCHER=$launcher" "-DCMAKE_CXX_COMPILER_LAUNCHER=$launcher")
 fi
 stamp="$build/.quendrel-options"

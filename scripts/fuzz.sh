@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/fuzz.sh TARGET|all SECONDS
 # Runs a libFuzzer harness (level_layout, settings_read, settings_round_trip,
-# replay_read, or all of them one after another) for SECONDS each, starting from its seeds in
+# replay_read, or all of them, one per core at once) for SECONDS each, starting from its seeds in
 # fuzz/seeds/ (and the shipped levels for level_layout). What it learns is kept
 # in build-asan/fuzz-corpus/TARGET/ for the next run. A crash input lands in
 # build-asan/fuzz-crashes/TARGET/; to keep it as a regression case, copy it to
@@ -32,23 +32,40 @@ export LD_PRELOAD=""  # no GL in the harnesses
 # Every settings input is saved and synced: on a memory file system that is cheap.
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
-failed=()
-for t in "${targets[@]}"; do
-  corpus="$root/build-asan/fuzz-corpus/$t"
-  crashes="$root/build-asan/fuzz-crashes/$t"
+# Each fuzzer runs on one core, so as many run side by side as there are cores
+# (QUENDREL_JOBS overrides); each still gets its SECONDS of a whole core.
+jobs="${QUENDREL_JOBS:-$(nproc)}"
+run_one() {
+  local t="$1"
+  local corpus="$root/build-asan/fuzz-corpus/$t"
+  local crashes="$root/build-asan/fuzz-crashes/$t"
   mkdir -p "$corpus" "$crashes"
-  seeds=("$root/fuzz/seeds/$t")
+  local seeds=("$root/fuzz/seeds/$t")
   [ "$t" = level_layout ] && seeds+=("$root/assets/levels")
-  echo "Fuzzing $t for ${seconds}s..."
+  "$root/build-asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -print_funcs=0 \
+    -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$root/build-asan/fuzz-$t.log" 2>&1
+}
+pids=()
+status=()
+finish() { wait "${pids[$1]}" && status[$1]=0 || status[$1]=$?; }
+for i in "${!targets[@]}"; do
+  if [ "$i" -ge "$jobs" ]; then finish $((i - jobs)); fi
+  echo "Fuzzing ${targets[$i]} for ${seconds}s..."
+  run_one "${targets[$i]}" &
+  pids+=($!)
+done
+failed=()
+for i in "${!targets[@]}"; do
+  [ -n "${status[$i]:-}" ] || finish "$i"
+  t="${targets[$i]}"
   log="$root/build-asan/fuzz-$t.log"
-  if "$root/build-asan/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 -print_funcs=0 \
-    -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    grep -E "^stat::number_of_executed_units|^Done" "$log" || true
+  if [ "${status[$i]}" -eq 0 ]; then
+    grep -E "^stat::number_of_executed_units|^Done" "$log" | sed "s/^/$t: /" || true
   else
     failed+=("$t")
     # The fault, the sanitizer's report and the input, without the fuzzer's progress lines.
     grep -vE "^#[0-9]+|^INFO:|^MS:|^stat::|NEW_FUNC" "$log" | tail -n 60 >&2
-    echo "fuzz: $t found a fault; the input is in $crashes/ (log: $log)." >&2
+    echo "fuzz: $t found a fault; the input is in $root/build-asan/fuzz-crashes/$t/ (log: $log)." >&2
   fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
