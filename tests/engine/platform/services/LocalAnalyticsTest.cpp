@@ -30,8 +30,8 @@ std::string libraryLine(const LocalAnalytics::Event& event) {
     line["time"] = event.time;
     line["event"] = event.name;
     line["parameters"] = nlohmann::json::object();
-    for (const auto& [key, value] : event.parameters)
-        std::visit([&](const auto& v) { line["parameters"][key] = v; }, value);
+    for (const auto& parameter : event.parameters)
+        std::visit([&](const auto& v) { line["parameters"][parameter.first] = v; }, parameter.second);
     return line.dump();
 }
 
