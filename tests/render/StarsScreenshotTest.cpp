@@ -14,6 +14,7 @@
 #include "game/core/Practice.hpp"
 #include "game/hud/General.hpp"
 #include "game/hud/StarRevealClock.hpp"
+#include "game/hud/StarEffectStock.hpp"
 #include "game/menus/MainScript.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "render/Renderer.hpp"
@@ -61,6 +62,7 @@ public:
         render::writePng(std::filesystem::path(QUENDREL_BINARY_DIR) / ("render_" + file), program_->width(),
                          program_->height(), program_->lastCapture());
     }
+    const std::vector<std::uint8_t>& lastPixels() const { return program_->lastCapture(); }
     // A pixel given in screen heights from the centre of the screen (y up).
     Rgb fromCentre(glm::vec2 heights) const {
         const float h = static_cast<float>(program_->height());
@@ -97,6 +99,31 @@ TEST(StarsScreenshotTest, TheCompletePanelShowsTheStarsKept) {
         EXPECT_TRUE(gold(screen.fromCentre({0.f, 0.16f}))) << "the second star is lit";
         EXPECT_TRUE(dim(screen.fromCentre({0.16f, 0.14f}))) << "the third star's slot stays dim";
     }
+}
+
+// The win takes star effects copied ahead of time; they must draw exactly as
+// copies made at the win would, stacked in the same order.
+TEST(StarsScreenshotTest, StockedStarEffectsDrawAsCopiesMadeAtTheWinWould) {
+    auto panel = [](bool stocked) {
+        Screen screen(1280, 720, 1, [](SettingsStore&) {});
+        EXPECT_TRUE(screen.started());
+        if (!screen.started()) return std::vector<std::uint8_t>{};
+        auto* stock = screen.runtime().findComponent<StarEffectStock>();
+        EXPECT_NE(stock, nullptr) << "the complete panel keeps a stock of star effects";
+        if (!stock) return std::vector<std::uint8_t>{};
+        if (!stocked) screen.runtime().destroy(stock->object());  // the win then copies afresh
+        General::Instance(screen.runtime())->finishLevel();
+        EXPECT_TRUE(screen.framesUntil([&] { return StarRevealClock::revealing(); }, 400));
+        screen.frames(20);  // the burst and the first star are on screen
+        screen.shot(stocked ? "stars-stocked" : "stars-fresh");
+        return screen.lastPixels();
+    };
+    const std::vector<std::uint8_t> stocked = panel(true);
+    const std::vector<std::uint8_t> fresh = panel(false);
+    ASSERT_EQ(stocked.size(), fresh.size());
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < stocked.size(); ++i) differ += stocked[i] != fresh[i];
+    EXPECT_EQ(differ, 0u) << "bytes that differ between the stocked and the fresh effects";
 }
 
 TEST(StarsScreenshotTest, LevelCardsShowTheirBestStars) {
