@@ -31,6 +31,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "AllocationCounter.hpp"
 #include "app/Program.hpp"
 #include "app/Window.hpp"
 #include "engine/platform/Log.hpp"
@@ -38,28 +39,6 @@
 #include "engine/store/SettingsStore.hpp"
 #include "render/Renderer.hpp"
 
-// Counts every allocation of the program. g++ sees the malloc behind the
-// replaced operator new and warns of a mismatch that is not one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -203,13 +182,13 @@ void BM_DrawnFrame(benchmark::State& state) {
     long allocations = 0;
     double wall = 0;
     for (auto _ : state) {
-        const long a0 = gAllocations.load();
+        const std::uint64_t a0 = alloc_count::now();
         const double w0 = wallSeconds();
         const double t0 = threadSeconds();
         g.program->frame();
         state.SetIterationTime(threadSeconds() - t0);
         wall += wallSeconds() - w0;
-        allocations += gAllocations.load() - a0;
+        allocations += static_cast<long>(alloc_count::now() - a0);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = g.program->renderer()->lastFrame().drawCalls;
@@ -227,12 +206,12 @@ void BM_RendererDraw(benchmark::State& state) {
     render::Renderer& r = *g.program->renderer();
     long allocations = 0;
     for (auto _ : state) {
-        const long a0 = gAllocations.load();
+        const std::uint64_t a0 = alloc_count::now();
         const double t0 = threadSeconds();
         r.draw(g.program->runtime(), 1280, 720);
         glFinish();
         state.SetIterationTime(threadSeconds() - t0);
-        allocations += gAllocations.load() - a0;
+        allocations += static_cast<long>(alloc_count::now() - a0);
     }
     state.counters["draw_calls"] = r.lastFrame().drawCalls;
     state.counters["visuals"] = r.lastFrame().visuals;

@@ -1,33 +1,7 @@
 #include "CountedAllocations.hpp"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// g++ sees the malloc behind the replaced operator new and warns of a
-// mismatch that is not one.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
+#include "support/CountingNew.hpp"
 
 namespace quendrel::testing_support {
-long allocationsSoFar() { return gAllocations.load(std::memory_order_relaxed); }
+long allocationsSoFar() { return counting_new::everywhere.load(std::memory_order_relaxed); }
 }  // namespace quendrel::testing_support
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
