@@ -16,6 +16,7 @@
 #include "game/hud/General.hpp"
 #include "game/hud/ReplayControls.hpp"
 #include "game/hud/HudBackKey.hpp"
+#include "game/vehicle/CarController.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -123,7 +124,10 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.leftButton = &left.object();
     hub.rightButton = &right.object();
     SceneObject& wheelObject = rt.createObject("SteeringWheel", &controls);
-    place(wheelObject.add<SteeringWheel>(), hud::kWheel, 5);
+    SteeringWheel& wheel = wheelObject.add<SteeringWheel>();
+    place(wheel, hud::kWheel, 5);
+    // A full turn of the wheel asks for full lock, as a held arrow does.
+    wheel.fullTurnAxis = CarController::kFullLock / CarController::kWheelAxisFactor;
     wheelObject.setActive(false);
     hub.steeringWheel = &wheelObject;
 
