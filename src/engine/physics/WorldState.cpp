@@ -616,8 +616,10 @@ void WorldState::step(float dt) {
     sync();
     readMovedPoses();
     driveWheels(dt);
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         if (b->inWorld) b->lastOrigin = b->body->getWorldTransform().getOrigin();
+        if (b->raycaster) b->raycaster->beginStep();
+    }
     world_->stepSimulation(dt, 0);
     ++steps_;
     if (world_->getNumCollisionObjects() > 0) worldUsed_ = true;
