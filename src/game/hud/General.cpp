@@ -64,6 +64,11 @@ bool General::panelOverDriving() const {
     return endScreenShown() || showing(completePanel) || showing(pausePanel) || showing(tutorialPanel);
 }
 
+bool General::outOfStars() const {
+    const Image* meter = starsFG.get();
+    return (meter && !(meter->fillAmount() > 0.f)) || showing(beforeGameOverPanel) || showing(gameoverPanel);
+}
+
 bool General::drivingControlsHidden() const { return mainControls && !mainControls->activeInHierarchy(); }
 
 void General::showHealth(float health) {
