@@ -121,7 +121,13 @@ Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     co_await WaitForGameSeconds{kStepSeconds};
     // Under the loss screens the next car must not come into play nor the
     // driving controls (and their pause button) come back.
-    while (outOfStars()) co_await WaitOneFrame{};
+    bool waited = false;
+    while (outOfStars()) {
+        waited = true;
+        co_await WaitOneFrame{};
+    }
+    // The continue switched the car in play back on: parked, it stays off.
+    if (SceneObject* parked = carAt(k); parked && waited) setDriving(*parked, false);
     if (controlsBack)
         if (HudView* hud = LevelState::hud(runtime())) hud->showDrivingControls(true);
     handOverTo(k + 1);
