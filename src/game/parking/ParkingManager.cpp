@@ -56,7 +56,13 @@ std::optional<ParkHint> ParkingManager::parkingHint(const SceneObject& car) cons
 }
 
 void ParkingManager::onTriggerStay(Collider& other) {
-    if (other.object().tag() == "col1") bayInContact_ = &other.object();
+    // Touching two bays' volumes, the hint measures the car against the nearer.
+    if (other.object().tag() == "col1") {
+        const SceneObject* held = bayInContact_.get();
+        const Vec3 at = object().position();
+        if (!held || glm::length(other.object().position() - at) < glm::length(held->position() - at))
+            bayInContact_ = &other.object();
+    }
     if (other.object().tag() != "col1" || !hit_ray || !hit_ray2) return;
     // The same bay must hold the whole car: its rays may each have met a marker
     // of another bay, across the bays' mouths.

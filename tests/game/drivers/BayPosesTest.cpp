@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "content/GameplayScene.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;
@@ -113,6 +116,51 @@ TEST(BayPosesTest, OnlyACarStandingStillInsideItsOwnBayParksUnderEveryDriver) {
             if (p.rolling > 0.f) {
                 EXPECT_GT(w.car(0)->position().z, kRowZ + 2.f) << "it went through";
             }
+        }
+    }
+}
+
+// The hint line under the bar, when it is shown.
+std::string hintShown(GameWorld& w) {
+    std::function<SceneObject*(SceneObject*, const std::string&)> under = [&](SceneObject* o, const std::string& name) {
+        if (!o || o->name() == name) return o;
+        for (SceneObject* c : o->children())
+            if (SceneObject* found = under(c, name)) return found;
+        return static_cast<SceneObject*>(nullptr);
+    };
+    SceneObject* canvas = w.runtime->findByName("Canvas");
+    SceneObject* group = under(canvas, "ParkingHint");
+    SceneObject* words = under(canvas, "ParkingHintText");
+    if (!group || !group->activeInHierarchy() || !words) return "";
+    return words->get<Text>()->text;
+}
+
+// A car refused by any driver is told what is off, from that driver's own
+// check; a lined-up one is told to hold still.
+TEST(BayPosesTest, TheHintLineSaysWhatEachDriverFindsOff) {
+    Log::setEcho(false);
+    struct Row {
+        const char* name;
+        GroundPose start;
+        const char* hint;
+        bool multiCarOnly;
+    } rows[] = {
+        {"straight in its bay", {kBay0, kRowZ, 0.f}, "Hold still", false},
+        {"20 degrees crooked", {kBay0, kRowZ, 20.f}, "Straighten up: nose left", false},
+        {"0.3 m over the right side line", {kBay0 + kWidth * 0.5f + 0.3f - 0.9f, kRowZ, 0.f}, "Move left", false},
+        {"short of its bay", {kBay0, kRowZ - 1.2f, 0.f}, "Drive forward a little", false},
+        {"in a neighbour's bay", {kBay1, kRowZ, 0.f}, "Not this car's bay", true},
+    };
+    for (const Driver& d : kDrivers) {
+        for (const Row& r : rows) {
+            if (r.multiCarOnly && d.driver == LevelDriver::Bays) continue;  // any free bay is the car's own
+            SCOPED_TRACE(testing::Message() << d.name << ", " << r.name);
+            GameWorld w;
+            w.loadLevel(d.level, [&](content::LevelLayout& l) {
+                if (l.level == d.level) layOut(l, d.driver, r.start);
+            });
+            w.runtime->runFrames(10, kFrame);
+            EXPECT_EQ(hintShown(w), r.hint);
         }
     }
 }
