@@ -60,9 +60,9 @@ std::optional<ParkHint> MultiCarDriver::parkingHint(const SceneObject& car) cons
     return std::nullopt;
 }
 
-bool MultiCarDriver::outOfStars() const {
+bool MultiCarDriver::lossUnderWay() const {
     const HudView* hud = LevelState::hud(runtime());
-    return hud && hud->outOfStars();
+    return hud && hud->lossUnderWay();
 }
 
 // A registry entry the scene does not provide is skipped: the scene checks name
@@ -122,7 +122,7 @@ Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     // Under the loss screens the next car must not come into play nor the
     // driving controls (and their pause button) come back.
     bool waited = false;
-    while (outOfStars()) {
+    while (lossUnderWay()) {
         waited = true;
         co_await WaitOneFrame{};
     }

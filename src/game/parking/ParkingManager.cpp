@@ -97,11 +97,11 @@ Routine ParkingManager::delay() {
     co_await WaitForGameSeconds{kHandOverWait};
     // With the meter empty the next car waits under the loss screens; a
     // continue lets the hand-over go on as it would have.
-    auto outOfStars = [this] {
+    auto lossUnderWay = [this] {
         const HudView* hud = LevelState::hud(runtime());
-        return hud && hud->outOfStars();
+        return hud && hud->lossUnderWay();
     };
-    while (outOfStars()) co_await WaitOneFrame{};
+    while (lossUnderWay()) co_await WaitOneFrame{};
     const int k = GameplayScript::ParkedCounter;
     const int c = GameplayScript::Counter;
     if (k == 1 || k == 2) {
