@@ -111,6 +111,13 @@ void MultiCarDriver::showCarParkedBanner(bool shown) {
 
 Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     co_await WaitOneFrame{};
+    // Under the loss screens the turn waits, banner and all; after a continue
+    // it goes on where it stood.
+    bool waited = false;
+    while (lossUnderWay()) {
+        waited = true;
+        co_await WaitOneFrame{};
+    }
     // The banner shows on the car's first turn only; every turn hides it.
     if (k >= 0 && k < kMostCars && !bannerShown_[k]) {
         showCarParkedBanner(true);
@@ -121,7 +128,6 @@ Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     co_await WaitForGameSeconds{kStepSeconds};
     // Under the loss screens the next car must not come into play nor the
     // driving controls (and their pause button) come back.
-    bool waited = false;
     while (lossUnderWay()) {
         waited = true;
         co_await WaitOneFrame{};

@@ -80,7 +80,9 @@ void ParkingManager::onTriggerStay(Collider& other) {
             show(bar->object().parent(), false);
             GameplayScript::ParkedCounter = GameplayScript::ParkedCounter + 1;
             if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
-            show(CarParkedImage.get(), true);
+            // Not over the crash banner or the continue offer: the hand-over hides it after the continue.
+            const HudView* hud = LevelState::hud(runtime());
+            if (!hud || !hud->lossUnderWay()) show(CarParkedImage.get(), true);
         }
     }
     startRoutine(delay());
@@ -101,7 +103,10 @@ Routine ParkingManager::delay() {
         const HudView* hud = LevelState::hud(runtime());
         return hud && hud->lossUnderWay();
     };
-    while (lossUnderWay()) co_await WaitOneFrame{};
+    while (lossUnderWay()) {
+        show(CarParkedImage.get(), false);  // the loss screens say what happens now
+        co_await WaitOneFrame{};
+    }
     const int k = GameplayScript::ParkedCounter;
     const int c = GameplayScript::Counter;
     if (k == 1 || k == 2) {
