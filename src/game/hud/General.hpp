@@ -66,7 +66,7 @@ public:
     bool drivingControlsHidden() const override;
     // The level is lost or being lost: the meter is empty, or the crash banner,
     // the continue offer or the game-over panel is up. Nothing pauses then.
-    bool lossUnderWay() const;
+    bool lossUnderWay() const override;
     void showHealth(float health) override;
     void showDrivingControls(bool shown) override;
     void showCarParked(bool shown) override;
