@@ -4,8 +4,9 @@
 // the list of every file and a version that is the hash of them all.
 //   node web/finish-site.mjs build-web/site
 import { createHash } from 'node:crypto';
-import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
-import { dirname, join, relative, sep } from 'node:path';
+import { copyFileSync, existsSync, mkdirSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, extname, join, relative, sep } from 'node:path';
+import { brotliCompressSync, constants as zlib, gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 import { allIcons } from './icons.mjs';
@@ -14,6 +15,11 @@ const here = dirname(fileURLToPath(import.meta.url));
 const PAGE_FILES = ['index.html', 'style.css', 'page.js', 'manifest.webmanifest'];
 const GAME_FILES = ['quendrel.js', 'quendrel.wasm', 'quendrel.data'];
 const WORKER = 'sw.js';
+// Compressed copies stored beside each file (what the game's server, and static
+// hosts that look for them, send to a browser that takes them); never precached.
+const COMPRESSED = ['.br', '.gz'];
+// Already compressed: stored as they are.
+const INCOMPRESSIBLE = new Set(['.png', '.jpg', '.webp', '.ico']);
 
 // Every file under `dir`, as forward-slash paths relative to it, in a fixed order.
 function listFiles(dir, base = dir) {
@@ -22,9 +28,27 @@ function listFiles(dir, base = dir) {
     if (entry.name.startsWith('.')) continue;
     const full = join(dir, entry.name);
     if (entry.isDirectory()) out.push(...listFiles(full, base));
-    else if (entry.isFile()) out.push(relative(base, full).split(sep).join('/'));
+    else if (entry.isFile() && !COMPRESSED.includes(extname(entry.name))) out.push(relative(base, full).split(sep).join('/'));
   }
   return out.sort();
+}
+
+// Writes FILE.br and FILE.gz beside FILE, each only where it is smaller; an older
+// copy that would no longer be smaller is removed.
+function compress(file) {
+  const raw = readFileSync(file);
+  const worth = !INCOMPRESSIBLE.has(extname(file).toLowerCase()) && raw.length > 512;
+  const copies = {
+    '.br': () => brotliCompressSync(raw, {
+      params: { [zlib.BROTLI_PARAM_QUALITY]: 11, [zlib.BROTLI_PARAM_SIZE_HINT]: raw.length },
+    }),
+    '.gz': () => gzipSync(raw, { level: 9 }),
+  };
+  for (const [suffix, make] of Object.entries(copies)) {
+    const packed = worth ? make() : null;
+    if (packed && packed.length < raw.length) writeFileSync(file + suffix, packed);
+    else rmSync(file + suffix, { force: true });
+  }
 }
 
 export function finishSite(site) {
@@ -47,6 +71,8 @@ export function finishSite(site) {
     .replace("'__QUENDREL_VERSION__'", JSON.stringify(version))
     .replace('__QUENDREL_FILES__', JSON.stringify(files, null, 2));
   writeFileSync(join(site, WORKER), worker);
+
+  for (const file of [...files, WORKER]) compress(join(site, file));
 
   const missing = GAME_FILES.filter((f) => !files.includes(f));
   return { version, files: [...files, WORKER], missing };
