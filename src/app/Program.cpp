@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <future>
 #include <iostream>
+#include <string>
 
 #include "app/GameBuild.hpp"
 #include "app/QuitSignals.hpp"
@@ -246,6 +248,12 @@ int Program::reportReplay(std::ostream& out) const {
 }
 
 int runMain(int argc, const char* const* argv) {
+    // Debug lines (one comes every frame of a level) cost more than the frame's
+    // own work in a browser's console: only debug builds, or QUENDREL_DEBUG_LOG=1, print them.
+#ifdef NDEBUG
+    const char* debugLog = std::getenv("QUENDREL_DEBUG_LOG");
+    Log::setDebugLines(debugLog != nullptr && std::string(debugLog) != "0");
+#endif
 #ifdef __EMSCRIPTEN__
     return runInBrowser(argc, argv);
 #endif
