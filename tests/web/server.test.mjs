@@ -21,6 +21,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 import { certificate } from '../../scripts/serve-web.mjs';
 import { finishSite } from '../../web/finish-site.mjs';
+import { FIRST, LAST, outlineOf, subsetFont } from '../../web/subset-font.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const serveScript = resolve(here, '..', '..', 'scripts', 'serve-web.mjs');
@@ -278,4 +279,16 @@ describe('the --lan certificate', () => {
       rmSync(old, { recursive: true, force: true });
     }
   });
+});
+
+test('the web font keeps every character the game draws, outline for outline, and little else', () => {
+  const file = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf';
+  if (!existsSync(file)) return; // fonts-dejavu-core is what the web build packs
+  const font = readFileSync(file);
+  const small = subsetFont(font);
+  for (let code = FIRST; code <= LAST; code++) {
+    assert.deepEqual(outlineOf(small, code), outlineOf(font, code), `U+${code.toString(16)} is drawn as before`);
+  }
+  assert.ok(outlineOf(font, 0x416).length > 0 && outlineOf(small, 0x416).length === 0, 'an undrawn letter is left out');
+  assert.ok(small.length < font.length / 4, `the font shrinks (${small.length} of ${font.length} bytes)`);
 });
