@@ -197,6 +197,17 @@ void General::PauseGameButton() {
     show(pausePanel, true);
 }
 
+bool General::PauseForInterruption() {
+    // Tutorial, banners and end panels are not play: nothing runs away under them.
+    if (!isShown(mainControls) || isShown(pausePanel) || isShown(tutorialPanel) || isShown(successImage) ||
+        isShown(crashedImage))
+        return false;
+    runtime().clock().setTimeScale(0.f);
+    show(mainControls, false);
+    show(pausePanel, true);
+    return true;
+}
+
 void General::ResumeGameButton() {
     runtime().clock().setTimeScale(1.f);
     show(mainControls, true);
