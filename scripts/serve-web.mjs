@@ -193,7 +193,8 @@ function sendFile(req, res, file, urlPath) {
     headers['Content-Range'] = `bytes ${start}-${end}/${size}`;
   }
   headers['Content-Length'] = size === 0 ? 0 : end - start + 1;
-  res.writeHead(status, headers);
+  for (const [name, value] of Object.entries(headers)) res.setHeader(name, value);
+  res.writeHead(status);
   if (req.method === 'HEAD' || size === 0) {
     closeSync(fd);
     return res.end();

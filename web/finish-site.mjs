@@ -15,6 +15,9 @@ const here = dirname(fileURLToPath(import.meta.url));
 const PAGE_FILES = ['index.html', 'style.css', 'page.js', 'manifest.webmanifest'];
 const GAME_FILES = ['quendrel.js', 'quendrel.wasm', 'quendrel.data'];
 const WORKER = 'sw.js';
+// The game's own pictures for the browser's install sheet (named in the manifest);
+// not part of the offline copy.
+const SCREENSHOTS = ['gameplay.png', 'menu.png', 'level-complete.png'];
 // Compressed copies stored beside each file (what the game's server, and static
 // hosts that look for them, send to a browser that takes them); never precached.
 const COMPRESSED = ['.br', '.gz'];
@@ -58,18 +61,24 @@ export function finishSite(site) {
   for (const file of PAGE_FILES) copyFileSync(join(here, file), join(site, file));
   mkdirSync(join(site, 'icons'), { recursive: true });
   for (const [name, png] of Object.entries(allIcons())) writeFileSync(join(site, 'icons', name), png);
+  mkdirSync(join(site, 'screenshots'), { recursive: true });
+  for (const name of SCREENSHOTS) copyFileSync(join(here, '..', 'docs', name), join(site, 'screenshots', name));
 
-  const files = listFiles(site).filter((f) => f !== WORKER);
+  const files = listFiles(site).filter((f) => f !== WORKER && !f.startsWith('screenshots/'));
   const hash = createHash('sha256');
+  const hashes = {};
   for (const file of files) {
+    const bytes = readFileSync(join(site, file));
     hash.update(file + '\0');
-    hash.update(readFileSync(join(site, file)));
+    hash.update(bytes);
+    hashes[file] = createHash('sha256').update(bytes).digest('hex');
   }
   const template = readFileSync(join(here, 'sw.template.js'), 'utf8');
   const version = hash.update(template).digest('hex').slice(0, 16);
   const worker = template
     .replace("'__QUENDREL_VERSION__'", JSON.stringify(version))
-    .replace('__QUENDREL_FILES__', JSON.stringify(files, null, 2));
+    .replace('__QUENDREL_FILES__', JSON.stringify(files, null, 2))
+    .replace('__QUENDREL_HASHES__', JSON.stringify(hashes, null, 2));
   writeFileSync(join(site, WORKER), worker);
 
   for (const file of [...files, WORKER]) compress(join(site, file));
