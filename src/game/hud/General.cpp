@@ -215,6 +215,17 @@ void General::openPause(bool mayShowAd) {
     show(pausePanel, true);
 }
 
+bool General::PauseForInterruption() {
+    // Tutorial, banners and end panels are not play: nothing runs away under them.
+    if (!isShown(mainControls) || isShown(pausePanel) || isShown(tutorialPanel) || isShown(successImage) ||
+        isShown(crashedImage))
+        return false;
+    runtime().clock().setTimeScale(0.f);
+    show(mainControls, false);
+    show(pausePanel, true);
+    return true;
+}
+
 void General::ResumeGameButton() {
     show(pausePanel, false);
     // Under a loss screen the pause panel only closes: time and driving stay as those screens have them.

@@ -79,6 +79,10 @@ public:
     void ControllerChangeSteering();
     void ReverseButton();
     void PauseGameButton();
+    // The level was interrupted (the page hidden, a call, the phone turned upright):
+    // it pauses as the Pause button does, without the pause ad, when a car is being
+    // driven. Returns whether it paused.
+    bool PauseForInterruption();
     void ResumeGameButton();
     void MainMenuButton();
     void RestartButton();
