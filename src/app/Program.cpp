@@ -223,7 +223,9 @@ int Program::run() {
     if (!window_ && options_.replay.empty()) {
         narration.emplace(*runtime_);
         errors.fresh();  // what the start logged was said already
-        Log::setEcho(false);  // the story is told in full sentences; errors among them
+        // The story is told in full sentences, errors among them; a developer
+        // who asked for debug lines keeps the log's own echo with them.
+        if (!Log::debugLines()) Log::setEcho(false);
     }
     while (frame()) {
         if (narration) {
