@@ -19,6 +19,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "engine/store/SettingsFile.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
@@ -63,7 +64,11 @@ int parkedCars() {
 
 // A folder of its own, so the demo never touches the player's progress.
 std::filesystem::path demoFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-demo-XXXXXX").string();
+    // TMPDIR naming a folder that is not there makes the system's default the place.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "quendrel-demo-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }
@@ -87,11 +92,27 @@ private:
     std::size_t seen_ = 0;
 };
 
-std::vector<int> unlockedLevels(SettingsStore& store) {
+// An integer of the settings as a store or the file holds it; 0 when absent.
+std::int32_t numberIn(const SettingsValues& values, const char* key) {
+    const auto it = values.find(key);
+    const auto* number = it == values.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    return number ? *number : 0;
+}
+
+std::vector<int> unlockedLevels(const SettingsValues& values) {
     std::vector<int> levels;
     for (int n = 2; n <= 10; ++n)
-        if (store.getInt(keys::unlockKey(n)) == 1) levels.push_back(n);
+        if (numberIn(values, keys::unlockKey(n)) == 1) levels.push_back(n);
     return levels;
+}
+
+// What the settings file holds once every value the game set was handed to it:
+// the demo tells what was stored, not what the game meant to store.
+SettingsValues savedValues(SettingsStore& store) {
+    store.flushAndWait();
+    if (store.file().empty()) return {};
+    SettingsFileContents contents = readSettingsFile(store.file());
+    return contents.outcome == SettingsFileOutcome::Loaded ? std::move(contents.values) : SettingsValues{};
 }
 
 }  // namespace
@@ -128,8 +149,9 @@ int runDemo(const AppOptions& given, std::ostream& out) {
         auto runtime = makeRuntime(options, SoundOutput::Silent);
         Runtime& rt = *runtime;
         const int level = options.level > 0 ? options.level : 1;
-        const std::vector<int> unlockedBefore = unlockedLevels(rt.settings());
-        const int coinsBefore = rt.settings().getInt(keys::TotalCoins);
+        const SettingsValues before = savedValues(rt.settings());
+        const std::vector<int> unlockedBefore = unlockedLevels(before);
+        const int coinsBefore = numberIn(before, keys::TotalCoins);
         startAutoplay(rt, level);
 
         out << "Quendrel headless demo: level " << rt.settings().getInt("LevelNumber")
@@ -177,15 +199,20 @@ int runDemo(const AppOptions& given, std::ostream& out) {
             }
             if (hub->completePanel && hub->completePanel->activeInHierarchy()) {
                 SettingsStore& store = rt.settings();
-                const int coins = store.getInt(keys::TotalCoins);
+                const SettingsValues saved = savedValues(store);
+                for (const std::string& line : errors.fresh()) out << seconds(rt) << "error: " << line << "\n";
+                const int coins = numberIn(saved, keys::TotalCoins);
                 out << seconds(rt) << "level complete: " << coins << " coins in total, ";
                 if (level < 10)
                     out << "level " << level + 1 << " unlocked: "
-                        << (store.getInt(keys::unlockKey(level + 1)) == 1 ? "yes" : "no");
+                        << (numberIn(saved, keys::unlockKey(level + 1)) == 1 ? "yes" : "no");
                 else
                     out << "the last level, nothing left to unlock";
                 out << ", " << coins - coinsBefore << " coins earned";
-                const std::vector<int> unlocked = unlockedLevels(store);
+                if (coins != store.getInt(keys::TotalCoins))
+                    out << " (the game holds " << store.getInt(keys::TotalCoins)
+                        << " coins, but the settings file does not)";
+                const std::vector<int> unlocked = unlockedLevels(saved);
                 if (unlocked != unlockedBefore) {
                     out << ", newly unlocked:";
                     for (int n : unlocked)
