@@ -140,6 +140,31 @@ TEST(StoreNotice, TheNoticeWaitsForTheFirstStartSignInPrompt) {
     EXPECT_EQ(onScreen(*runtime, notice), 1);
 }
 
+// Two games on one data folder (a second window), each winning levels and
+// saving in turn: the file keeps both games' coins and unlocks.
+TEST(TwoCopies, TwoGamesOnOneFolderKeepEachOthersCoinsAndUnlocks) {
+    TempDir dir;
+    app::AppOptions options;
+    options.headless = true;
+    options.dataDir = dir.path().string();
+    auto first = app::makeRuntime(options, app::SoundOutput::Silent);
+    auto second = app::makeRuntime(options, app::SoundOutput::Silent);
+    for (int round = 1; round <= 3; ++round) {
+        first->settings().setInt("TotalCoins", first->settings().getInt("TotalCoins") + 1000);
+        first->settings().setInt("LEVEL0" + std::to_string(round + 1), 1);
+        first->settings().flushAndWait();
+        second->settings().setInt("TotalCoins", second->settings().getInt("TotalCoins") + 333);
+        second->settings().setInt("BestStars0" + std::to_string(round), 3);
+        second->settings().flushAndWait();
+    }
+    first.reset();
+    second.reset();
+    const SettingsStore saved(dir.path() / SettingsStore::kFileName);
+    EXPECT_EQ(saved.getInt("TotalCoins"), 3 * 1000 + 3 * 333);
+    for (const char* key : {"LEVEL02", "LEVEL03", "LEVEL04"}) EXPECT_EQ(saved.getInt(key), 1) << key;
+    for (const char* key : {"BestStars01", "BestStars02", "BestStars03"}) EXPECT_EQ(saved.getInt(key), 3) << key;
+}
+
 TEST(StoreNotice, AReadableSettingsFileShowsNoNotice) {
     TempDir dir;
     app::AppOptions options;
