@@ -149,9 +149,9 @@ void SettingsStore::damaged(SettingsFileContents& contents, const std::string& n
                    ".");
         std::string notice = values_.empty() ? "Progress was reset: the settings file was damaged"
                                              : "Progress was partly recovered from a damaged settings file";
-        notice += "; the damaged copy is kept as '";
+        notice += "; the damaged copy is kept as ";
         notice += aside->string();
-        notice += "'.";
+        notice += ".";
         notices_.push_back(std::move(notice));
         dirty_ = !values_.empty();
     } else {

@@ -89,7 +89,7 @@ TEST_F(SettingsKeptTest, ACutOffFileKeepsTheValuesThatWereWhole) {
             EXPECT_EQ(*readWholeFile(aside[0]), cut) << "the damaged copy is kept as it was";
             EXPECT_EQ(allNotices(s), std::vector<std::string>{
                                          "Progress was partly recovered from a damaged settings file; the damaged "
-                                         "copy is kept as '" + aside[0].string() + "'."});
+                                         "copy is kept as " + aside[0].string() + "."});
         }
         // The values kept are in a whole file again, with no change made.
         const SettingsFileContents again = readSettingsFile(file());
@@ -104,7 +104,7 @@ TEST_F(SettingsKeptTest, ACutOffFileKeepsTheValuesThatWereWhole) {
     const auto aside = setAsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(allNotices(s), std::vector<std::string>{"Progress was reset: the settings file was damaged; the "
-                                                      "damaged copy is kept as '" + aside[0].string() + "'."});
+                                                      "damaged copy is kept as " + aside[0].string() + "."});
 }
 
 // A newer game's file (format 2) is neither set aside nor replaced: this run
