@@ -154,12 +154,11 @@ void SettingsWriter::writeNext(std::unique_lock<std::mutex>& lock) {
     done_.notify_all();
 }
 
-}  // namespace quendrel
-
-namespace quendrel {
-
 std::optional<std::string> SettingsWriter::mergeAndWrite(const MergeRules& rules, std::string& cause) {
     writing_.copyTo(mine_);
+    // The folder first, so even the first save into a new one holds the lock.
+    std::error_code ec;
+    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
     const FileLock lock(file_);
     SettingsFileContents now = readSettingsFile(file_);
     if (now.outcome == SettingsFileOutcome::Newer) {
