@@ -18,23 +18,18 @@ namespace {
 // Holds an exclusive lock on "<file>.lock" while it lives, so two copies of the
 // game never read, merge and write the settings at once. A folder where the
 // lock file cannot be made gets no lock: the write that follows fails there too.
+#ifndef __EMSCRIPTEN__
 class FileLock {
 public:
     explicit FileLock(const std::filesystem::path& file) {
-#ifndef __EMSCRIPTEN__
         const std::string lockFile = file.string() + ".lock";
         fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (fd_ < 0) return;
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
         }
-#else
-        (void)file;
-#endif
     }
     ~FileLock() {
-#ifndef __EMSCRIPTEN__
         if (fd_ >= 0) ::close(fd_);  // closing lets go of the lock
-#endif
     }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
@@ -42,6 +37,12 @@ public:
 private:
     int fd_ = -1;
 };
+#else
+// A page's game writes between its own frames: there is no one to take turns with.
+struct FileLock {
+    explicit FileLock(const std::filesystem::path&) {}
+};
+#endif
 
 }  // namespace
 
