@@ -1,9 +1,9 @@
 #include "content/LevelLayout.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -20,8 +20,13 @@ using nlohmann::json;
 // bound never looks like the bound itself.
 std::string shown(double v) {
     char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    return std::string(text, end);
+    // The fewest digits that read back as v (the web build's library has no
+    // floating-point to_chars).
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, v);
+        if (std::strtod(text, nullptr) == v) break;
+    }
+    return text;
 }
 
 // Collects the first fault met; every reader below names the field it reads.
