@@ -220,6 +220,12 @@ std::optional<json> readDocument(const std::string& text, Reader& r) {
         r.fail("the file", "is not valid JSON at line " + std::to_string(line) + ", column " +
                                std::to_string(column) + " (" + why + ")");
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // A number too large for any reader: the parser names it, though not where it is.
+        std::string why = e.what();
+        if (const std::size_t bracket = why.find("] "); bracket != std::string::npos) why = why.substr(bracket + 2);
+        r.fail("the file", "is not valid JSON (" + why + ")");
+        return std::nullopt;
     }
 }
 
