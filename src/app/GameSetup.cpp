@@ -10,18 +10,16 @@
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
+#include "engine/platform/services/StoreNotices.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/Practice.hpp"
+#include "game/core/StoreKeys.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
 
 namespace quendrel::app {
-namespace {
-// Long enough to read the sentence on the first screen.
-constexpr float kStoreNoticeSeconds = 8.f;
-}  // namespace
 
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound) {
     // The command line's folder wins; otherwise the root set at start-up (the
@@ -30,6 +28,8 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDirectory = resolveDataDirectory(options.dataDir);
     runtimeOptions.offline = options.offline;
+    // A replay plays on a copy of the player's settings: the file stays as it was.
+    runtimeOptions.settingsCopy = !options.replay.empty();
     auto runtime = std::make_unique<Runtime>(runtimeOptions);
     runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.offline) runtime->app().setSimulateOffline(true);
@@ -45,9 +45,12 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     PlatformServices& platform = LocalPlatformServices::install(*runtime, services);
     runtime->setSafeArea(options.safeArea);
     platform.overlays().setSafeArea(options.safeArea);
-    // A settings file that cannot be read is left alone; the player hears once
-    // that this run does not save (the log has the details).
-    if (!runtime->settings().saving()) platform.overlays().notice(runtime->settings().problem(), kStoreNoticeSeconds);
+    // Another copy of the game on the same folder may save between our saves.
+    runtime->settings().setMergeRules(keys::mergeRule);
+    // What the store has to tell the player (a file that cannot be read, a
+    // damaged one, a failed save) is said once, when no dialog covers it; the
+    // log has the details.
+    StoreNotices::install(*runtime);
 
     content::registerScenes(*runtime, options.levelFile, options.level);
     return runtime;

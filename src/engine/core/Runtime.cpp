@@ -16,7 +16,10 @@ Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       settings_(std::make_unique<SettingsStore>(options_.dataDirectory.empty()
                                                     ? std::filesystem::path{}
-                                                    : options_.dataDirectory / SettingsStore::kFileName)),
+                                                    : options_.dataDirectory / SettingsStore::kFileName,
+                                                kHostWorkerMode,
+                                                options_.settingsCopy ? SettingsStore::Use::Copy
+                                                                      : SettingsStore::Use::Save)),
       app_(std::make_unique<AppServices>()) {
     app_->setSimulateOffline(options_.offline);
     // Room for the watched objects a level moves in one step, so moving them allocates nothing.

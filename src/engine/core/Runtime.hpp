@@ -40,6 +40,9 @@ struct RuntimeOptions {
     // Folder of the settings file; empty keeps the settings in memory only.
     std::filesystem::path dataDirectory;
     bool offline = false;
+    // The settings file is read but never written: the run plays on a copy of
+    // the player's settings (a replay).
+    bool settingsCopy = false;
 };
 
 class Runtime {
