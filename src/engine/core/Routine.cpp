@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/FrameClock.hpp"
 #include "engine/platform/Log.hpp"
 
@@ -146,7 +147,16 @@ RoutineScheduler::~RoutineScheduler() { stopAll(); }
 void RoutineScheduler::start(Routine routine, Component* owner) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    entries_.push_back(Entry{h, owner, WaitKind::None, true, clock_.frame(), 0.0});
+    Entry& added = entries_.emplace_back();
+    added.handle = h;
+    added.owner = owner;
+    added.kind = WaitKind::None;
+    added.alive = true;
+    added.waitFrame = clock_.frame();
+    added.until = 0.0;
+#if QUENDREL_CHECKS_ON
+    if (owner) added.ownerLife = owner->lifeToken();
+#endif
     const std::size_t index = entries_.size() - 1;
     if (!step(index)) {
         if (entries_[index].alive) {
@@ -206,6 +216,10 @@ void RoutineScheduler::resumeDue() {
                 break;
         }
         if (!due) continue;
+#if QUENDREL_CHECKS_ON
+        QUENDREL_CHECK(!e.owner || !e.ownerLife.expired(),
+                       "a timed routine was resumed after the component that owns it was destroyed");
+#endif
         if (!step(i)) {
             Entry& done = entries_[i];
             if (done.alive) {

@@ -9,9 +9,11 @@
 // next frame. Game seconds stand still while the time scale is 0; real seconds
 // run on. A routine ends after its last step, or when its owner's object is
 // deactivated or destroyed.
+#include "engine/core/Check.hpp"
 #include "engine/core/Coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quendrel {
@@ -112,6 +114,9 @@ private:
         bool alive;
         std::uint64_t waitFrame;
         double until;
+#if QUENDREL_CHECKS_ON
+        std::weak_ptr<char> ownerLife;  // for the check that the owner outlives its routines
+#endif
     };
     // Runs one step; returns false when the routine is finished.
     bool step(std::size_t index);
