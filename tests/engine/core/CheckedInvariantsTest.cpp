@@ -18,16 +18,15 @@ constexpr double kFrame = 1.0 / 60.0;
 
 struct Counter : Cloneable<Counter> {
     int value = 0;
+    Routine waitFrames(int n) {
+        for (int i = 0; i < n; ++i) co_await WaitOneFrame{};
+    }
 };
 
 // Runs a frame from inside its own per-frame step.
 class Reentrant : public Cloneable<Reentrant> {
     void onFrame() override { runtime().runFrame(kFrame); }
 };
-
-Routine waitFrames() {
-    for (;;) co_await WaitOneFrame{};
-}
 
 class CheckedInvariantsTest : public ::testing::Test {
 protected:
@@ -70,7 +69,7 @@ TEST_F(CheckedInvariantsTest, EachStatedInvariantIsCheckedWhereItBreaks) {
              FrameClock clock;
              RoutineScheduler routines(clock);
              auto owner = std::make_unique<Counter>();
-             routines.start(waitFrames(), owner.get());
+             routines.start(owner->waitFrames(10), owner.get());
              owner.reset();
              clock.beginFrame(kFrame);
              routines.resumeDue();
@@ -98,7 +97,7 @@ TEST_F(CheckedInvariantsTest, TheSameStepsKeptInOrderPassTheChecks) {
     FrameClock clock;
     RoutineScheduler routines(clock);
     auto owner = std::make_unique<Counter>();
-    routines.start(waitFrames(), owner.get());
+    routines.start(owner->waitFrames(10), owner.get());
     clock.beginFrame(kFrame);
     routines.resumeDue();
     routines.stopOwnedBy(owner.get());
