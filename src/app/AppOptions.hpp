@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 
 namespace quendrel::app {
 

@@ -7,7 +7,7 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/DataDirectory.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/platform/services/StoreNotices.hpp"

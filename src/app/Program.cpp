@@ -17,7 +17,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/BetweenFrames.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"

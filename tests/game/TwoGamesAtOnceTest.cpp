@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "game/assists/AssistsWorld.hpp"
 #include "game/hud/ShowMe.hpp"
 #include "game/parking/ParkingManager.hpp"

@@ -14,7 +14,7 @@
 
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/FlatMap.hpp"
-#include "engine/replay/InputFrame.hpp"
+#include "engine/input/InputFrame.hpp"
 
 namespace quendrel {
 

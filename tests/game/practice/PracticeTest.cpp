@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Practice.hpp"
 #include "game/vehicle/VehicleController.hpp"
