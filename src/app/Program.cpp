@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <future>
 #include <iostream>
 
@@ -80,6 +82,12 @@ bool Program::start(std::string& error) {
     config.width = options_.width;
     config.height = options_.height;
     config.hidden = options_.headless || wantsPicture;
+    // Software drawing offscreen (tests, pictures) pays for every sample on
+    // the processor: one a pixel there unless QUENDREL_MULTISAMPLE asks for more.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen") {
+        const char* asked = std::getenv("QUENDREL_MULTISAMPLE");
+        config.samples = asked ? std::clamp(std::atoi(asked), 0, 8) : 0;
+    }
     window_ = Window::open(config, error);
     if (!window_) return false;
     size_ = window_->drawableSize();

@@ -43,6 +43,10 @@ void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour) {
     visual(child(rt, "CabinMesh", car, {0.f, 0.65f, -0.2f}), MeshKind::CarCabin, {kCarWidth - 0.2f, 0.5f, 2.2f}, paint);
     visual(child(rt, "Windows", car, {0.f, 0.65f, -0.2f}), MeshKind::CarWindow, {kCarWidth - 0.15f, 0.42f, 2.25f},
            Colour{0.15f, 0.22f, 0.3f, 0.75f});
+    // The ground under the body sees little of the sky.
+    MeshVisual& patch = visual(child(rt, "ContactShadow", car, {0.f, -kCarOriginHeight, 0.f}), MeshKind::ContactShadow,
+                               {kCarWidth + 0.5f, 1.f, kCarLength + 0.6f}, Colour{1.f});
+    patch.castsShadow = false;
 }
 
 CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layout, Image* parkingBar,
