@@ -52,7 +52,9 @@ void buildSunLot(Runtime& rt) {
 
 class SunLightTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { start("high"); }
+    void start(const std::string& graphics) {
+        program_.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("ALSOFT_DRIVERS", "null", 1);
         app::AppOptions options;
@@ -61,6 +63,7 @@ protected:
         options.height = 360;
         options.screenshot = (dir_.path() / "unused.png").string();
         options.dataDir = dir_.path().string();
+        options.graphics = graphics;
         program_ = std::make_unique<app::Program>(options);
         std::string error;
         ASSERT_TRUE(program_->start(error)) << error;
@@ -109,6 +112,18 @@ TEST_F(SunLightTest, TheGroundOnTheCarsFarSideFromTheSunIsInShadow) {
     program_->renderer()->setShadows(false);
     shot("sun_no_shadow");
     EXPECT_NEAR(brightnessAt(farSide), brightnessAt(nearSide), 40);
+}
+
+// The low setting, for small GPUs: no shadow map is drawn, so the frame has
+// fewer draw calls and the car's far side is as light as its near side.
+TEST_F(SunLightTest, TheLowSettingDrawsNoShadowMap) {
+    shot("sun_high");
+    const int highCalls = program_->renderer()->lastFrame().drawCalls;
+    start("low");
+    ASSERT_FALSE(program_->renderer()->shadows());
+    shot("sun_low");
+    EXPECT_LT(program_->renderer()->lastFrame().drawCalls, highCalls);
+    EXPECT_NEAR(brightnessAt({1.6f, 0.f, 0.f}), brightnessAt({-1.6f, 0.f, 0.f}), 40);
 }
 
 TEST(SunShadowFit, TheMapMovesInWholeTexelsAndKeepsTheCameraGroundInside) {
