@@ -95,8 +95,8 @@ bool Program::start(std::string& error) {
     size_ = window_->drawableSize();
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
-    if (!renderer_->init(error, font.get())) return false;
     renderer_->setShadows(high);
+    if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();
     input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));

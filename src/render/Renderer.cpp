@@ -80,6 +80,10 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& pixels, int siz
 
 }  // namespace
 
+// The sun's map: texels across and the half width of ground it covers.
+constexpr int kShadowTexels = 2048;
+constexpr float kShadowHalfSize = 30.f;
+
 // Uniform locations are looked up once, when the programs are linked.
 struct SceneProgram {
     GLuint id = 0;
@@ -299,7 +303,57 @@ bool Renderer::init(std::string& error, FontAtlas font) {
         return false;
     }
     gl_ = std::move(gl);
+    warmUp();
     return true;
+}
+
+// The driver builds a program's machine code for each set of states it is
+// drawn with, at that draw. One draw of nothing in each state the frames use,
+// here while the game is built on its other thread, keeps that work off the
+// first frame.
+void Renderer::warmUp() {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glBindVertexArray(gl_->skyVao);  // no arrays: every vertex lands on one point
+    glUseProgram(gl_->sky.id);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(gl_->scene.id);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // opaque
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // ground marks
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // see-through
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(gl_->ui.id);
+    glBindVertexArray(gl_->uiVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // the UI
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (shadows_ && !gl_->shadowMap.ready() && gl_->shadowMap.make(kShadowTexels)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowMap.framebuffer);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glUseProgram(gl_->shadow.id);
+        glBindVertexArray(gl_->skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
@@ -334,9 +388,6 @@ glm::vec3 linear(glm::vec3 c) { return {linear(c.x), linear(c.y), linear(c.z)}; 
 constexpr float kSunStrength = 1.45f;
 constexpr float kSkyStrength = 1.9f;
 constexpr float kBounceStrength = 1.2f;
-// The sun's map: texels across and the half width of ground it covers.
-constexpr int kShadowTexels = 2048;
-constexpr float kShadowHalfSize = 30.f;
 
 }  // namespace
 

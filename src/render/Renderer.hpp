@@ -62,6 +62,7 @@ public:
 private:
     struct Gl;
     void drawBatches(const std::vector<DrawBatch>& batches, bool lit = true);
+    void warmUp();
     // The steps of a frame, in order.
     void clearScreen(int width, int height);
     void drawSky();
