@@ -95,6 +95,24 @@ vec3 toScreen(vec3 c) {
 vec3 filmic(vec3 x) {
     return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
 }
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), u.x), u.y);
+}
+// The lot's surface: a fine grain, a coarser mottle, darker resurfaced patches
+// and paler worn stretches, all fixed to the ground. Each layer fades to its
+// mean where a pixel covers more than its size, so far asphalt never shimmers.
+vec3 asphalt(vec3 base, vec2 p) {
+    float footprint = max(fwidth(p.x), fwidth(p.y));
+    float fine = (noise(p * 9.0) - 0.5) * clamp(1.5 - footprint * 9.0, 0.0, 1.0);
+    float mottle = (noise(p * 1.7 + 13.0) - 0.5) * clamp(1.5 - footprint * 1.7, 0.0, 1.0);
+    float repaired = smoothstep(0.64, 0.68, noise(p * 0.11 + 7.0));
+    float wear = smoothstep(0.55, 0.8, noise(vec2(p.x * 0.05, p.y * 0.35) + 3.0));
+    float shade = 1.0 + 0.14 * fine + 0.07 * mottle - 0.12 * repaired + 0.06 * wear * (1.0 - repaired);
+    return clamp(base * shade, 0.0, 1.0);
+}
 // How much of the sun reaches this point: four filtered looks at the shadow
 // map, fading out towards the map's edge.
 float sunReach() {
@@ -111,12 +129,7 @@ float sunReach() {
 }
 void main() {
     vec3 base = vColour.rgb;
-    if (uTiles.z > 0.0) {
-        // A fixed shade per tile, from a hash of its grid position.
-        uvec2 t = uvec2(clamp(floor(vTile), vec2(0.0), uTiles.zw - 1.0));
-        uint hash = (t.x * 73856093u) ^ (t.y * 19349663u);
-        base = min(base * (0.97 + 0.06 * float(hash % 97u) / 96.0), 1.0);
-    }
+    if (uTiles.z > 0.0) base = asphalt(base, vPosition.xz);
     vec3 toEye = normalize(uCameraPosition - vPosition);
     float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
     vec3 sky = skyColour(-toEye);
