@@ -1,10 +1,10 @@
 #pragma once
 // Draws what the scene holds through OpenGL ES 3.0, in the GL context that is
 // current when it is made: the sun's shadow map, sky, lit meshes, the dark
-// patches under the cars, see-through meshes, then the UI. Meshes live in static buffers uploaded once; a frame
-// sends only per-instance transforms and colours and draws each mesh once for
-// all its instances, back faces culled and what is out of view left out. The
-// UI is one draw call.
+// patches under the cars, see-through meshes, then the UI. Meshes live in
+// static buffers uploaded once; a frame sends only per-instance transforms and
+// colours and draws each mesh once for all its instances, back faces culled
+// and what is out of view left out. The UI is one draw call.
 // Game code never sees GL: it fills MeshVisuals, Lights, a Camera and UI
 // elements, and the program calls draw() from the runtime's draw hook.
 #include <cstdint>
