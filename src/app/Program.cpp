@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <iomanip>
@@ -85,11 +86,20 @@ bool Program::start(std::string& error) {
     config.width = options_.width;
     config.height = options_.height;
     config.hidden = options_.headless || wantsPicture;
+    const bool high = options_.graphics != "low";
+    if (!high) config.samples = 0;
+    // Software drawing offscreen (tests, pictures) pays for every sample on
+    // the processor: one a pixel there unless QUENDREL_MULTISAMPLE asks for more.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen") {
+        const char* asked = std::getenv("QUENDREL_MULTISAMPLE");
+        config.samples = asked && high ? std::clamp(std::atoi(asked), 0, 8) : 0;
+    }
     window_ = Window::open(config, error);
     if (!window_) return false;
     size_ = window_->drawableSize();
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
+    renderer_->setShadows(high);
     if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();

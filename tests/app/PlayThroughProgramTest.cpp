@@ -41,6 +41,9 @@ protected:
         options.level = 1;
         options.dataDir = dir_.path().string();
         options.screenshot = (dir_.path() / "unused.png").string();
+        // A whole level drawn in software: the light look keeps it cheap, and
+        // the pictures kept for the documentation get the full one.
+        options.graphics = std::getenv("QUENDREL_DOCS") ? "high" : "low";
         program_ = std::make_unique<app::Program>(options);
         std::string error;
         ASSERT_TRUE(program_->start(error)) << error;
