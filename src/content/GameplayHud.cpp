@@ -16,6 +16,7 @@
 #include "game/hud/General.hpp"
 #include "game/hud/ReplayControls.hpp"
 #include "game/hud/HudBackKey.hpp"
+#include "game/hud/HudPadKeys.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -128,17 +129,17 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.steeringWheel = &wheelObject;
 
     // The view swing turns the camera round to look behind the car (and back).
-    marked(rt,
+    Button& lookBack = marked(rt,
            ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
                      &General::ReverseButton),
            HudMark::Reverse);
     ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
-    marked(rt,
+    Button& camera = marked(rt,
            ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
                      &General::ChangeCamera),
            HudMark::Camera);
     ui.text("CameraCaption", &controls, hud::kCameraCaption, "Top / rear", hud::kCaptionFont, kWhite, 11);
-    marked(rt,
+    Button& pauseButton = marked(rt,
            ui.button("PauseButton", &controls, hud::kPause, sprites::kPause, kButtonColour, "", hub,
                      &General::PauseGameButton),
            HudMark::Pause);
@@ -305,6 +306,11 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
 
     buildParkingAids(ui, rt, *canvas, pause);
     hubObject.add<HudBackKey>().hub = &hub;
+    HudPadKeys& pad = hubObject.add<HudPadKeys>();
+    pad.hub = &hub;
+    pad.lookBackButton = &lookBack;
+    pad.cameraButton = &camera;
+    pad.pauseButton = &pauseButton;
 
     checkHub(build, hub);
     return GameplayHud{hub, bar};

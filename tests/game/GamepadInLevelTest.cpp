@@ -1,0 +1,181 @@
+// A gamepad in a level: plugged in mid-level it drives the car, its buttons look
+// back, switch the camera and pause, the pause menu is walked with the D-pad,
+// and unplugging the pad while driving pauses the level.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/geometric.hpp>
+
+#include "engine/input/Input.hpp"
+#include "engine/platform/services/LocalPlatformServices.hpp"
+#include "engine/platform/services/Overlays.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/hud/General.hpp"
+#include "game/vehicle/CameraController.hpp"
+#include "game/vehicle/CarController.hpp"
+#include "support/MenuWorld.hpp"
+
+using namespace quendrel;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class GamepadInLevelTest : public ::testing::Test {
+public:  // the case table's steps call the helpers
+    GamepadInLevelTest() {
+        world.loadLevel(1);
+        run(2);
+    }
+    void run(int n) { world.runtime->runFrames(n, kFrame); }
+    void press(Key key) {
+        world.input().padKey(key, true);
+        run(1);
+        world.input().padKey(key, false);
+        run(1);
+    }
+    bool shown(const Ref<SceneObject>& o) { return GameWorld::shown(o); }
+    bool paused() { return shown(world.hub().pausePanel) && world.runtime->clock().timeScale() == 0.f; }
+    bool driving() { return shown(world.hub().mainControls) && world.runtime->clock().timeScale() == 1.f; }
+    std::string focused() {
+        std::vector<Button*> buttons;
+        world.runtime->collectComponents(buttons);
+        for (Button* b : buttons)
+            if (b->focused()) return b->object().name();
+        return "";
+    }
+    // Past the full-screen ads a pause or a resume may bring.
+    void skipAds() {
+        for (int i = 0; i < 3; ++i) {
+            for (const Overlay* o : world.services().overlays().all())
+                if (o->modal)
+                    for (const char* way : {"skip", "close"})
+                        if (world.services().overlays().press(o->id, way)) break;
+            run(1);
+        }
+    }
+    // Start, and B on an ad that cannot be skipped yet: the pause menu in sight.
+    void pause() {
+        press(Key::Pause);
+        skipAds();
+        if (world.services().overlays().anyModal()) press(Key::Back);
+    }
+
+    MenuWorld world;
+};
+
+TEST_F(GamepadInLevelTest, APadPluggedInMidLevelDrivesAndSteersTheCar) {
+    ASSERT_TRUE(driving());
+    Input& input = world.input();
+    input.padAdded();
+    input.padAxis(PadAxis::Gas, 1.f);
+    input.padAxis(PadAxis::SteerX, 1.f);
+    run(40);
+    CarController& car = world.controller(0);
+    EXPECT_GT(car.frontLeftWheel->steerAngle, 20.f) << "the stick turns the wheels right";
+    EXPECT_GT(glm::length(world.car(0)->get<RigidBody>()->velocity()), 0.5f) << "the right trigger is gas";
+    input.padAxis(PadAxis::SteerX, -0.5f);
+    run(40);
+    EXPECT_LT(car.frontLeftWheel->steerAngle, -5.f);
+    EXPECT_GT(car.frontLeftWheel->steerAngle, -30.f) << "half a stick is less than a full turn";
+}
+
+struct LevelKeyCase {
+    const char* name;
+    std::function<void(GamepadInLevelTest&)> act;
+    std::function<void(GamepadInLevelTest&)> expect;
+};
+
+class GamepadLevelKeysTest : public GamepadInLevelTest, public ::testing::WithParamInterface<LevelKeyCase> {};
+
+TEST_P(GamepadLevelKeysTest, DoesWhatTheHudButtonDoes) {
+    world.input().padAdded();
+    run(1);
+    GetParam().act(*this);
+    GetParam().expect(*this);
+}
+
+const LevelKeyCase kLevelKeys[] = {
+    {"startPauses", [](GamepadInLevelTest& t) { t.press(Key::Pause); }, [](GamepadInLevelTest& t) { EXPECT_TRUE(t.paused()); }},
+    {"startAgainResumes",
+     [](GamepadInLevelTest& t) {
+         t.pause();
+         t.pause();
+     },
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(t.driving()); }},
+    {"unpluggingPauses", [](GamepadInLevelTest& t) { t.world.input().padRemoved(); t.run(1); },
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(t.paused()); }},
+    {"unpluggingWhilePausedStaysPaused",
+     [](GamepadInLevelTest& t) {
+         t.pause();
+         t.world.input().padRemoved();
+         t.run(2);
+     },
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(t.paused()); }},
+    {"xLooksBack", [](GamepadInLevelTest& t) { t.press(Key::LookBack); },
+     [](GamepadInLevelTest&) { EXPECT_TRUE(CarController::reverse); }},
+    {"xTwiceLooksAhead",
+     [](GamepadInLevelTest& t) {
+         t.press(Key::LookBack);
+         t.press(Key::LookBack);
+     },
+     [](GamepadInLevelTest&) { EXPECT_FALSE(CarController::reverse); }},
+    {"ySwitchesTheCamera",
+     [](GamepadInLevelTest& t) {
+         CameraController::TopCamera = false;
+         t.press(Key::Camera);
+     },
+     [](GamepadInLevelTest&) { EXPECT_TRUE(CameraController::TopCamera); }},
+    {"lookBackDoesNothingWhilePaused",
+     [](GamepadInLevelTest& t) {
+         t.pause();
+         t.press(Key::LookBack);
+     },
+     [](GamepadInLevelTest&) { EXPECT_FALSE(CarController::reverse); }},
+    {"bResumesFromThePauseMenu",
+     [](GamepadInLevelTest& t) {
+         t.press(Key::Pause);
+         t.skipAds();
+         // The first B closes an ad still over the pause menu, if one is.
+         if (t.world.services().overlays().anyModal()) t.press(Key::Back);
+         EXPECT_TRUE(t.paused());
+         t.press(Key::Back);
+         t.skipAds();
+     },
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(t.driving()); }},
+    {"aPressesTheFocusedResume",
+     [](GamepadInLevelTest& t) {
+         t.pause();
+         t.press(Key::DownArrow);
+         EXPECT_EQ(t.focused(), "ShowMeButton");
+         t.press(Key::DownArrow);
+         EXPECT_EQ(t.focused(), "ResumeButton");
+         t.press(Key::Confirm);
+     },
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(t.driving()); }},
+    {"theDpadWalksThePauseMenu",
+     [](GamepadInLevelTest& t) {
+         t.pause();
+         t.press(Key::DownArrow);
+         t.press(Key::DownArrow);
+     },
+     [](GamepadInLevelTest& t) {
+         t.press(Key::DownArrow);
+         EXPECT_EQ(t.focused(), "PauseRestartButton");
+         EXPECT_TRUE(t.paused());
+     }},
+    {"aWhileDrivingPressesNothing", [](GamepadInLevelTest& t) { t.press(Key::Confirm); t.press(Key::DownArrow); },
+     [](GamepadInLevelTest& t) {
+         EXPECT_TRUE(t.driving());
+         EXPECT_EQ(t.focused(), "");
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pad, GamepadLevelKeysTest, ::testing::ValuesIn(kLevelKeys),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
