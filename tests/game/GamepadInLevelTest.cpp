@@ -3,6 +3,7 @@
 // and unplugging the pad while driving pauses the level.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,9 +13,12 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/platform/services/Overlays.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
+#include "engine/replay/InputTape.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/hud/General.hpp"
+#include "game/hud/ReplayControls.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "support/MenuWorld.hpp"
@@ -82,6 +86,38 @@ TEST_F(GamepadInLevelTest, APadPluggedInMidLevelDrivesAndSteersTheCar) {
     run(40);
     EXPECT_LT(car.frontLeftWheel->steerAngle, -5.f);
     EXPECT_GT(car.frontLeftWheel->steerAngle, -30.f) << "half a stick is less than a full turn";
+}
+
+// An attempt driven with the stick part way over (and the trigger) until the
+// meter is empty: its replay must steer the same, frame by frame.
+TEST_F(GamepadInLevelTest, AStickDrivenAttemptReplaysStepForStep) {
+    std::vector<std::uint64_t> played, replayed;
+    auto listen = [&](std::vector<std::uint64_t>& into) {
+        world.runtime->system<PhysicsWorld>()->setStepListener([&into](std::uint64_t h) { into.push_back(h); });
+    };
+    world.loadLevel(1);  // afresh, heard from its first step
+    listen(played);
+    InputTape& tape = InputTape::of(*world.runtime);
+    ASSERT_TRUE(tape.recording());
+    Input& input = world.input();
+    input.padAdded();
+    input.padAxis(PadAxis::Gas, 1.f);
+    input.padAxis(PadAxis::SteerX, 0.7f);
+    for (int i = 0; i < 60 * 60 && !shown(world.hub().beforeGameOverPanel); ++i) run(1);
+    ASSERT_TRUE(shown(world.hub().beforeGameOverPanel)) << "health " << CarController::healthValue;
+    input.padAxis(PadAxis::Gas, 0.f);
+    input.padAxis(PadAxis::SteerX, 0.f);
+    world.duringFrame([&] { world.hub().ContinueNoButton(); });
+    for (int i = 0; i < 60 * 20 && tape.recording(); ++i) run(1);
+    ASSERT_TRUE(shown(world.hub().gameoverPanel));
+
+    listen(replayed);
+    world.duringFrame([&] { world.hub().object().get<ReplayControls>()->ReplayButton(); });
+    for (int i = 0; i < 60 * 120 && tape.playing(); ++i) run(1);
+    world.runtime->system<PhysicsWorld>()->setStepListener({});
+    ASSERT_GT(played.size(), 50u);
+    EXPECT_EQ(replayed, played);
+    EXPECT_FALSE(tape.divergedAt());
 }
 
 struct LevelKeyCase {
