@@ -34,6 +34,10 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
             status["panel"] = "complete";
         } else if (showing(hub->gameoverPanel) || showing(hub->beforeGameOverPanel)) {
             status["panel"] = "gameover";
+        } else if (showing(hub->pausePanel)) {
+            status["panel"] = "paused";
+        } else if (showing(hub->tutorialPanel)) {
+            status["panel"] = "tutorial";
         }
     }
     status["totalCoins"] = settings.getInt(keys::TotalCoins);

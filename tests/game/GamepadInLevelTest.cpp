@@ -88,6 +88,18 @@ TEST_F(GamepadInLevelTest, APadPluggedInMidLevelDrivesAndSteersTheCar) {
     EXPECT_GT(car.frontLeftWheel->steerAngle, -30.f) << "half a stick is less than a full turn";
 }
 
+TEST_F(GamepadInLevelTest, TheTutorialClosesWithTheDpadAndA) {
+    world.loadLevel(1, {}, true);
+    run(2);
+    ASSERT_TRUE(shown(world.hub().tutorialPanel));
+    world.input().padAdded();
+    press(Key::DownArrow);
+    EXPECT_EQ(focused(), "CloseTutorialButton");
+    press(Key::Confirm);
+    EXPECT_FALSE(shown(world.hub().tutorialPanel));
+    EXPECT_TRUE(driving());
+}
+
 // An attempt driven with the stick part way over (and the trigger) until the
 // meter is empty: its replay must steer the same, frame by frame.
 TEST_F(GamepadInLevelTest, AStickDrivenAttemptReplaysStepForStep) {
