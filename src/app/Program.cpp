@@ -150,6 +150,16 @@ void Program::pumpEvents() {
 }
 
 bool Program::routeToOverlays(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        // An ad or prompt over the screen keeps a pad's focus keys from the
+        // buttons under it; B still reaches the game, which closes it first.
+        const auto b = e.cbutton.button;
+        const bool walksOrPresses = b == SDL_CONTROLLER_BUTTON_A || b == SDL_CONTROLLER_BUTTON_DPAD_UP ||
+                                    b == SDL_CONTROLLER_BUTTON_DPAD_DOWN || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
+                                    b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        auto* services = runtime_->system<PlatformServices>();
+        return walksOrPresses && services && services->overlays().anyModal();
+    }
     if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION) return false;
     auto* services = runtime_->system<PlatformServices>();
     if (!services) return false;
