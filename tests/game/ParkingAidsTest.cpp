@@ -262,10 +262,14 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
         // Every level's driver hands the next car over once the first is parked.
-        const int frames =
-            world.framesUntil([&] { return world.hub().activeCarController.get() != world.car(0); }, 60 * 60);
-        EXPECT_LT(frames, 60 * 60) << "parked within a minute";
-        world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
+        const int minute = GameWorld::framesFor(60.0);
+        const int frames = world.framesUntil(
+            [&] { return world.hub().activeCarController.get() != world.car(0) || CarController::healthValue < 1.f; },
+            minute);
+        EXPECT_LT(frames, minute) << "parked within a minute";
+        EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "without a hit";
+        world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); },
+                          GameWorld::framesFor(8.0));
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";
         if (world.hub().activeCarController.get() != world.car(1)) continue;
         world.frames(2);
