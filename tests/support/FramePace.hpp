@@ -4,6 +4,7 @@
 // frames gives. The physics keeps its fixed 0.02 s steps under any of them, so
 // a frame may hold none, one or two steps.
 #include <cstdint>
+#include <ostream>
 #include <random>
 
 #include "engine/core/FrameClock.hpp"
@@ -38,3 +39,6 @@ inline constexpr FramePace kFramePaces[] = {
     {"At120Hz", 1.0 / 120.0},
     {"At60HzJittered", quendrel::FrameClock::kProgramFrame, 0.4, 20270101u},
 };
+
+// Test names and failure messages show a pace by its name.
+inline void PrintTo(const FramePace& pace, std::ostream* out) { *out << pace.name; }

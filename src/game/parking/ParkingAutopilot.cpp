@@ -18,11 +18,13 @@
 
 namespace quendrel {
 namespace {
+enum class ArrowPress { None, Right, Left };
 constexpr const char* kControls[] = {"Gas", "Brake", "Left", "Right"};
 constexpr std::int64_t kFingerBase = 9000;  // touch ids of the autopilot's fingers
 constexpr float kWheelBase = 2.7f;
 constexpr float kRearAxle = 1.35f;  // behind the car's origin
-constexpr float kMaxSteer = 35.f;
+constexpr float kMaxSteer = 35.f;        // the arrows' full lock
+constexpr float kArrowSteerRate = 200.f;  // degrees a second the arrows turn the wheels
 constexpr float kHoldBrakeDeceleration = 7.f;  // what the no-pedal brake gives, roughly
 constexpr float kPassPoint = 2.f;              // a route point the car drives on through counts this near
 constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
@@ -43,6 +45,24 @@ constexpr float kTrafficLookMetres = 7.f;
 constexpr float kTrafficLookSeconds = 3.f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+// The arrows hold the wheels only at full lock; released, they run back to
+// straight. An angle in between is held by pressing and releasing in turn:
+// each frame takes whichever of the three moves ends nearest the angle wanted,
+// so the wheels keep to it on average at any frame rate.
+ArrowPress arrowsFor(float wanted, const CarController& controller, float dt) {
+    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+    const float step = kArrowSteerRate * dt;
+    const float lock = kMaxSteer;
+    const auto towards = [&](float target) {
+        return steer < target ? std::min(steer + step, target) : std::max(steer - step, target);
+    };
+    const float error[] = {std::fabs(towards(0.f) - wanted), std::fabs(towards(lock) - wanted),
+                           std::fabs(towards(-lock) - wanted)};
+    if (error[1] < error[0] && error[1] <= error[2]) return ArrowPress::Right;
+    if (error[2] < error[0]) return ArrowPress::Left;
+    return ArrowPress::None;
+}
 
 // Another of the level's cars stands in the bay, parked or not.
 bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
@@ -285,13 +305,11 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
     const bool forward = way * facing_ > 0.f;
     if (push && trafficAhead(car, !forward)) push = false;
 
-    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
-    const bool steerRight = wanted > steer + 2.f;
-    const bool steerLeft = wanted < steer - 2.f;
+    const ArrowPress arrows = arrowsFor(wanted, controller, dt);
     press("Gas", push && forward);
     press("Brake", push && !forward);
-    press("Right", steerRight);
-    press("Left", steerLeft && !steerRight);
+    press("Right", arrows == ArrowPress::Right);
+    press("Left", arrows == ArrowPress::Left);
 
 }
 
@@ -476,13 +494,12 @@ void ParkingAutopilot::onFrame() {
     if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
     if (go && trafficAhead(*car, reverse)) go = false;
 
+    const ArrowPress arrows = arrowsFor(wanted, *controller, dt);
     const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;
-    const bool steerRight = wanted > steer + 2.f;
-    const bool steerLeft = wanted < steer - 2.f;
     press("Gas", go && !reverse);
     press("Brake", go && reverse);
-    press("Right", steerRight);
-    press("Left", steerLeft && !steerRight);
+    press("Right", arrows == ArrowPress::Right);
+    press("Left", arrows == ArrowPress::Left);
 }
 
 }  // namespace quendrel
