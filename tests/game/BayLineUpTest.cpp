@@ -29,6 +29,8 @@ const char* name(ParkHint h) {
             return "move left";
         case ParkHint::MoveRight:
             return "move right";
+        case ParkHint::OtherCarsBay:
+            return "another car's bay";
     }
     return "?";
 }
@@ -162,7 +164,7 @@ TEST(BayLineUpTest, ABumperOverAnEndLineIsNotLinedUp) {
 
 TEST(BayLineUpTest, EveryHintHasItsOwnWords) {
     const ParkHint all[] = {ParkHint::LinedUp,         ParkHint::Forward,  ParkHint::Back,     ParkHint::StraightenLeft,
-                            ParkHint::StraightenRight, ParkHint::MoveLeft, ParkHint::MoveRight};
+                            ParkHint::StraightenRight, ParkHint::MoveLeft, ParkHint::MoveRight, ParkHint::OtherCarsBay};
     for (ParkHint a : all) {
         EXPECT_FALSE(parkHintWords(a).empty()) << name(a);
         for (ParkHint b : all)

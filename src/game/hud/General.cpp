@@ -64,6 +64,11 @@ bool General::panelOverDriving() const {
     return endScreenShown() || showing(completePanel) || showing(pausePanel) || showing(tutorialPanel);
 }
 
+bool General::outOfStars() const {
+    const Image* meter = starsFG.get();
+    return (meter && !(meter->fillAmount() > 0.f)) || showing(beforeGameOverPanel) || showing(gameoverPanel);
+}
+
 bool General::drivingControlsHidden() const { return mainControls && !mainControls->activeInHierarchy(); }
 
 void General::showHealth(float health) {
@@ -74,8 +79,15 @@ void General::showDrivingControls(bool shown) { show(mainControls, shown); }
 
 void General::showCarParked(bool shown) { show(carParkedImage, shown); }
 
+// The bays' bars share the bay detectors' place at the top: the one shown
+// takes it from any other bay's.
 void General::showBayProgress(int bay, bool shown) {
-    show(bay == 1 ? parkingOneSprite : bay == 2 ? parkingTwoSprite : parkingThreeSprite, shown);
+    const Ref<SceneObject>* bars[] = {&parkingOneSprite, &parkingTwoSprite, &parkingThreeSprite};
+    const int n = bay >= 1 && bay <= 3 ? bay : 3;
+    if (shown)
+        for (int other = 1; other <= 3; ++other)
+            if (other != n) show(*bars[other - 1], false);
+    show(*bars[n - 1], shown);
 }
 
 void General::fillBayProgress(int bay, float amount) {

@@ -21,8 +21,8 @@ protected:
     ParkingTriggerRelayTest() : world(1) {
         world.frameTime = FrameClock::kFixedStep;  // the reports come once a physics step: one a frame
         probe = &world.addDriver<Probe>();
-        world.trigger("A", kBayX[0], kBayZ, kSequencerBaySize);
-        world.trigger("B", kBayX[1], kBayZ, kSequencerBaySize);
+        world.trigger("A", kBayX[0], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});
+        world.trigger("B", kBayX[1], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});
         world.frames(1);
         world.putCarInBay(0);
         world.putCarInBay(1);
