@@ -495,7 +495,6 @@ void ParkingAutopilot::onFrame() {
     if (go && trafficAhead(*car, reverse)) go = false;
 
     const ArrowPress arrows = arrowsFor(wanted, *controller, dt);
-    const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;
     press("Gas", go && !reverse);
     press("Brake", go && reverse);
     press("Right", arrows == ArrowPress::Right);
