@@ -42,7 +42,7 @@ constexpr float kLandingSpeed = 1.2f;
 // next few metres of its way within the next few seconds.
 constexpr float kTrafficGap = 3.4f;
 constexpr float kTrafficLookMetres = 7.f;
-constexpr float kTrafficLookSeconds = 3.f;
+constexpr float kTrafficLookSeconds = 5.f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
 
@@ -175,19 +175,25 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
     phase_ = steps_.empty() ? Phase::Park : Phase::Route;
 }
 
+// A car that already stands in the traffic's way does not wait there: it
+// drives on out of it.
 bool ParkingAutopilot::trafficAhead(const SceneObject& car, bool reverse) const {
     const Vec3 way = reverse ? -car.forward() : car.forward();
     runtime().collectComponents(movers_);
+    bool ahead = false;
     for (const CarScript* mover : movers_) {
         const SceneObject& o = mover->object();
         if (!o.compareTag("Obstacle")) continue;
         for (float t = 0.f; t <= kTrafficLookSeconds; t += 0.25f) {
             const Vec3 there = flat(o.position() + o.forward() * (mover->speed * t));
-            for (float s = 0.f; s <= kTrafficLookMetres; s += 1.f)
-                if (glm::distance(there, flat(car.position() + way * s)) < kTrafficGap) return true;
+            for (float s = -kCarLength * 0.5f; s <= kTrafficLookMetres; s += 0.5f) {
+                if (glm::distance(there, flat(car.position() + way * s)) >= kTrafficGap) continue;
+                if (s <= kCarLength * 0.5f) return false;
+                ahead = true;
+            }
         }
     }
-    return false;
+    return ahead;
 }
 
 // From wherever the car stands into a bay entered forward: it heads for the
