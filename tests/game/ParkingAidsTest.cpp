@@ -221,6 +221,42 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
         << "no no-hit achievement";
 }
 
+// "Watch: the car parks itself" is about the drive: when the level ends under
+// it, won or lost, the notice goes and leaves the end's banners and panels clear.
+TEST(ParkingAidsTest, TheShowMeNoticeLeavesAtTheLevelsEnd) {
+    struct Case {
+        const char* end;
+        std::function<void(GameWorld&)> endIt;
+        std::function<bool(GameWorld&)> endShown;
+    } cases[] = {
+        {"complete", [](GameWorld& w) { w.duringFrame([&] { w.hub().finishLevel(); }); },
+         [](GameWorld& w) { return GameWorld::shown(w.hub().completePanel); }},
+        {"crash",
+         [](GameWorld&) {
+             for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
+         },
+         [](GameWorld& w) { return GameWorld::shown(w.hub().crashedImage); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        GameWorld world;
+        world.loadLevel(1, byBayDetectors);
+        world.frames(2);
+        world.duringFrame([&] { world.hub().PauseGameButton(); });
+        world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
+        world.frames(1);
+        ASSERT_TRUE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
+        c.endIt(world);
+        if (c.end == std::string("crash")) world.hub().starsFG->setFillAmount(CarController::healthValue);
+        const int limit = GameWorld::framesFor(5.0);
+        ASSERT_LT(world.framesUntil([&] { return c.endShown(world); }, limit), limit);
+        world.frames(1);
+        EXPECT_FALSE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
+        world.play(3.0);
+        EXPECT_FALSE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy()) << "nor comes back";
+    }
+}
+
 // Show me takes the car in play from wherever the player left it, whatever
 // control mode the player drives with (on a phone lying flat in tilt mode the
 // arrows are hidden and the keys give no tilt): the first car of several levels,
