@@ -7,6 +7,8 @@
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/HudView.hpp"
@@ -31,7 +33,16 @@ constexpr float kStopPoint = 0.7f;             // a route point where the car tu
 constexpr float kPullOutDistance = 5.f;
 constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
 constexpr float kStillAtStartDegrees = 20.f;
-constexpr float kTurnLeg = 3.f;  // each leg of a turn about on the spot
+constexpr float kTurnLeg = 3.f;
+constexpr float kStagingReach = 6.f;
+constexpr float kFacingTheBayDegrees = 45.f;
+constexpr float kTurnClearance = 0.6f;  // a leg of the turn about ends this near anything solid
+constexpr float kCarHalfWidth = 0.8f;
+// Stopped on a bay's centre further out of line than this, a car driven from
+// where it stood backs out and comes in again: a bay counts a car only straight
+// and between its lines.
+constexpr float kFreeAlignLateral = 0.3f;
+constexpr float kFreeAlignDegrees = 4.f;  // each leg of a turn about on the spot
 constexpr float kRouteLookAhead = 4.f;
 constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
 constexpr float kCarLength = 4.2f;
@@ -45,6 +56,35 @@ constexpr float kTrafficLookMetres = 7.f;
 constexpr float kTrafficLookSeconds = 5.f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+// Something solid stands just beyond the end of the car that leads along
+// `travel`: a wall, a cone, a parked car. Three rays, down the middle and
+// along both sides.
+bool blockedAlong(const SceneObject& car, const RigidBody* body, Vec3 travel) {
+    PhysicsWorld* world = car.runtime().system<PhysicsWorld>();
+    if (!world) return false;
+    RayFilter filter;
+    filter.solidsOnly = true;
+    filter.ignore = body;
+    for (float side : {-kCarHalfWidth, 0.f, kCarHalfWidth}) {
+        RayHit hit;
+        if (world->raycast(car.position() + car.right() * side, travel, kCarLength * 0.5f + kTurnClearance, hit, filter))
+            return true;
+    }
+    return false;
+}
+
+// Pure pursuit of `aim` from the axle that is not steered, the car moving
+// along `travel` (its nose or its tail): the steer angle, in degrees.
+float pursuitFromRearAxle(const SceneObject& car, Vec3 aim, Vec3 travel) {
+    const Vec3 from = car.position() - car.forward() * kRearAxle;
+    const Vec3 toAim = flat(aim - from);
+    const float ahead = glm::dot(toAim, travel);
+    const float right = glm::dot(toAim, car.right());
+    const float alpha = std::atan2(right, ahead);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+    return glm::clamp(glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance)), -kMaxSteer, kMaxSteer);
+}
 
 // The arrows hold the wheels only at full lock; released, they run back to
 // straight. An angle in between is held by pressing and releasing in turn:
@@ -224,9 +264,11 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
     // staging point: nearer the bay, where the lot is clear, and reached closely.
     const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < -0.2f;
     const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - 2.f : approachDistance);
-    const bool nearStaging =
-        glm::distance(Vec3{car.position().x, 0.f, car.position().z}, Vec3{staging.x, 0.f, staging.z}) <
-        (mustTurn ? 1.f : 3.f);
+    // A car facing the bay takes the axis from anywhere about the staging
+    // point: a point nearer than the car turns would be circled for ever.
+    const float toStaging = glm::distance(flat(car.position()), flat(staging));
+    const bool facingTheBay = glm::dot(nose, axis) > std::cos(glm::radians(kFacingTheBayDegrees));
+    const bool nearStaging = mustTurn ? toStaging < 1.f : toStaging < 3.f || (facingTheBay && toStaging < kStagingReach);
     const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
     if (freePhase_ == FreePhase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
         freePhase_ = FreePhase::Align;
@@ -244,7 +286,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
     const float noseSpeed = controller.thisrb ? glm::dot(controller.thisrb->velocity(), nose) : 0.f;
     if (freePhase_ == FreePhase::Align) {
         // Stopped near the centre but out of line: back up and come in again.
-        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
+        const bool misaligned = std::fabs(lateral) > kFreeAlignLateral || std::fabs(headingError) > kFreeAlignDegrees;
         stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
         if (stoppedFor_ > 0.5f) {
             freePhase_ = FreePhase::BackUp;
@@ -275,12 +317,16 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
         return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
     };
-    float wanted = pursuit(way);
+    // Backing, the tail leads: steer it from the axle that is not steered.
+    float wanted = way > 0.f ? pursuit(way) : pursuitFromRearAxle(car, aim, -nose);
 
     bool push = false;  // the pedal that drives the car `way`
     if (freePhase_ == FreePhase::BackUp) {
+        // Back out along the bay's axis, the tail following the line, so the
+        // next try comes in straight.
         way = -1.f;
-        wanted = 0.f;
+        aim = bay.position() + axis * (along - lookAhead);
+        wanted = pursuitFromRearAxle(car, aim, -nose);
         backedUp_ += std::fabs(noseSpeed) * dt;
         push = noseSpeed > -1.2f;
         if (backedUp_ > 6.f) freePhase_ = FreePhase::Approach;
@@ -291,8 +337,9 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         wanted = (psi > 0.f ? -kMaxSteer : kMaxSteer) * turnLeg_;
         const float wheels = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
         legDone_ += std::fabs(noseSpeed) * dt;
-        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg;
-        if (legDone_ >= kTurnLeg && speed < 0.1f) {
+        const bool blocked = blockedAlong(car, controller.thisrb.get(), nose * way);
+        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg && !blocked;
+        if ((legDone_ >= kTurnLeg || blocked) && speed < 0.1f) {
             turnLeg_ = -turnLeg_;
             legDone_ = 0.f;
         }
