@@ -29,6 +29,32 @@ constexpr float kMaxSteer = 35.f;        // the arrows' full lock
 constexpr float kArrowSteerRate = 200.f;  // degrees a second the arrows turn the wheels
 constexpr float kHoldBrakeDeceleration = 7.f;  // what the no-pedal brake gives, roughly
 constexpr float kPassPoint = 2.f;              // a route point the car drives on through counts this near
+constexpr float kMovingSpeed = 0.3f;           // faster than this, the run counts the car as moving
+constexpr float kStoppedAtPointSpeed = 0.15f;  // slower than this, a car has stopped where it turns about
+constexpr float kStoppedSpeed = 0.1f;          // slower than this, a car has stopped at the end of a leg
+constexpr float kStillSpeed = 0.05f;           // slower than this, a car stands on the bay's centre
+constexpr float kStopTolerance = 0.05f;        // back at the centre, this near
+constexpr float kOnAxisLateral = 0.7f;         // near enough the bay's axis to take it straight in
+constexpr float kOnAxisDegrees = 15.f;
+constexpr float kWayChangeSlack = 1.5f;        // a point this far behind or ahead turns the way it is reached
+constexpr float kPointCruise = 2.f;            // towards a point it may reach either way round
+// Backing in: the aim leads the rear axle by a share of its distance from the
+// bay's centre, and by at least the least reach.
+constexpr float kBackInReachShare = 0.6f;
+constexpr float kBackInReachBase = 1.f;
+constexpr float kBackInReachLeast = 2.f;
+constexpr float kParkLateral = 0.5f;           // further off the axis, or more crooked, is out of line
+constexpr float kParkDegrees = 6.f;
+constexpr float kCentreSlack = 0.5f;           // stopped this near the centre, it has stopped on it
+constexpr float kOutOfLineSeconds = 0.5f;      // stopped out of line this long in a bay: pull out
+constexpr float kRefusedSeconds = 5.f;         // stopped on the centre this long, not taken: pull out
+constexpr float kPastCentre = 0.25f;           // this far past the centre: come back to it
+constexpr float kShuffleReach = 2.5f;
+constexpr float kShuffleSpeed = 0.8f;
+constexpr float kPullOutSpeed = 1.2f;
+constexpr float kPullOutSlack = 0.3f;
+constexpr float kLandingDegrees = 8.f;         // more crooked than this, backing in, it may land on an arc
+constexpr float kArrivalDeceleration = 1.2f;   // the gentle slowing towards a stop
 constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
 constexpr float kPullOutDistance = 5.f;
 constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
@@ -366,14 +392,13 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 
 }
 
-void ParkingAutopilot::onFrame() {
+// Takes the car in play, choosing its bay and planning its way when it is a
+// new one; none while a panel covers the driving or no bay is left.
+SceneObject* ParkingAutopilot::takeTheWheel(CarController*& controller) {
     const HudView* hud = LevelState::hud(runtime());
     SceneObject* car = hud ? LevelState::carInPlay(runtime()) : nullptr;
-    CarController* controller = car ? car->get<CarController>() : nullptr;
-    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
-        releaseAll();
-        return;
-    }
+    controller = car ? car->get<CarController>() : nullptr;
+    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) return nullptr;
     if (car_.get() != car) {
         car_ = car;
         ParkingSpot* spot = chooseBay(*car);
@@ -382,7 +407,191 @@ void ParkingAutopilot::onFrame() {
         lastPosition_ = car->position();
         stoppedFor_ = 0.f;
     }
-    SceneObject* bay = bay_.get();
+    return car;
+}
+
+void ParkingAutopilot::countTheRun(const SceneObject& car, float forwardSpeed) {
+    pathLength_ += glm::length(flat(car.position() - lastPosition_));
+    lastPosition_ = car.position();
+    if (std::fabs(forwardSpeed) > kMovingSpeed) {
+        const bool backwards = forwardSpeed < 0.f;
+        if (moved_ && backwards != lastMovedReverse_) ++directionChanges_;
+        lastMovedReverse_ = backwards;
+        moved_ = true;
+    }
+}
+
+ParkingAutopilot::BayPose ParkingAutopilot::measure(const SceneObject& car, const SceneObject& bay) const {
+    BayPose at;
+    at.axis = turned_ ? -bay.forward() : bay.forward();
+    at.across = turned_ ? -bay.right() : bay.right();
+    const Vec3 offset = flat(car.position() - bay.position());
+    at.along = glm::dot(offset, at.axis);
+    at.lateral = glm::dot(offset, at.across);
+    at.headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car.right(), at.axis), -1.f, 1.f)));
+    at.facing = glm::dot(car.forward(), at.axis) > 0.f;
+    return at;
+}
+
+// Route points reached (or already passed) hand on to the next one; after the
+// last, the car parks.
+void ParkingAutopilot::passReachedPoints(const SceneObject& car, const BayPose& at, float speed) {
+    while (phase_ == Phase::Route) {
+        const Step& s = steps_[step_];
+        const Vec3 toPoint = flat(s.point - car.position());
+        const Vec3 way = s.reverse ? -car.forward() : car.forward();
+        const float d = glm::length(toPoint);
+        const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
+        const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && at.along < 0.f &&
+                               std::fabs(at.lateral) < kOnAxisLateral && std::fabs(at.headingError) < kOnAxisDegrees &&
+                               at.facing;
+        const bool reached = s.eitherWay ? d < kPassPoint
+                             : s.stop  ? (d < kStopPoint || passed) && speed < kStoppedAtPointSpeed
+                                       : d < kPassPoint || passed || onTheAxis;
+        if (!reached) break;
+        if (++step_ == steps_.size()) phase_ = Phase::Park;
+    }
+}
+
+// Along the line from the previous route point, some way ahead of the car.
+ParkingAutopilot::Leg ParkingAutopilot::routeLeg(const SceneObject& car) {
+    Leg leg;
+    leg.cruise = cruiseSpeed;
+    const Step& s = steps_[step_];
+    leg.reverse = s.reverse;
+    if (s.eitherWay) {
+        // Nose first, or backing when the point lies well behind the tail;
+        // decided again as the car goes, with some slack so it does not dither.
+        const Vec3 to = flat(s.point - car.position());
+        const float ahead = glm::dot(to, car.forward()), aside = std::fabs(glm::dot(to, car.right()));
+        if (ahead < -kWayChangeSlack && -ahead > aside) backingToPoint_ = true;
+        if (ahead > kWayChangeSlack) backingToPoint_ = false;
+        leg.reverse = backingToPoint_;
+    }
+    const Vec3 line = flat(s.point - s.from);
+    const float length = glm::length(line);
+    if (length > 0.1f) {
+        const float at = glm::dot(flat(car.position() - s.from), line / length);
+        leg.aim = s.from + line * (std::min(at + kRouteLookAhead, length) / length);
+    } else {
+        leg.aim = s.point;
+    }
+    leg.toGo = glm::length(flat(s.point - car.position()));
+    leg.slowDown = s.stop || s.eitherWay;
+    if (s.eitherWay) {
+        leg.aim = s.point;
+        leg.cruise = std::min(leg.cruise, kPointCruise);
+    }
+    return leg;
+}
+
+// Into the bay along its axis, to its centre; a car stopped there out of line
+// pulls out (or, past the centre, comes back) and tries again.
+ParkingAutopilot::Leg ParkingAutopilot::parkLeg(const SceneObject& car, const SceneObject& bay,
+                                                const ParkingSpot& spot, const BayPose& at, float speed, float dt) {
+    Leg leg;
+    leg.cruise = cruiseSpeed;
+    leg.reverse = bayReverse_;
+    if (bayReverse_) {
+        // Backing in, the rear axle leads: aim at the axis a little further
+        // into the bay, nearer as the bay comes closer, so the car swings in
+        // on full lock between parked cars and straightens up inside.
+        const Vec3 rear = car.position() - car.forward() * kRearAxle;
+        const float rearAlong = glm::dot(flat(rear - bay.position()), at.axis);
+        const float reach = glm::clamp(kBackInReachShare * rearAlong + kBackInReachBase, kBackInReachLeast, lookAhead);
+        leg.aim = bay.position() + at.axis * (rearAlong - reach);
+    } else {
+        leg.aim = bay.position() + at.axis * (at.along + lookAhead);
+    }
+    // Out of line in a bay with room to spare (between parked cars): go
+    // deeper, then come forward again to the centre, straightening up.
+    const bool misaligned = std::fabs(at.lateral) > kParkLateral || std::fabs(at.headingError) > kParkDegrees;
+    const bool roomy = spot.length - kCarLength > 2.f * kShuffleDepth;
+    const float deeper = misaligned && roomy ? kShuffleDepth : 0.f;
+    leg.toGo = remaining_ + deeper;
+    // Stopped near the centre without being parked: out of line. Bay
+    // detectors need the car lined up; the other drivers take it at once, or
+    // within a few seconds, wherever it stands.
+    const bool atCentre = speed < kStillSpeed && std::fabs(remaining_) < kCentreSlack;
+    stoppedFor_ = atCentre ? stoppedFor_ + dt : 0.f;
+    if ((spot.volume && misaligned && stoppedFor_ > kOutOfLineSeconds) || stoppedFor_ > kRefusedSeconds) {
+        phase_ = Phase::PullOut;
+        pulledOut_ = 0.f;
+        stoppedFor_ = 0.f;
+    } else if (remaining_ < -kPastCentre - deeper) {
+        phase_ = Phase::Shuffle;
+    }
+    return leg;
+}
+
+// Past the centre: back to it slowly the other way, steering onto the axis.
+void ParkingAutopilot::shuffleLeg(Leg& leg, const SceneObject& bay, const BayPose& at, float speed) {
+    leg.reverse = !bayReverse_;
+    leg.aim = bay.position() + at.axis * (at.along + (bayReverse_ ? kShuffleReach : -kShuffleReach));
+    leg.toGo = -remaining_;
+    leg.cruise = kShuffleSpeed;
+    leg.slowDown = true;
+    if (remaining_ > -kStopTolerance && speed < kStoppedSpeed) phase_ = Phase::Park;
+}
+
+// Out of the bay the way it came, wheels straight, for a fresh try.
+void ParkingAutopilot::pullOutLeg(Leg& leg, float forwardSpeed, float speed, float dt) {
+    leg.reverse = !bayReverse_;
+    leg.straight = true;
+    pulledOut_ += std::fabs(forwardSpeed) * dt;
+    leg.toGo = kPullOutDistance - pulledOut_;
+    leg.cruise = kPullOutSpeed;
+    leg.slowDown = true;
+    if (leg.toGo <= kPullOutSlack && speed < kStoppedSpeed) phase_ = Phase::Park;
+}
+
+// The steer angle for the leg: pure pursuit of its aim from the axle that is
+// not steered; backing into a bay at an angle, the arc that lands square on
+// its axis once that arc fits.
+float ParkingAutopilot::steerFor(const SceneObject& car, const SceneObject& bay, const BayPose& at, Leg& leg) const {
+    if (leg.straight) return 0.f;
+    const Vec3 way = leg.reverse ? -car.forward() : car.forward();
+    const Vec3 from = leg.reverse ? car.position() - car.forward() * kRearAxle : car.position();
+    const Vec3 toAim = flat(leg.aim - from);
+    const float ahead = glm::dot(toAim, way);
+    const float right = glm::dot(toAim, car.right());
+    const float alpha = std::atan2(right, ahead);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+    if (phase_ == Phase::Park && bayReverse_ && leg.reverse) {
+        // Turned too late, the car swings past the axis into the next bay.
+        const Vec3 rear = car.position() - car.forward() * kRearAxle;
+        const float e = glm::dot(flat(rear - bay.position()), at.across);
+        const float psi = std::atan2(glm::dot(car.forward(), at.across), glm::dot(car.forward(), at.axis));
+        const float bend = 1.f - std::cos(psi);
+        if (std::fabs(psi) > glm::radians(kLandingDegrees) && e * psi > 0.f && bend > 1e-3f) {
+            const float radius = std::fabs(e) / bend;
+            if (radius < kLandingRadius) {
+                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
+                leg.cruise = std::min(leg.cruise, kLandingSpeed);  // a fast car slides wide of its arc
+            }
+        }
+    }
+    return glm::clamp(wanted, -kMaxSteer, kMaxSteer);
+}
+
+// The pedal for the leg: on while the car is slower than the leg allows and
+// has room to stop short of its end; never into crossing traffic.
+bool ParkingAutopilot::pedalFor(const SceneObject& car, const Leg& leg, Vec3 velocity) const {
+    const Vec3 way = leg.reverse ? -car.forward() : car.forward();
+    const float wayspeed = glm::dot(velocity, way);
+    const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
+    const float arrival = std::sqrt(2.f * kArrivalDeceleration * std::max(leg.toGo - 0.1f, 0.f));
+    const float target = leg.slowDown ? std::min(leg.cruise, arrival) : leg.cruise;
+    bool go = (!leg.slowDown || leg.toGo > stopping) && wayspeed < target;
+    if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
+    return go && !trafficAhead(car, leg.reverse);
+}
+
+void ParkingAutopilot::onFrame() {
+    CarController* controller = nullptr;
+    SceneObject* car = takeTheWheel(controller);
+    SceneObject* bay = car ? bay_.get() : nullptr;
     const ParkingSpot* spot = bay ? bay->get<ParkingSpot>() : nullptr;
     if (!spot) {
         releaseAll();
@@ -397,159 +606,22 @@ void ParkingAutopilot::onFrame() {
     const Vec3 velocity = body ? body->velocity() : Vec3{0.f};
     const float speed = body ? body->speed() : 0.f;
     const float forwardSpeed = glm::dot(velocity, car->forward());
+    countTheRun(*car, forwardSpeed);
 
-    // The run's figures.
-    pathLength_ += glm::length(flat(car->position() - lastPosition_));
-    lastPosition_ = car->position();
-    if (std::fabs(forwardSpeed) > 0.3f) {
-        const bool backwards = forwardSpeed < 0.f;
-        if (moved_ && backwards != lastMovedReverse_) ++directionChanges_;
-        lastMovedReverse_ = backwards;
-        moved_ = true;
-    }
+    const BayPose at = measure(*car, *bay);
+    remaining_ = bayReverse_ ? at.along : -at.along;
+    passReachedPoints(*car, at, speed);
+    Leg leg;
+    if (phase_ == Phase::Route) leg = routeLeg(*car);
+    if (phase_ == Phase::Park) leg = parkLeg(*car, *bay, *spot, at, speed, dt);
+    if (phase_ == Phase::Shuffle) shuffleLeg(leg, *bay, at, speed);
+    if (phase_ == Phase::PullOut) pullOutLeg(leg, forwardSpeed, speed, dt);
 
-    // Where the car stands relative to the bay's axis.
-    const Vec3 axis = turned_ ? -bay->forward() : bay->forward();
-    const Vec3 across = turned_ ? -bay->right() : bay->right();
-    const Vec3 offset = flat(car->position() - bay->position());
-    const float along = glm::dot(offset, axis);
-    const float lateral = glm::dot(offset, across);
-    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
-    const bool facing = glm::dot(car->forward(), axis) > 0.f;
-    remaining_ = bayReverse_ ? along : -along;
-
-    // Route points reached (or already passed) hand on to the next one.
-    while (phase_ == Phase::Route) {
-        const Step& s = steps_[step_];
-        const Vec3 toPoint = flat(s.point - car->position());
-        const Vec3 way = s.reverse ? -car->forward() : car->forward();
-        const float d = glm::length(toPoint);
-        const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
-        const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && along < 0.f &&
-                               std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f && facing;
-        const bool reached = s.eitherWay ? d < kPassPoint
-                             : s.stop  ? (d < kStopPoint || passed) && speed < 0.15f
-                                       : d < kPassPoint || passed || onTheAxis;
-        if (!reached) break;
-        if (++step_ == steps_.size()) phase_ = Phase::Park;
-    }
-
-    bool reverse = false;
-    Vec3 aim{0.f};
-    float toGo = 0.f;
-    bool slowDown = true;
-    bool straight = false;
-    float cruise = cruiseSpeed;
-    if (phase_ == Phase::Route) {
-        const Step& s = steps_[step_];
-        reverse = s.reverse;
-        if (s.eitherWay) {
-            // Nose first, or backing when the point lies well behind the tail;
-            // decided again as the car goes, with some slack so it does not dither.
-            const Vec3 to = flat(s.point - car->position());
-            const float ahead = glm::dot(to, car->forward()), aside = std::fabs(glm::dot(to, car->right()));
-            if (ahead < -1.5f && -ahead > aside) backingToPoint_ = true;
-            if (ahead > 1.5f) backingToPoint_ = false;
-            reverse = backingToPoint_;
-        }
-        // Along the line from the previous point, some way ahead of the car.
-        const Vec3 line = flat(s.point - s.from);
-        const float length = glm::length(line);
-        if (length > 0.1f) {
-            const float at = glm::dot(flat(car->position() - s.from), line / length);
-            aim = s.from + line * (std::min(at + kRouteLookAhead, length) / length);
-        } else {
-            aim = s.point;
-        }
-        toGo = glm::length(flat(s.point - car->position()));
-        slowDown = s.stop || s.eitherWay;
-        if (s.eitherWay) aim = s.point, cruise = std::min(cruise, 2.f);
-    } else if (phase_ == Phase::Park) {
-        reverse = bayReverse_;
-        if (bayReverse_) {
-            // Backing in, the rear axle leads: aim at the axis a little further
-            // into the bay, nearer as the bay comes closer, so the car swings in
-            // on full lock between parked cars and straightens up inside.
-            const Vec3 rear = car->position() - car->forward() * kRearAxle;
-            const float rearAlong = glm::dot(flat(rear - bay->position()), axis);
-            const float reach = glm::clamp(0.6f * rearAlong + 1.f, 2.f, lookAhead);
-            aim = bay->position() + axis * (rearAlong - reach);
-        } else {
-            aim = bay->position() + axis * (along + lookAhead);
-        }
-        // Out of line in a bay with room to spare (between parked cars): go
-        // deeper, then come forward again to the centre, straightening up.
-        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 6.f;
-        const bool roomy = spot->length - kCarLength > 2.f * kShuffleDepth;
-        toGo = remaining_ + (misaligned && roomy ? kShuffleDepth : 0.f);
-        // Stopped near the centre without being parked: out of line. Bay
-        // detectors need the car lined up; the other drivers take it at once, or
-        // within a few seconds, wherever it stands.
-        const bool atCentre = speed < 0.05f && std::fabs(remaining_) < 0.5f;
-        stoppedFor_ = atCentre ? stoppedFor_ + dt : 0.f;
-        if ((spot->volume && misaligned && stoppedFor_ > 0.5f) || stoppedFor_ > 5.f) {
-            phase_ = Phase::PullOut;
-            pulledOut_ = 0.f;
-            stoppedFor_ = 0.f;
-        } else if (remaining_ < -0.25f - (misaligned && roomy ? kShuffleDepth : 0.f)) {
-            phase_ = Phase::Shuffle;
-        }
-    }
-    if (phase_ == Phase::Shuffle) {
-        // Past the centre: come back to it slowly the other way, steering onto the axis.
-        reverse = !bayReverse_;
-        const float reach = 2.5f;
-        aim = bay->position() + axis * (along + (bayReverse_ ? reach : -reach));
-        toGo = -remaining_;
-        cruise = 0.8f;
-        if (remaining_ > -0.05f && speed < 0.1f) phase_ = Phase::Park;
-    }
-    if (phase_ == Phase::PullOut) {
-        reverse = !bayReverse_;
-        straight = true;
-        pulledOut_ += std::fabs(forwardSpeed) * dt;
-        toGo = kPullOutDistance - pulledOut_;
-        cruise = 1.2f;
-        if (toGo <= 0.3f && speed < 0.1f) phase_ = Phase::Park;
-    }
-
-    // Pure pursuit of the aim from the axle that is not steered.
-    const Vec3 way = reverse ? -car->forward() : car->forward();
-    const Vec3 from = reverse ? car->position() - car->forward() * kRearAxle : car->position();
-    const Vec3 toAim = flat(aim - from);
-    const float ahead = glm::dot(toAim, way);
-    const float right = glm::dot(toAim, car->right());
-    const float alpha = std::atan2(right, ahead);
-    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
-    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
-    if (phase_ == Phase::Park && bayReverse_ && reverse) {
-        // Backing in at an angle: once an arc that ends square on the axis fits
-        // the lateral still to go, follow that arc, or the car is turned too
-        // late and swings past the axis into the next bay.
-        const Vec3 rear = car->position() - car->forward() * kRearAxle;
-        const float e = glm::dot(flat(rear - bay->position()), across);
-        const float psi = std::atan2(glm::dot(car->forward(), across), glm::dot(car->forward(), axis));
-        const float bend = 1.f - std::cos(psi);
-        if (std::fabs(psi) > glm::radians(8.f) && e * psi > 0.f && bend > 1e-3f) {
-            const float radius = std::fabs(e) / bend;
-            if (radius < kLandingRadius) {
-                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
-                cruise = std::min(cruise, kLandingSpeed);  // a fast car slides wide of its arc
-            }
-        }
-    }
-    wanted = straight ? 0.f : glm::clamp(wanted, -kMaxSteer, kMaxSteer);
-
-    const float wayspeed = glm::dot(velocity, way);
-    const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-    const float target = slowDown ? std::min(cruise, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f))) : cruise;
-    bool go = (!slowDown || toGo > stopping) && wayspeed < target;
-    if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
-    if (go && trafficAhead(*car, reverse)) go = false;
-
+    const float wanted = steerFor(*car, *bay, at, leg);
+    const bool go = pedalFor(*car, leg, velocity);
     const ArrowPress arrows = arrowsFor(wanted, *controller, dt);
-    press("Gas", go && !reverse);
-    press("Brake", go && reverse);
+    press("Gas", go && !leg.reverse);
+    press("Brake", go && leg.reverse);
     press("Right", arrows == ArrowPress::Right);
     press("Left", arrows == ArrowPress::Left);
 }
