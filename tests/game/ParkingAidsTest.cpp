@@ -317,6 +317,31 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
     }
 }
 
+// Show me for a later car, beside the cars parked before it: in level 4 cars 0
+// and 1 stand in their bays, and car 2 is shown from its start into its own,
+// past them, without touching either.
+TEST(ParkingAidsTest, ShowMeParksALaterCarPastTheParkedOnes) {
+    GameWorld world;
+    world.loadLevel(4, [](content::LevelLayout& l) {
+        if (l.level != 4) return;
+        for (int k = 0; k < 2; ++k) {
+            l.cars[k].start = l.bays[k].pose;
+            l.cars[k].route.clear();
+        }
+    });
+    const int turns = GameWorld::framesFor(20.0);
+    ASSERT_LT(world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(2); }, turns), turns);
+    world.frames(2);
+    world.duringFrame([&] { world.hub().PauseGameButton(); });
+    world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
+    const int minute = GameWorld::framesFor(60.0);
+    const int frames = world.framesUntil(
+        [&] { return world.hub().activeCarController.get() != world.car(2) || CarController::healthValue < 1.f; }, minute);
+    EXPECT_LT(frames, minute) << "parked within a minute";
+    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "without a hit";
+    EXPECT_EQ(world.hub().activeCarController.get(), world.car(3)) << "the next car is in play";
+}
+
 // A practice lot: its two lines stand where the meter was, and the level and car
 // line sits clear below them; no Show me on its pause panel (the practice car
 // answers to another controller, and nothing is won to cap).

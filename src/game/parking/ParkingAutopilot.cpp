@@ -55,6 +55,17 @@ constexpr float kPullOutSpeed = 1.2f;
 constexpr float kPullOutSlack = 0.3f;
 constexpr float kLandingDegrees = 8.f;         // more crooked than this, backing in, it may land on an arc
 constexpr float kArrivalDeceleration = 1.2f;   // the gentle slowing towards a stop
+constexpr float kStopShort = 0.1f;             // the stop is aimed this short of the end of a leg
+// From wherever the car stands: a car facing the bay's way less than this
+// cosine faces away from it.
+constexpr float kFacingAwayCosine = -0.2f;
+constexpr float kTurnAboutNearer = 2.f;     // a car that turns about does so this much nearer the bay
+constexpr float kTurnAboutReach = 1.f;      // and reaches that point this closely
+constexpr float kStagingNear = 3.f;         // the staging point counts as reached this near
+constexpr float kBackUpDistance = 6.f;      // backed out this far along the axis, it comes in again
+constexpr float kWheelsReadyDegrees = 8.f;  // a leg of the turn about starts once the wheels are this near lock
+constexpr float kTurnAboutSpeed = 1.2f;
+constexpr float kTurnedAboutDegrees = 40.f;  // turned this near the bay's heading, the turn about ends
 constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
 constexpr float kPullOutDistance = 5.f;
 constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
@@ -288,14 +299,14 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 
     // A car facing away from a bay it must enter nose first turns about at the
     // staging point: nearer the bay, where the lot is clear, and reached closely.
-    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < -0.2f;
-    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - 2.f : approachDistance);
+    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < kFacingAwayCosine;
+    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - kTurnAboutNearer : approachDistance);
     // A car facing the bay takes the axis from anywhere about the staging
     // point: a point nearer than the car turns would be circled for ever.
     const float toStaging = glm::distance(flat(car.position()), flat(staging));
     const bool facingTheBay = glm::dot(nose, axis) > std::cos(glm::radians(kFacingTheBayDegrees));
-    const bool nearStaging = mustTurn ? toStaging < 1.f : toStaging < 3.f || (facingTheBay && toStaging < kStagingReach);
-    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
+    const bool nearStaging = mustTurn ? toStaging < kTurnAboutReach : toStaging < kStagingNear || (facingTheBay && toStaging < kStagingReach);
+    const bool onTheAxis = std::fabs(lateral) < kOnAxisLateral && std::fabs(headingError) < kOnAxisDegrees;
     if (freePhase_ == FreePhase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
         freePhase_ = FreePhase::Align;
         faceTheBay();
@@ -303,7 +314,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         side = car.right() * facing_;
         // Backed up to the staging point of a bay that counts a car only nose
         // first: turn about on the spot, a few short legs each way.
-        if (glm::dot(nose, axis) < -0.2f) {
+        if (glm::dot(nose, axis) < kFacingAwayCosine) {
             freePhase_ = FreePhase::TurnAbout;
             turnLeg_ = -1.f;  // the first leg backs on towards the bay, into the clear
             legDone_ = 0.f;
@@ -313,8 +324,8 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
     if (freePhase_ == FreePhase::Align) {
         // Stopped near the centre but out of line: back up and come in again.
         const bool misaligned = std::fabs(lateral) > kFreeAlignLateral || std::fabs(headingError) > kFreeAlignDegrees;
-        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
-        if (stoppedFor_ > 0.5f) {
+        stoppedFor_ = speed < kStillSpeed && std::fabs(remaining_) < kCentreSlack && misaligned ? stoppedFor_ + dt : 0.f;
+        if (stoppedFor_ > kOutOfLineSeconds) {
             freePhase_ = FreePhase::BackUp;
             backedUp_ = 0.f;
         }
@@ -326,8 +337,8 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         // A staging point well behind the nose (the car stands in the bay, or
         // past the point) is reached going the other way.
         const float ahead = glm::dot(staging - car.position(), nose);
-        if (ahead < -1.5f) approachWay_ = -1.f;
-        if (ahead > 1.5f) approachWay_ = 1.f;
+        if (ahead < -kWayChangeSlack) approachWay_ = -1.f;
+        if (ahead > kWayChangeSlack) approachWay_ = 1.f;
     } else {
         aim = bay.position() + axis * (along + lookAhead);
     }
@@ -354,8 +365,8 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         aim = bay.position() + axis * (along - lookAhead);
         wanted = pursuitFromRearAxle(car, aim, -nose);
         backedUp_ += std::fabs(noseSpeed) * dt;
-        push = noseSpeed > -1.2f;
-        if (backedUp_ > 6.f) freePhase_ = FreePhase::Approach;
+        push = noseSpeed > -kPullOutSpeed;
+        if (backedUp_ > kBackUpDistance) freePhase_ = FreePhase::Approach;
     } else if (freePhase_ == FreePhase::TurnAbout) {
         const float psi = std::atan2(glm::dot(nose, bay.right()), glm::dot(nose, axis));  // 0: lined up
         way = turnLeg_;
@@ -364,21 +375,22 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         const float wheels = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
         legDone_ += std::fabs(noseSpeed) * dt;
         const bool blocked = blockedAlong(car, controller.thisrb.get(), nose * way);
-        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg && !blocked;
-        if ((legDone_ >= kTurnLeg || blocked) && speed < 0.1f) {
+        push = std::fabs(wheels - wanted) < kWheelsReadyDegrees && noseSpeed * way < kTurnAboutSpeed && legDone_ < kTurnLeg &&
+               !blocked;
+        if ((legDone_ >= kTurnLeg || blocked) && speed < kStoppedSpeed) {
             turnLeg_ = -turnLeg_;
             legDone_ = 0.f;
         }
-        if (std::fabs(psi) < glm::radians(40.f)) freePhase_ = FreePhase::Approach;
-    } else if (freePhase_ == FreePhase::Align && remaining_ < -0.25f) {
+        if (std::fabs(psi) < glm::radians(kTurnedAboutDegrees)) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::Align && remaining_ < -kPastCentre) {
         // Past the centre: back up slowly with the wheels straight.
         way = -1.f;
         wanted = 0.f;
-        push = noseSpeed > -0.8f;
+        push = noseSpeed > -kShuffleSpeed;
     } else {
         const float toGo = freePhase_ == FreePhase::Approach ? glm::length(aim - car.position()) + approachDistance : remaining_;
         const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
+        const float target = std::min(cruiseSpeed, std::sqrt(2.f * kArrivalDeceleration * std::max(toGo - kStopShort, 0.f)));
         push = toGo > stopping && noseSpeed * way < target;
     }
     const bool forward = way * facing_ > 0.f;
@@ -581,7 +593,7 @@ bool ParkingAutopilot::pedalFor(const SceneObject& car, const Leg& leg, Vec3 vel
     const Vec3 way = leg.reverse ? -car.forward() : car.forward();
     const float wayspeed = glm::dot(velocity, way);
     const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-    const float arrival = std::sqrt(2.f * kArrivalDeceleration * std::max(leg.toGo - 0.1f, 0.f));
+    const float arrival = std::sqrt(2.f * kArrivalDeceleration * std::max(leg.toGo - kStopShort, 0.f));
     const float target = leg.slowDown ? std::min(leg.cruise, arrival) : leg.cruise;
     bool go = (!leg.slowDown || leg.toGo > stopping) && wayspeed < target;
     if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
