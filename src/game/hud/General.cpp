@@ -64,9 +64,10 @@ bool General::panelOverDriving() const {
     return endScreenShown() || showing(completePanel) || showing(pausePanel) || showing(tutorialPanel);
 }
 
-bool General::outOfStars() const {
+bool General::lossUnderWay() const {
     const Image* meter = starsFG.get();
-    return (meter && !(meter->fillAmount() > 0.f)) || showing(beforeGameOverPanel) || showing(gameoverPanel);
+    return beforeGameOver || (meter && !(meter->fillAmount() > 0.f)) || showing(crashedImage) ||
+           showing(beforeGameOverPanel) || showing(gameoverPanel);
 }
 
 bool General::drivingControlsHidden() const { return mainControls && !mainControls->activeInHierarchy(); }

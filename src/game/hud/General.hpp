@@ -62,7 +62,7 @@ public:
     bool endScreenShown() const override;
     bool panelOverDriving() const override;
     bool drivingControlsHidden() const override;
-    bool outOfStars() const override;
+    bool lossUnderWay() const override;
     void showHealth(float health) override;
     void showDrivingControls(bool shown) override;
     void showCarParked(bool shown) override;

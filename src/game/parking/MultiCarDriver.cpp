@@ -60,9 +60,9 @@ std::optional<ParkHint> MultiCarDriver::parkingHint(const SceneObject& car) cons
     return std::nullopt;
 }
 
-bool MultiCarDriver::outOfStars() const {
+bool MultiCarDriver::lossUnderWay() const {
     const HudView* hud = LevelState::hud(runtime());
-    return hud && hud->outOfStars();
+    return hud && hud->lossUnderWay();
 }
 
 // A registry entry the scene does not provide is skipped: the scene checks name
@@ -111,6 +111,13 @@ void MultiCarDriver::showCarParkedBanner(bool shown) {
 
 Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     co_await WaitOneFrame{};
+    // Under the loss screens the turn waits, banner and all; after a continue
+    // it goes on where it stood.
+    bool waited = false;
+    while (lossUnderWay()) {
+        waited = true;
+        co_await WaitOneFrame{};
+    }
     // The banner shows on the car's first turn only; every turn hides it.
     if (k >= 0 && k < kMostCars && !bannerShown_[k]) {
         showCarParkedBanner(true);
@@ -121,8 +128,7 @@ Routine MultiCarDriver::carTurn(int k, bool controlsBack) {
     co_await WaitForGameSeconds{kStepSeconds};
     // Under the loss screens the next car must not come into play nor the
     // driving controls (and their pause button) come back.
-    bool waited = false;
-    while (outOfStars()) {
+    while (lossUnderWay()) {
         waited = true;
         co_await WaitOneFrame{};
     }

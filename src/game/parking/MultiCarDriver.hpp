@@ -65,7 +65,7 @@ protected:
 private:
     // The level is lost for now: the meter is empty, under the crash banner, the
     // continue offer or the game-over panel.
-    bool outOfStars() const;
+    bool lossUnderWay() const;
     bool bannerShown_[kMostCars] = {};
     // The bay parts the car in play touches, as its last stay reports said: one
     // of its own bay, one of another car's; and that car.

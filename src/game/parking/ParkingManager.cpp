@@ -80,7 +80,9 @@ void ParkingManager::onTriggerStay(Collider& other) {
             show(bar->object().parent(), false);
             GameplayScript::ParkedCounter = GameplayScript::ParkedCounter + 1;
             if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
-            show(CarParkedImage.get(), true);
+            // Not over the crash banner or the continue offer: the hand-over hides it after the continue.
+            const HudView* hud = LevelState::hud(runtime());
+            if (!hud || !hud->lossUnderWay()) show(CarParkedImage.get(), true);
         }
     }
     startRoutine(delay());
@@ -97,11 +99,14 @@ Routine ParkingManager::delay() {
     co_await WaitForGameSeconds{kHandOverWait};
     // With the meter empty the next car waits under the loss screens; a
     // continue lets the hand-over go on as it would have.
-    auto outOfStars = [this] {
+    auto lossUnderWay = [this] {
         const HudView* hud = LevelState::hud(runtime());
-        return hud && hud->outOfStars();
+        return hud && hud->lossUnderWay();
     };
-    while (outOfStars()) co_await WaitOneFrame{};
+    while (lossUnderWay()) {
+        show(CarParkedImage.get(), false);  // the loss screens say what happens now
+        co_await WaitOneFrame{};
+    }
     const int k = GameplayScript::ParkedCounter;
     const int c = GameplayScript::Counter;
     if (k == 1 || k == 2) {

@@ -60,17 +60,21 @@ TEST(HandOverUnderLossTest, TheNextCarWaitsForAContinue) {
             ASSERT_EQ(w.hub().activeCarController.get(), w.car(0)) << "frame " << f;
             ASSERT_FALSE(GameWorld::shown(w.hub().mainControls)) << "frame " << f << ": controls and pause";
             offerSeen = offerSeen || GameWorld::shown(w.hub().beforeGameOverPanel);
+            if (f >= 90) {
+                ASSERT_FALSE(GameWorld::shown(w.hub().carParkedImage)) << "frame " << f << ": over the loss screens";
+            }
         }
         EXPECT_TRUE(offerSeen);
         EXPECT_FALSE(w.car(1)->get<CarController>()->enabled());
 
         w.duringFrame([&] { w.hub().ContinueYesButton(); });
+        // The rest of the car's turn (at most its banner's 2 s) and the hand-over.
         int after = 0;
-        while (after < 120 && w.hub().activeCarController.get() != w.car(1)) {
+        while (after < 180 && w.hub().activeCarController.get() != w.car(1)) {
             frame();
             ++after;
         }
-        EXPECT_LT(after, 120) << "the hand-over goes on after the continue";
+        EXPECT_LT(after, 180) << "the hand-over goes on after the continue";
         frame();
         EXPECT_TRUE(GameWorld::shown(w.hub().mainControls));
         EXPECT_TRUE(w.car(1)->get<CarController>()->enabled());
