@@ -84,7 +84,7 @@ void ShowMe::onFrame() {
     // The notice is about the drive: it goes when the level ends, won or lost,
     // rather than cover the banners and panels of its end.
     const SceneObject* complete = hub ? hub->completePanel.get() : nullptr;
-    const bool ended = hub && (hub->endScreenShown() || hub->outOfStars() || (complete && complete->activeInHierarchy()));
+    const bool ended = hub && (hub->endScreenShown() || hub->lossUnderWay() || (complete && complete->activeInHierarchy()));
     show(notice.get(), driving() && !ended);
 }
 
