@@ -75,6 +75,7 @@ constexpr float kStagingReach = 6.f;
 constexpr float kFacingTheBayDegrees = 45.f;
 constexpr float kTurnClearance = 0.6f;  // a leg of the turn about ends this near anything solid
 constexpr float kCarHalfWidth = 0.8f;
+constexpr float kCornerClearance = 1.5f;  // beside the car on the inside of a turn, room this wide to turn early
 // Stopped on a bay's centre further out of line than this, a car driven from
 // where it stood backs out and comes in again: a bay counts a car only straight
 // and between its lines.
@@ -106,6 +107,24 @@ bool blockedAlong(const SceneObject& car, const RigidBody* body, Vec3 travel) {
     for (float side : {-kCarHalfWidth, 0.f, kCarHalfWidth}) {
         RayHit hit;
         if (world->raycast(car.position() + car.right() * side, travel, kCarLength * 0.5f + kTurnClearance, hit, filter))
+            return true;
+    }
+    return false;
+}
+
+// Something solid stands beside the car's rear half on the `side` it is about
+// to turn to (+1 right): a wall's end its inner side would cut across.
+bool cornerBeside(const SceneObject& car, float side) {
+    PhysicsWorld* world = car.runtime().system<PhysicsWorld>();
+    const CarController* controller = car.get<CarController>();
+    if (!world || !controller) return false;
+    RayFilter filter;
+    filter.solidsOnly = true;
+    filter.ignore = controller->thisrb.get();
+    for (float back : {0.f, kRearAxle, kCarLength * 0.5f}) {
+        RayHit hit;
+        if (world->raycast(car.position() - car.forward() * back, car.right() * side, kCarHalfWidth + kCornerClearance,
+                           hit, filter))
             return true;
     }
     return false;
@@ -461,6 +480,13 @@ void ParkingAutopilot::passReachedPoints(const SceneObject& car, const BayPose& 
                              : s.stop  ? (d < kStopPoint || passed) && speed < kStoppedAtPointSpeed
                                        : d < kPassPoint || passed || onTheAxis;
         if (!reached) break;
+        // Turning early, short of the point, the inner side cuts the corner:
+        // with something solid there, drive on until the point is behind it.
+        if (!s.stop && !s.eitherWay && !passed && !onTheAxis && step_ + 1 < steps_.size()) {
+            const Vec3 next = flat(steps_[step_ + 1].point - s.point);
+            const float turn = glm::dot(next, s.reverse ? -car.right() : car.right());
+            if (std::fabs(turn) > 0.1f && cornerBeside(car, turn > 0.f ? 1.f : -1.f)) break;
+        }
         if (++step_ == steps_.size()) phase_ = Phase::Park;
     }
 }
