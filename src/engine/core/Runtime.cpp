@@ -271,14 +271,14 @@ void Runtime::runFrame(double realSeconds) {
     startPending();
 
     phase_ = FramePhase::Frame;
-    framers_.forEach([this](Component& c) {
+    framers_.forEach([&](Component& c) {
         QUENDREL_CHECK(phase_ == FramePhase::Frame, "onFrame ran outside the frame's per-frame step");
         if (c.participating_ && c.started_) c.onFrame();
     });
     phase_ = FramePhase::Routines;
     routines_.resumeDue();
     phase_ = FramePhase::AfterFrame;
-    afterFramers_.forEach([this](Component& c) {
+    afterFramers_.forEach([&](Component& c) {
         QUENDREL_CHECK(phase_ == FramePhase::AfterFrame, "onAfterFrame ran outside the frame's after-frame step");
         if (c.participating_ && c.started_) c.onAfterFrame();
     });
@@ -297,7 +297,7 @@ void Runtime::runFrames(int count, double realSecondsEach) {
 void Runtime::runPhysicsStep() {
     QUENDREL_CHECK(phase_ == FramePhase::PhysicsSteps, "a physics step ran outside the frame's physics steps");
     clock_.enterPhysicsStep(physicsClock_);
-    steppers_.forEach([this](Component& c) {
+    steppers_.forEach([&](Component& c) {
         QUENDREL_CHECK(clock_.inPhysicsStep(), "onPhysicsStep ran outside a physics step");
         if (c.participating_ && c.started_) c.onPhysicsStep();
     });

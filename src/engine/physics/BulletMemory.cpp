@@ -3,6 +3,7 @@
 #include <LinearMath/btAlignedAllocator.h>
 
 #include <array>
+#include <cstdlib>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -11,8 +12,10 @@ namespace quendrel::bullet_memory {
 namespace {
 
 // Power-of-two classes from 32 bytes to 64 KiB, each request carrying a
-// 16-byte header that names its class (Bullet's free passes no size).
+// 16-byte header: a mark that says the memory is this allocator's, and its
+// class (Bullet's free passes no size).
 constexpr std::size_t kHeader = 16;
+constexpr std::uint64_t kMark = 0x51554e4442554c4cull;
 constexpr std::size_t kSmallest = 32;
 constexpr std::size_t kClasses = 12;  // 32 B .. 64 KiB
 constexpr std::size_t kUnpooled = kClasses;
@@ -70,19 +73,22 @@ std::size_t classOf(std::size_t bytes) {
     return c;
 }
 
+// Under AddressSanitizer each request is the heap's own, with nothing around
+// it, so an overrun or a use after free is caught.
 void* allocate(std::size_t size) {
     Pool& p = pool();
     p.requests.fetch_add(1, std::memory_order_relaxed);
+    if (!kPooled) {
+        p.fromHeap.fetch_add(1, std::memory_order_relaxed);
+        return std::malloc(size ? size : 1);
+    }
     const std::size_t bytes = size + kHeader;
-    const std::size_t c = kPooled ? classOf(bytes) : kUnpooled;
+    const std::size_t c = classOf(bytes);
     char* block;
     if (c >= kClasses) {
         block = static_cast<char*>(::operator new(bytes));
         p.fromHeap.fetch_add(1, std::memory_order_relaxed);
-        *reinterpret_cast<std::size_t*>(block) = kUnpooled;
-        return block + kHeader;
-    }
-    {
+    } else {
         std::lock_guard lock(p.mutex);
         if (FreeNode* node = p.heads[c]) {
             p.heads[c] = node->next;
@@ -91,14 +97,27 @@ void* allocate(std::size_t size) {
             block = p.carve(kSmallest << c);
         }
     }
-    *reinterpret_cast<std::size_t*>(block) = c;
+    auto* header = reinterpret_cast<std::uint64_t*>(block);
+    header[0] = kMark;
+    header[1] = c >= kClasses ? kUnpooled : c;
     return block + kHeader;
 }
 
 void release(void* memory) {
     if (!memory) return;
+    if (!kPooled) {
+        std::free(memory);
+        return;
+    }
     char* block = static_cast<char*>(memory) - kHeader;
-    const std::size_t c = *reinterpret_cast<std::size_t*>(block);
+    auto* header = reinterpret_cast<std::uint64_t*>(block);
+    // Memory Bullet took with its own allocator before this one was set
+    // (a static Bullet object made before start-up reached here) goes back there.
+    if (header[0] != kMark) {
+        std::free(memory);
+        return;
+    }
+    const std::size_t c = static_cast<std::size_t>(header[1]);
     if (c >= kClasses) {
         ::operator delete(block);
         return;
@@ -110,8 +129,12 @@ void release(void* memory) {
     p.heads[c] = node;
 }
 
-// Before main(): Bullet must never hand this allocator memory it got elsewhere.
-const bool installedAtStart = (install(), true);
+// Before main() and before the program's other static objects, so Bullet
+// objects made at start-up already take their memory here.
+struct InstallFirst {
+    InstallFirst() { install(); }
+};
+__attribute__((init_priority(101))) const InstallFirst installedAtStart;
 
 }  // namespace
 
