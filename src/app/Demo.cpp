@@ -37,28 +37,28 @@ std::string seconds(const Runtime& rt) {
     return s.str();
 }
 
-int carIndex(SceneObject* car) {
-    GameManager* cars = GameManager::Instance();
+int carIndex(Runtime& rt, SceneObject* car) {
+    GameManager* cars = GameManager::Instance(rt);
     for (std::size_t i = 0; cars && i < cars->playerCar.size(); ++i)
         if (cars->playerCar[i].get() == car) return static_cast<int>(i);
     return -1;
 }
 
-int carCount() {
-    GameManager* cars = GameManager::Instance();
+int carCount(Runtime& rt) {
+    GameManager* cars = GameManager::Instance(rt);
     return cars ? static_cast<int>(cars->playerCar.size()) : 0;
 }
 
 // Cars parked so far: the bay detectors count them; a multi-car driver leaves
 // each parked car frozen where it stands.
-int parkedCars() {
+int parkedCars(Runtime& rt) {
     int frozen = 0;
-    if (GameManager* cars = GameManager::Instance())
+    if (GameManager* cars = GameManager::Instance(rt))
         for (const Ref<SceneObject>& car : cars->playerCar)
             if (const RigidBody* body = car ? car->get<RigidBody>() : nullptr;
                 body && body->constraints() == RigidBody::FreezeAll)
                 ++frozen;
-    return std::max(frozen, GameplayScript::ParkedCounter);
+    return std::max(frozen, GameplayScript::ParkedCounter(rt));
 }
 
 // A folder of its own, so the demo never touches the player's progress.
@@ -151,20 +151,20 @@ int runDemo(const AppOptions& given, std::ostream& out) {
                 break;
             }
 
-            General* hub = General::Instance();
+            General* hub = General::Instance(rt);
             if (!hub) continue;
             if (SceneObject* car = hub->activeCarController.get(); car != lastCar) {
                 lastCar = car;
-                out << seconds(rt) << "car " << carIndex(car) << " is in play at (" << std::fixed
+                out << seconds(rt) << "car " << carIndex(rt, car) << " is in play at (" << std::fixed
                     << std::setprecision(1) << car->position().x << ", " << car->position().z << ")\n";
             }
-            if (const int now = parkedCars(); now != parked) {
+            if (const int now = parkedCars(rt); now != parked) {
                 parked = now;
-                out << seconds(rt) << "parked: " << parked << " car(s) in bays, " << carCount() - parked
+                out << seconds(rt) << "parked: " << parked << " car(s) in bays, " << carCount(rt) - parked
                     << " to go\n";
             }
-            if (CarController::healthValue != health) {
-                health = CarController::healthValue;
+            if (CarController::healthValue(rt) != health) {
+                health = CarController::healthValue(rt);
                 out << seconds(rt) << "hit! health " << std::setprecision(2) << health << "\n";
             }
             rt.collectComponents(texts);

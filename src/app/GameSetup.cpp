@@ -58,7 +58,7 @@ void loadFirstScene(Runtime& runtime, const AppOptions& options) {
         RecordingOrError read = readRecordingFile(options.replay);
         if (auto* recording = std::get_if<InputRecording>(&read)) {
             if (recording->start.flags & AttemptReplay::kPracticeDrive) {
-                Practice::start(recording->start.level);
+                Practice::start(runtime, recording->start.level);
             } else {
                 runtime.settings().setInt("LevelNumber", recording->start.level);
             }

@@ -275,7 +275,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
                      kGreen, "Got it", hub, &General::CloseTutorial, 22),
            HudMark::CloseTutorial);
     hub.tutorialPanel = &tutorial;
-    if (Practice::active()) {
+    if (Practice::active(rt)) {
         // A practice lot: the meter has nothing to count, the car keeps the mode
         // it was given, no level follows and no stars are won.
         ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold,

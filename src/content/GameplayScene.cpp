@@ -134,7 +134,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
         SceneObject* group = nullptr;
         if (s.layout) {
             group = &buildLevelGroup(build, *s.layout, levelHud);
-            if (Practice::active() && Practice::level == n) buildPracticeLot(*group, rt.settings());
+            if (Practice::active(rt) && Practice::level(rt) == n) buildPracticeLot(*group, rt.settings());
         } else {
             group = &rt.createObject("L" + std::to_string(n));
             group->setActive(false);

@@ -407,7 +407,7 @@ void validate(SceneBuild& build, const MenuParts& m) {
 
 void buildMenuScene(SceneBuild& build) {
     Runtime& rt = build.runtime();
-    Practice::end();  // back at the menu, a practice drive is over
+    Practice::end(rt);  // back at the menu, a practice drive is over
     addServiceObjects(build);
     rt.createObject("BackgroundChecker").add<BackgroundChecker>();
     buildShowroom(rt);

@@ -51,7 +51,7 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
     int frame = 0;
     for (; frame < limit && !run.complete; ++frame) {
         world.frames(1);
-        if (CarController::healthValue != 1.f) {
+        if (CarController::healthValue(*world.runtime) != 1.f) {
             const SceneObject* car = world.hub().activeCarController.get();
             FAIL() << "level " << level << ": hit at frame " << frame << ", the car in play at "
                    << (car ? car->position().x : 0.f) << ", " << (car ? car->position().z : 0.f);
@@ -68,7 +68,7 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
         run.complete = GameWorld::shown(world.hub().completePanel);
     }
     ASSERT_TRUE(run.complete) << "level " << level << " not complete after " << frame << " frames";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f);
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
     run.pathLength = pilot.pathLength();
     run.directionChanges = pilot.directionChanges();
@@ -76,8 +76,8 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
 
     switch (layout->driver) {
         case LevelDriver::Bays:
-            EXPECT_EQ(GameplayScript::ParkedCounter, cars);
-            EXPECT_EQ(GameplayScript::Counter, 0);
+            EXPECT_EQ(GameplayScript::ParkedCounter(*world.runtime), cars);
+            EXPECT_EQ(GameplayScript::Counter(*world.runtime), 0);
             break;
         case LevelDriver::Sequencer:
             EXPECT_EQ(barsFilled, (std::vector<int>{0, 1, 2})) << "each bay's own bar filled, in the cars' order";

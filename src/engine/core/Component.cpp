@@ -1,6 +1,5 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -42,7 +41,6 @@ void Component::updateParticipation() {
     if (!object_) return;
     const bool should = created_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
     if (should == participating_) return;
-    const LiveRuntimes::Running running(runtime());
     participating_ = should;
     if (should) {
         runtime().joinWalks(*this);

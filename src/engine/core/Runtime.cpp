@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -19,26 +18,21 @@ Runtime::Runtime(RuntimeOptions options)
                                                     : options_.dataDirectory / SettingsStore::kFileName)),
       app_(std::make_unique<AppServices>()) {
     app_->setSimulateOffline(options_.offline);
-    LiveRuntimes::join(*this);
 }
 
 Runtime::~Runtime() {
-    {
-        const LiveRuntimes::Running running(*this);
-        routines_.stopAll();
-        for (auto& o : objects_)
-            if (!o->destroyed_) markDestroyed(*o);
-        sweepDestroyed();
-        // One at a time, forgetting the lookups first: a system going may still ask for another.
-        for (auto& s : systems_) {
-            systemOfSlot_.clear();
-            s.reset();
-        }
+    routines_.stopAll();
+    for (auto& o : objects_)
+        if (!o->destroyed_) markDestroyed(*o);
+    sweepDestroyed();
+    // One at a time, forgetting the lookups first: a system going may still ask for another.
+    for (auto& s : systems_) {
         systemOfSlot_.clear();
-        systems_.clear();
-        settings_->flushAndWait();
+        s.reset();
     }
-    LiveRuntimes::leave(*this);
+    systemOfSlot_.clear();
+    systems_.clear();
+    settings_->flushAndWait();
 }
 
 // ---------------------------------------------------------------- objects
@@ -159,7 +153,6 @@ void Runtime::unregisterComponent(Component& c) {
 
 void Runtime::createComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
-    const LiveRuntimes::Running running(*this);
     c.created_ = true;
     c.onCreate();
     c.updateParticipation();
@@ -182,7 +175,6 @@ void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Runtime::objectActivationChanged(SceneObject& object) {
     for (auto& c : object.components_) refreshFindable(*c);
     if (building_) return;
-    const LiveRuntimes::Running running(*this);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (object.activeInHierarchy_ && !c.created_) {
@@ -241,7 +233,6 @@ void Runtime::tidyWalks() {
 // ------------------------------------------------------------ the loop
 
 void Runtime::runFrame(double realSeconds) {
-    const LiveRuntimes::Running running(*this);
     inFrame_ = true;
     for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
     clock_.beginFrame(realSeconds);
@@ -297,7 +288,6 @@ void Runtime::finishFrame() {
 
 void Runtime::setFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
-    const LiveRuntimes::Running running(*this);
     focus_ = hasFocus;
     participants_.forEach([hasFocus](Component& c) {
         if (c.participating_) c.onFocusChanged(hasFocus);
@@ -326,7 +316,6 @@ void Runtime::loadScene(int buildIndex) {
 void Runtime::applySceneLoad(int buildIndex) {
     const SceneBuilder* builder = scenes_.builder(buildIndex);
     if (!builder) return;
-    const LiveRuntimes::Running running(*this);
     settings_->flush();
     for (auto& o : objects_) {
         const SceneObject* root = o.get();

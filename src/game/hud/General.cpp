@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/GameAudio.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
@@ -24,8 +25,7 @@ CarController* controllerOf(SceneObject* car) { return car ? car->get<CarControl
 bool showing(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
-General* General::Instance() { return findOnly(_instance); }
-General* General::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
+General* General::Instance(Runtime& runtime) { return findOnly(GameSession::of(runtime).general, runtime); }
 
 void General::lookUpCarAndCamera() {
     activeCarController = runtime().findWithTag("Car1");
@@ -33,28 +33,28 @@ void General::lookUpCarAndCamera() {
 }
 
 void General::onCreate() {
-    _instance = this;
-    LevelState::hubUp(*this, runtime());
+    GameSession& session = GameSession::of(runtime());
+    session.general = this;
+    session.hubUp(*this);
     lookUpCarAndCamera();
 }
 
 void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
-    LevelState::startAttempt();
-    if (!Practice::active() && !AttemptReplay::watching) analytics::sendLevelStart(rt);
+    LevelState::of(rt).startAttempt();
+    if (!Practice::active(runtime()) && !AttemptReplay::watching(runtime())) analytics::sendLevelStart(rt);
     setGlobalAudioPause(runtime(), false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
-    if (!Practice::active() && !rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
+    if (!Practice::active(runtime()) && !rt.settings().hasKey(keys::Controller))
+        rt.settings().setInt(keys::Controller, 1);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
     if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
     prepareForTheWin();
 }
 
-void General::onDestroy() {
-    LevelState::hubGone(*this);
-}
+void General::onDestroy() { GameSession::of(runtime()).hubGone(*this); }
 
 bool General::endScreenShown() const {
     return showing(successImage) || showing(crashedImage) || showing(beforeGameOverPanel) || showing(gameoverPanel);
@@ -86,7 +86,7 @@ void General::fillBayProgress(int bay, float amount) {
 void General::onFrame() {
     SettingsStore& store = runtime().settings();
     // A practice car keeps the mode its lot was built with; nothing is stored.
-    const int mode = Practice::active() ? 0 : store.getInt(keys::Controller);
+    const int mode = Practice::active(runtime()) ? 0 : store.getInt(keys::Controller);
     if (mode == keys::kButtonsMode) {
         ControllerChangeButtons();
     } else if (mode == keys::kTiltMode) {
@@ -96,13 +96,13 @@ void General::onFrame() {
     }
 
     if (Image* meter = starsFG.get(); meter && !(meter->fillAmount() > 0.f)) {
-        beforeGameOver = true;
+        beforeGameOver(runtime()) = true;
         if (CarController* car = controllerOf(activeCarController.get())) car->setEnabled(false);
     }
 
     decideEndSequence();
 
-    if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
+    if (AdsManager* ads = AdsManager::Instance(runtime()); ads && ads->rewardedAdComplete) {
         InputTape::of(runtime()).mark(static_cast<int>(HudMark::VideoReward));
         continueRefill();
         ads->rewardedAdComplete = false;
@@ -111,16 +111,16 @@ void General::onFrame() {
 
 // At most one end sequence starts a frame, and only while the latch is free.
 void General::decideEndSequence() {
-    if (levelComplete) {
+    if (levelComplete(runtime())) {
         // A multi-car driver's report is taken up in this frame whatever follows;
         // with the meter empty in the same frame, the win comes first.
-        beforeGameOver = false;
-        levelComplete = false;
+        beforeGameOver(runtime()) = false;
+        levelComplete(runtime()) = false;
         finishLevel();
     } else if (winHeld_ && !_once) {
-        beforeGameOver = false;
+        beforeGameOver(runtime()) = false;
         finishLevel();
-    } else if (beforeGameOver && !_once) {
+    } else if (beforeGameOver(runtime()) && !_once) {
         startRoutine(BeforeGameOverScreen());
         _once = true;
     }
@@ -135,7 +135,7 @@ void General::finishLevel() {
     winHeld_ = false;
     levelWon_ = true;
     _once = true;
-    startRoutine(Practice::active() ? PracticeCompleteScreen() : LevelCompleteScreen());
+    startRoutine(Practice::active(runtime()) ? PracticeCompleteScreen() : LevelCompleteScreen());
 }
 
 // ------------------------------------------------------------------ buttons
@@ -182,16 +182,16 @@ void General::ControllerChangeSteering() {
 }
 
 void General::ReverseButton() {
-    CarController::reverse = !CarController::reverse;
+    CarController::reverse(runtime()) = !CarController::reverse(runtime());
     SceneObject* cameraObject = activeCameraController.get();
     CameraController* camera = cameraObject ? cameraObject->get<CameraController>() : nullptr;
     if (camera && camera->target)
-        camera->target->setLocalEulerDegrees({0.f, CarController::reverse ? 180.f : 0.f, 0.f});
+        camera->target->setLocalEulerDegrees({0.f, CarController::reverse(runtime()) ? 180.f : 0.f, 0.f});
 }
 
 void General::PauseGameButton() {
-    if (runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching)
-        if (AdsManager* ads = AdsManager::Instance.get()) ads->GamePause();
+    if (runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching(runtime()))
+        if (AdsManager* ads = AdsManager::Instance(runtime())) ads->GamePause();
     runtime().clock().setTimeScale(0.f);
     show(mainControls, false);
     show(pausePanel, true);
@@ -204,7 +204,7 @@ void General::ResumeGameButton() {
 }
 
 void General::loadThroughLoadingScreen(int buildIndex) {
-    LevelState::levelToLoad = buildIndex;
+    LevelState::of(runtime()).levelToLoad = buildIndex;
     runtime().loadScene(kLoadingScene);
 }
 
@@ -216,7 +216,7 @@ void General::RestartButton() {
 }
 
 void General::NextLevelButton() {
-    if (Practice::active()) return;  // a practice lot leads nowhere: its panel has no such button
+    if (Practice::active(runtime())) return;  // a practice lot leads nowhere: its panel has no such button
     SettingsStore& store = runtime().settings();
     if (store.getInt(keys::unlockKey(10)) < 1) {
         store.setInt(keys::LevelNumber, saturatingAdd(store.getInt(keys::LevelNumber), 1));
@@ -230,7 +230,7 @@ void General::ContinueNoButton() { startRoutine(AfterBeforeGameOverScreen()); }
 
 void General::ContinueYesButton() { continueRefill(); }
 
-void General::ChangeCamera() { CameraController::TopCamera = !CameraController::TopCamera; }
+void General::ChangeCamera() { CameraController::TopCamera(runtime()) = !CameraController::TopCamera(runtime()); }
 
 void General::CloseTutorial() {
     show(mainControls, true);

@@ -33,7 +33,7 @@ public:
     void SaveReplayButton();
 
     // Plays the marks of a recorded frame: the HUD buttons pressed in it.
-    static void pressMarked(int mark);
+    static void pressMarked(Runtime& rt, int mark);
 
 private:
     const InputRecording* replayable() const;

@@ -14,8 +14,8 @@ void PracticeChoice::showWhenOpen() { show(button, levelUnlocked(runtime().setti
 void PracticeChoice::PracticeButton() {
     Runtime& rt = runtime();
     if (!levelUnlocked(rt.settings(), level)) return;
-    Practice::start(level);
-    LevelState::levelToLoad = scenes::kGameplay;
+    Practice::start(rt, level);
+    LevelState::of(rt).levelToLoad = scenes::kGameplay;
     rt.loadScene(scenes::kLoading);
 }
 

@@ -27,10 +27,10 @@ void showMainControls(HudView* hud, bool shown) {
 // CarController::Instance keeps returning) is frozen after the first park and
 // would read as standing still for the second and third cars, which would then
 // register at any speed and never leave a bay.
-const CarController* carInPlay(const Runtime& game) {
+const CarController* carInPlay(Runtime& game) {
     if (const SceneObject* car = LevelState::carInPlay(game))
         if (const CarController* controller = car->get<CarController>()) return controller;
-    return CarController::Instance();
+    return CarController::Instance(game);
 }
 
 // Bay number of a bay tag, 0 for any other tag.

@@ -21,7 +21,8 @@ class PlatformServices;
 
 class AdsManager : public Cloneable<AdsManager> {
 public:
-    static inline Ref<AdsManager> Instance;
+    // The game's adsManager: the first one, which lives across scene loads.
+    static AdsManager* Instance(Runtime& runtime);
 
     std::string firstNetworkAppId;
     std::string secondNetworkAppId;
@@ -109,6 +110,9 @@ private:
     }
     // Set on the frame thread before any handler is connected; read by handlers.
     PlatformServices* services_ = nullptr;
+    // The game's loading-screen wait, found here because the handlers must not
+    // look up the game's session from the network's thread.
+    std::atomic<float>* loadingTimer_ = nullptr;
     AdUnitNetwork* network_ = nullptr;
     bool copy_ = false;
 };

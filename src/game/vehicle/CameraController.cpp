@@ -6,6 +6,7 @@
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Camera.hpp"
+#include "game/core/GameSession.hpp"
 
 namespace quendrel {
 namespace {
@@ -28,7 +29,9 @@ float lerpAngle(float from, float to, float t) {
 
 float headingDegrees(const SceneObject& o) { return toEulerDegrees(o.rotation()).y; }
 
-void CameraController::onFirstFrame() { TopCamera = startInTopView; }
+bool& CameraController::TopCamera(Runtime& runtime) { return GameSession::of(runtime).topCamera; }
+
+void CameraController::onFirstFrame() { TopCamera(runtime()) = startInTopView; }
 
 void CameraController::onFrame() { pinchZoom(); }
 
@@ -46,7 +49,7 @@ void CameraController::follow() {
             point->setLocalEulerDegrees({0.f, point->localEulerDegrees().y + turn, 0.f});
         }
 
-    if (TopCamera) {
+    if (TopCamera(runtime())) {
         distance = static_cast<float>(topCameraDistance);
         height = static_cast<float>(topCameraHeight);
     } else {
@@ -57,7 +60,7 @@ void CameraController::follow() {
     if (!t) return;  // nothing to follow: a scene without a car
 
     const float dt = rt.clock().deltaTime();
-    const float wantedHeading = TopCamera && northUpTopView ? 0.f : headingDegrees(*t);
+    const float wantedHeading = TopCamera(runtime()) && northUpTopView ? 0.f : headingDegrees(*t);
     const float wantedHeight = t->position().y + height;
     SceneObject& self = object();
     if (startAtRest && !placed_) {

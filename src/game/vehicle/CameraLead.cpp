@@ -16,7 +16,7 @@ Vec3 flat(Vec3 v) {
 void CameraLead::place() {
     if (!hasObject()) return;
     SceneObject& point = object();
-    const float lead = CameraController::TopCamera ? 0.f : backLead;
+    const float lead = CameraController::TopCamera(runtime()) ? 0.f : backLead;
     point.setLocalPosition(lead * flat(point.localRotation() * kForward));
 }
 
@@ -24,7 +24,7 @@ Vec3 CameraLead::focus() const {
     const SceneObject& point = object();
     const SceneObject* car = point.parent();
     const Vec3 base = car ? car->position() : point.position();
-    if (CameraController::TopCamera) return base;
+    if (CameraController::TopCamera(runtime())) return base;
     return base + lookAhead * flat(point.forward()) + Vec3{0.f, lookAboveCar, 0.f};
 }
 
