@@ -19,12 +19,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
-#include "AllocationCounter.hpp"
 #include "app/Program.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -37,8 +36,10 @@
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/assists/AssistChoices.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/hud/General.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
+#include "support/AllocationCounter.hpp"
 
 using namespace quendrel;
 
@@ -105,7 +106,7 @@ struct HeadlessGame {
             storeGuideLines(runtime->settings(), false);
             storeSensors(runtime->settings(), false);
         }
-        runtime->loadScene(content::kGameplayScene);
+        runtime->loadScene(scenes::kGameplay);
         runtime->createObject("Autopilot").add<ParkingAutopilot>();
     }
     ~HeadlessGame() {
@@ -200,7 +201,7 @@ void BM_HeadlessWholeLevel(benchmark::State& state) {
     for (auto _ : state) {
         HeadlessGame game(true);
         game.runtime->settings().setInt("LevelNumber", level);
-        game.runtime->loadScene(content::kGameplayScene);
+        game.runtime->loadScene(scenes::kGameplay);
         game.runtime->createObject("Autopilot").add<ParkingAutopilot>();
         for (int i = 0; i < kWholeLevelWarmUp; ++i) game.frame();
         General* hub = game.runtime->findComponent<General>();

@@ -21,12 +21,13 @@
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
-#include "game/vehicle/CarController.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
+#include "game/vehicle/CarController.hpp"
 
 namespace quendrel::app {
 namespace {
@@ -99,7 +100,7 @@ std::vector<int> unlockedLevels(SettingsStore& store) {
 void startAutoplay(Runtime& rt, int level) {
     rt.settings().setInt("Tutorial", 1);
     rt.settings().setInt("LevelNumber", level > 0 ? level : 1);
-    rt.loadScene(content::kGameplayScene);
+    rt.loadScene(scenes::kGameplay);
     rt.createObject("Autopilot").add<ParkingAutopilot>();
 }
 

@@ -11,11 +11,12 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
-#include "game/core/AttemptReplay.hpp"
-#include "game/core/Practice.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
+#include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
+#include "game/core/Practice.hpp"
 
 namespace quendrel::app {
 namespace {
@@ -63,17 +64,17 @@ void loadFirstScene(Runtime& runtime, const AppOptions& options) {
                 runtime.settings().setInt("LevelNumber", recording->start.level);
             }
             InputTape::of(runtime).queue(std::move(*recording));
-            runtime.loadScene(content::kGameplayScene);
+            runtime.loadScene(scenes::kGameplay);
             return;
         }
         Log::error(std::get<std::string>(read));
     }
     if (options.level > 0) {
         runtime.settings().setInt("LevelNumber", options.level);
-        runtime.loadScene(content::kGameplayScene);
+        runtime.loadScene(scenes::kGameplay);
         return;
     }
-    runtime.loadScene(content::kMenuScene);
+    runtime.loadScene(scenes::kMenu);
 }
 
 }  // namespace quendrel::app

@@ -289,7 +289,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
             (*modeSwitch)->setActive(false);
         next.object().setActive(false);
         starsReveal.setActive(false);
-        if (rt.settings().getInt(keys::Controller) == 2) {
+        if (rt.settings().getInt(keys::Controller) == keys::kTiltMode) {
             // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
             left.object().setActive(false);
             right.object().setActive(false);

@@ -6,6 +6,7 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameAudio.hpp"
 #include "game/core/GameSession.hpp"
 #include "game/core/Practice.hpp"
@@ -19,7 +20,6 @@
 
 namespace quendrel {
 namespace {
-constexpr int kLoadingScene = 2;
 
 CarController* controllerOf(SceneObject* car) { return car ? car->get<CarController>() : nullptr; }
 bool showing(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
@@ -47,7 +47,7 @@ void General::onFirstFrame() {
     setGlobalAudioPause(runtime(), false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
     if (!Practice::active(runtime()) && !rt.settings().hasKey(keys::Controller))
-        rt.settings().setInt(keys::Controller, 1);
+        rt.settings().setInt(keys::Controller, keys::kButtonsMode);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
     if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
@@ -87,13 +87,7 @@ void General::onFrame() {
     SettingsStore& store = runtime().settings();
     // A practice car keeps the mode its lot was built with; nothing is stored.
     const int mode = Practice::active(runtime()) ? 0 : store.getInt(keys::Controller);
-    if (mode == keys::kButtonsMode) {
-        ControllerChangeButtons();
-    } else if (mode == keys::kTiltMode) {
-        ControllerChangeTilt();
-    } else if (mode == keys::kWheelMode) {
-        ControllerChangeSteering();
-    }
+    applyControlMode(mode);
 
     if (Image* meter = starsFG.get(); meter && !(meter->fillAmount() > 0.f)) {
         beforeGameOver(runtime()) = true;
@@ -140,45 +134,44 @@ void General::finishLevel() {
 
 // ------------------------------------------------------------------ buttons
 
-void General::ControllerChangeButtons() {
-    runtime().settings().setInt(keys::Controller, 1);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::buttons;
-    show(tiltControlsButton, true);
-    show(buttonControlsButton, false);
-    show(wheelControlsButton, false);
-    show(steeringWheel, false);
-    show(leftButton, true);
-    show(rightButton, true);
-    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
-}
+void General::ControllerChangeButtons() { applyControlMode(keys::kButtonsMode); }
+void General::ControllerChangeTilt() { applyControlMode(keys::kTiltMode); }
+void General::ControllerChangeSteering() { applyControlMode(keys::kWheelMode); }
 
-void General::ControllerChangeTilt() {
-    runtime().settings().setInt(keys::Controller, 2);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::tilt;
-    show(tiltControlsButton, false);
-    show(buttonControlsButton, true);
-    show(wheelControlsButton, false);
-    show(steeringWheel, false);
-    show(leftButton, false);
-    show(rightButton, false);
-    if (SceneObject* brake = brakeButtonPosition.get(); brake && leftButtonPosition)
+// What each control mode shows: the switch to each other mode (buttons offer
+// tilt, tilt offers buttons, the wheel its own switch), the arrows or the
+// wheel, and where the brake goes (tilt moves it to the left button's place;
+// the wheel leaves the pedals where the buttons mode has them).
+void General::applyControlMode(int mode) {
+    struct Look {
+        int mode;
+        CarController::ControllerType type;
+        bool tiltSwitch, buttonsSwitch, wheelSwitch, wheel, arrows, brakeOnTheLeft;
+    };
+    static constexpr Look kLooks[] = {
+        {keys::kButtonsMode, CarController::ControllerType::buttons, true, false, false, false, true, false},
+        {keys::kTiltMode, CarController::ControllerType::tilt, false, true, false, false, false, true},
+        {keys::kWheelMode, CarController::ControllerType::steering, false, false, true, true, false, false},
+    };
+    const Look* look = nullptr;
+    for (const Look& l : kLooks)
+        if (l.mode == mode) look = &l;
+    if (!look) return;
+    runtime().settings().setInt(keys::Controller, mode);
+    if (CarController* car = controllerOf(activeCarController.get())) car->thisController = look->type;
+    show(tiltControlsButton, look->tiltSwitch);
+    show(buttonControlsButton, look->buttonsSwitch);
+    show(wheelControlsButton, look->wheelSwitch);
+    show(steeringWheel, look->wheel);
+    show(leftButton, look->arrows);
+    show(rightButton, look->arrows);
+    SceneObject* brake = brakeButtonPosition.get();
+    if (!brake) return;
+    if (!look->brakeOnTheLeft) {
+        brake->setLocalPosition(brakeButtonPositionOriginal);
+    } else if (leftButtonPosition) {
         brake->setLocalPosition(leftButtonPosition->localPosition());
-}
-
-// The steering wheel takes the arrows' place; the pedals stay where the buttons mode has them.
-void General::ControllerChangeSteering() {
-    runtime().settings().setInt(keys::Controller, keys::kWheelMode);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::steering;
-    show(tiltControlsButton, false);
-    show(buttonControlsButton, false);
-    show(wheelControlsButton, true);
-    show(steeringWheel, true);
-    show(leftButton, false);
-    show(rightButton, false);
-    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
+    }
 }
 
 void General::ReverseButton() {
@@ -205,14 +198,14 @@ void General::ResumeGameButton() {
 
 void General::loadThroughLoadingScreen(int buildIndex) {
     LevelState::of(runtime()).levelToLoad = buildIndex;
-    runtime().loadScene(kLoadingScene);
+    runtime().loadScene(scenes::kLoading);
 }
 
-void General::MainMenuButton() { loadThroughLoadingScreen(0); }
+void General::MainMenuButton() { loadThroughLoadingScreen(scenes::kMenu); }
 
 void General::RestartButton() {
     startRoutine(RestartRoutine());
-    loadThroughLoadingScreen(1);
+    loadThroughLoadingScreen(scenes::kGameplay);
 }
 
 void General::NextLevelButton() {
@@ -223,7 +216,7 @@ void General::NextLevelButton() {
     } else {
         store.setInt(keys::LevelNumber, runtime().app().randomRange(1, 10));
     }
-    loadThroughLoadingScreen(1);
+    loadThroughLoadingScreen(scenes::kGameplay);
 }
 
 void General::ContinueNoButton() { startRoutine(AfterBeforeGameOverScreen()); }

@@ -108,6 +108,9 @@ private:
     void AdCallbackhanler(int result);
     void continueRefill();
     void decideEndSequence();
+    // Shows the controls of a stored control mode and gives it to the car in
+    // play; any other number changes nothing.
+    void applyControlMode(int mode);
     void lookUpCarAndCamera();
     void loadThroughLoadingScreen(int buildIndex);
 

@@ -12,6 +12,7 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -35,7 +36,7 @@ static_assert(static_cast<int>(HudMark::Count) <= InputTape::kMarkCount);
 
 // The mode the hub applies in the first frame: "Controller" when stored, else buttons.
 int controllerAtStart(SettingsStore& store) {
-    return store.hasKey(keys::Controller) ? store.getInt(keys::Controller) : 1;
+    return store.hasKey(keys::Controller) ? store.getInt(keys::Controller) : keys::kButtonsMode;
 }
 
 std::string fileStamp() {
@@ -127,7 +128,7 @@ void ReplayControls::ReplayButton() {
     if (!Practice::active(rt)) rt.settings().setInt(keys::LevelNumber, copy.start.level);
     tape.queue(std::move(copy));
     // The same scene again, straight away: no loading screen, no ad.
-    rt.loadScene(kGameplayScene);
+    rt.loadScene(scenes::kGameplay);
 }
 
 void ReplayControls::ReplaySpeedButton() {

@@ -15,8 +15,6 @@ struct InputRecording;
 
 class ReplayControls : public Cloneable<ReplayControls> {
 public:
-    static constexpr int kGameplayScene = 1;
-
     Ref<SceneObject> replayBar;   // shown while a replay plays
     Ref<Text> speedText;          // "1×" or "2×"
     Ref<Text> statusText;         // what the bar says about the replay

@@ -2,8 +2,8 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/menus/BuildIndex.hpp"
 
 namespace quendrel {
 

@@ -1,10 +1,10 @@
 #include "game/menus/PracticeChoice.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/LevelState.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
-#include "game/menus/BuildIndex.hpp"
 #include "game/menus/MenuPanels.hpp"
 
 namespace quendrel {

@@ -11,7 +11,7 @@ namespace quendrel {
 
 class AnalyticsStarter : public Cloneable<AnalyticsStarter> {
 public:
-    // The game's analyticsStarter: the first one, which lives across scene loads.
+    // The game's analytics starter: the first one, which lives across scene loads.
     static AnalyticsStarter* Instance(Runtime& runtime);
 
     // Stored by the check's completion on the service's thread.

@@ -6,11 +6,11 @@
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Camera.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameSession.hpp"
 
 namespace quendrel {
 namespace {
-constexpr int kMenuScene = 0;
 constexpr float kApproach = 0.05f;  // of the remaining way, every frame
 constexpr float kPinchMinHeight = 400.f;
 constexpr float kMinFieldOfView = 20.f;
@@ -41,7 +41,7 @@ void CameraController::follow() {
     Runtime& rt = runtime();
     if (!target) target = rt.findWithTag("Player");
 
-    if (rt.loadedSceneIndex() == kMenuScene)
+    if (rt.loadedSceneIndex() == scenes::kMenu)
         if (SceneObject* point = cameraPoint.get()) {
             // Named once: the name is too long for a string kept in place, and this runs every frame.
             static const std::string kDragArea = "CameraController", kAxis = "Horizontal";

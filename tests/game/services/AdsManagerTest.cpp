@@ -54,6 +54,22 @@ TEST_F(AdsManagerTest, TestAdsChoosesTheUnitsAndTheFirstNetworkMode) {
     }
 }
 
+// A copy of the ads component (a copied template object) takes every setting
+// the scene gave the one it copies, and none of its ad objects or its reward.
+TEST_F(AdsManagerTest, ACopyTakesTheScenesSettingsAndNoAdObjects) {
+    launch();
+    AdsManager& first = ads();
+    ads().ShowBannerTop();
+    ASSERT_TRUE(first.interstitialAd && first.rewardBasedVideo && first.bannerViewTop);
+    first.rewardedAdComplete = true;
+    const AdsManager copy(first);
+    EXPECT_TRUE(static_cast<const AdsSceneSettings&>(copy) == static_cast<const AdsSceneSettings&>(first));
+    EXPECT_EQ(copy.secondNetworkAppId, "app-2");
+    EXPECT_FALSE(copy.bannerViewTop || copy.bannerViewBottom || copy.bannerViewAdaptive || copy.interstitialAd ||
+                 copy.rewardBasedVideo);
+    EXPECT_FALSE(copy.rewardedAdComplete);
+}
+
 TEST_F(AdsManagerTest, EveryLoadCarriesTheGameAdRequest) {
     launch();
     const AdRequest& r = lastLoad("interstitial").request;
