@@ -1,7 +1,8 @@
 #pragma once
-// A headless game for tests: the real runtime with the real physics, silent
-// sound, scripted input and the local services, and the gameplay scene of a
-// level, played at a fixed 0.02 s per frame (one physics step a frame).
+// A headless game for tests: the real runtime put together as the program's
+// (content/GameAssembly.hpp), with silent sound, scripted input and the local
+// services, and the gameplay scene of a level, played at a fixed 0.02 s per
+// frame (one physics step a frame).
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "content/GameAssembly.hpp"
 #include "content/GameplayScene.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -20,6 +22,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
@@ -53,14 +56,14 @@ public:
         store().setInt("LevelNumber", n);
         store().setInt("Tutorial", firstStart ? 0 : 1);
         editLevels(std::move(edit));
-        runtime->loadScene(1);
+        runtime->loadScene(quendrel::scenes::kGameplay);
     }
 
     // From now on the gameplay scene is built with edit applied to every level's layout.
     void editLevels(std::function<void(quendrel::content::LevelLayout&)> edit) {
         using namespace quendrel;
         auto files = content::levelFiles();
-        runtime->scenes().add(1, "gameplay", [files, edit](SceneBuild& build) {
+        runtime->scenes().add(scenes::kGameplay, "gameplay", [files, edit](SceneBuild& build) {
             content::buildGameplayScene(build, [&](int level, std::string& error) {
                 auto layout = files(level, error);
                 if (layout && edit) edit(*layout);
@@ -148,12 +151,9 @@ private:
         runtime = std::make_unique<Runtime>(RuntimeOptions{dir.path()});
         // Online, whatever this machine's network is; tests go offline on purpose.
         runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        runtime->addSystem(std::make_unique<PhysicsWorld>());
-        Input::of(*runtime);
-        runtime->addSystem(AudioSystem::silent(*runtime));
-        Haptics::of(*runtime);
-        LocalPlatformServices::install(*runtime, services);
-        content::registerScenes(*runtime);
+        content::GameParts parts;
+        parts.services = services;
+        content::assembleGame(*runtime, parts);
     }
 
     quendrel::ServiceSettings services_;
