@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "content/AssistsBuilder.hpp"
 #include "content/GameplayHud.hpp"
@@ -16,8 +16,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "game/core/GameplayScript.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "support/GameWorld.hpp"

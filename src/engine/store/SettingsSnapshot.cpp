@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string_view>
 
-#include "engine/core/JsonQuote.hpp"
+#include "engine/platform/JsonQuote.hpp"
 
 namespace quendrel {
 namespace {

@@ -6,8 +6,8 @@
 // runtimes alive at once (a test's games) never see each other's. Nothing here
 // is shared between runtimes.
 //
-// The classes the rules name these items after keep their names for them as
-// accessors that take the runtime (General::beforeGameOver(runtime),
+// The components these items belong to keep their names for them, as accessors
+// that take the runtime (General::beforeGameOver(runtime),
 // CarController::healthValue(runtime), GameplayScript::Counter(runtime), ...).
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/Ref.hpp"

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
 #include "game/core/BuildIndex.hpp"
 #include "game/core/GameSession.hpp"
 

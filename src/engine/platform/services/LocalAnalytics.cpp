@@ -7,7 +7,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/JsonQuote.hpp"
+#include "engine/platform/JsonQuote.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/TimeText.hpp"
 

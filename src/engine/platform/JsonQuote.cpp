@@ -1,4 +1,4 @@
-#include "engine/core/JsonQuote.hpp"
+#include "engine/platform/JsonQuote.hpp"
 
 namespace quendrel {
 
