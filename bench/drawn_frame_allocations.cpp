@@ -11,6 +11,7 @@
 
 #include "app/Program.hpp"
 #include "app/Window.hpp"
+#include "content/GameAssembly.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/Input.hpp"
@@ -47,14 +48,9 @@ struct DrawnGame {
         if (!window || !renderer.init(error)) return;
         runtime = std::make_unique<Runtime>();
         runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        runtime->addSystem(std::make_unique<PhysicsWorld>());
-        Input::of(*runtime);
-        runtime->addSystem(AudioSystem::silent(*runtime));
-        Haptics::of(*runtime);
-        ServiceSettings s;
-        s.seed = 7;
-        LocalPlatformServices::install(*runtime, s);
-        content::registerScenes(*runtime);
+        content::GameParts parts;  // the program's own assembly, silent
+        parts.services.seed = 7;
+        content::assembleGame(*runtime, parts);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);
         runtime->loadScene(scene);
