@@ -1,5 +1,6 @@
-// A headless gameplay frame: level 1 played by the autopilot with fingers on the
-// on-screen controls, 1/60 s a frame, the whole game and its services running.
+// A headless gameplay frame: levels 1 and 6 played by the autopilot with fingers
+// on the on-screen controls (or by keys that rock the car, without it), 1/60 s a
+// frame, the whole game and its services running.
 // Measured in the same run, frame by frame, in the frame thread's CPU time:
 //   frame_us     a whole frame, less the clock reads the bench itself makes
 //                inside it (three around each physics step)
@@ -85,7 +86,10 @@ struct HeadlessGame {
     TimedPhysicsWorld* physics = nullptr;
     LocalPlatformServices* services = nullptr;
 
-    explicit HeadlessGame(bool assists) {
+    bool autopilot = true;
+    int frames = 0;
+
+    HeadlessGame(int level, bool assists, bool autopilot) : autopilot(autopilot) {
         Log::setEcho(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
@@ -101,13 +105,13 @@ struct HeadlessGame {
         services = &LocalPlatformServices::install(*runtime, s);
         content::registerScenes(*runtime);
         runtime->settings().setInt("Tutorial", 1);
-        runtime->settings().setInt("LevelNumber", 1);
+        runtime->settings().setInt("LevelNumber", level);
         if (!assists) {
             storeGuideLines(runtime->settings(), false);
             storeSensors(runtime->settings(), false);
         }
         runtime->loadScene(scenes::kGameplay);
-        runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        if (autopilot) runtime->createObject("Autopilot").add<ParkingAutopilot>();
     }
     ~HeadlessGame() {
         runtime.reset();
@@ -120,9 +124,24 @@ struct HeadlessGame {
         services->overlays().press(OverlayKind::PlacementVideo, "skip");
         services->overlays().press(OverlayKind::RewardedVideo, "skip");
         services->overlays().press(OverlayKind::Interstitial, "close");
+        if (!autopilot) rockBackAndForth();
         runtime->runFrame(app::Program::kFixedFrame);
+        ++frames;
     }
+    void rockBackAndForth();
 };
+
+// Without the autopilot, a player on the keys drives forward 1.5 s, rolls 1 s,
+// backs up 1.5 s and rolls 1 s, over and over: the game's own frame without
+// the stand-in player's work.
+void HeadlessGame::rockBackAndForth() {
+    Input& input = Input::of(*runtime);
+    const int t = frames % 300;
+    if (t == 0) input.keyDown(Key::UpArrow);
+    if (t == 90) input.keyUp(Key::UpArrow);
+    if (t == 150) input.keyDown(Key::DownArrow);
+    if (t == 240) input.keyUp(Key::DownArrow);
+}
 
 bool traceAllocations() {
     static const bool on = std::getenv("QUENDREL_ALLOC_TRACE") != nullptr;
@@ -135,7 +154,7 @@ constexpr int kWarmUp = 120;
 constexpr int kMeasured = 1800;
 
 void BM_HeadlessGameplayFrame(benchmark::State& state) {
-    HeadlessGame game(state.range(0) != 0);
+    HeadlessGame game(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     for (int i = 0; i < kWarmUp; ++i) game.frame();
     const auto physics0 = game.physics->spent;
     const auto clock0 = game.physics->clock;
@@ -176,7 +195,13 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
 // 1: as a new player finds it, guide lines and parking sensors on (the
 // sensors' rays after each physics step, the lines' frame every frame and
 // their pieces whenever the steer or the pedal changes); 0: both switched off.
-BENCHMARK(BM_HeadlessGameplayFrame)->ArgName("assists")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(kMeasured);
+// Levels 1 (the sequencer's open lot) and 6 (crossing traffic); autopilot 0:
+// the keys rock the car back and forth instead.
+BENCHMARK(BM_HeadlessGameplayFrame)
+    ->ArgNames({"level", "assists", "autopilot"})
+    ->ArgsProduct({{1, 6}, {1, 0}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kMeasured);
 
 }  // namespace
 
@@ -199,10 +224,7 @@ void BM_HeadlessWholeLevel(benchmark::State& state) {
     std::uint64_t frames = 0, allocations = 0, onFrameThread = 0, allocatingFrames = 0;
     bool complete = false;
     for (auto _ : state) {
-        HeadlessGame game(true);
-        game.runtime->settings().setInt("LevelNumber", level);
-        game.runtime->loadScene(scenes::kGameplay);
-        game.runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        HeadlessGame game(level, true, true);
         for (int i = 0; i < kWholeLevelWarmUp; ++i) game.frame();
         General* hub = game.runtime->findComponent<General>();
         if (traceAllocations()) {

@@ -13,7 +13,8 @@
 //   - the same reports: touching pairs from the manifolds, diffed with the last
 //     step's, delivered to a listener on each car and each bay;
 //   - poses and wheel readings read back for every car.
-// BM_EngineOverBare runs both worlds step by step in one loop and reports the
+// BM_EngineOverBare/CARS/STATICS adds STATICS cones outside the walls to both
+// worlds. It runs both worlds step by step in one loop and reports the
 // ratio of their CPU time, with the report counts of both sides and how far
 // the cars of the two worlds lie apart after the warm-up (drift0_m) and after
 // the run (drift_m: collisions make small differences grow).
@@ -72,6 +73,13 @@ struct Layout {
     }
     float wallYaw(int w) const { return w < 2 ? 0.f : 90.f; }
     float wallLength() const { return 2.f * halfWidth() + 1.f; }
+    // Extra cones in rows outside the walls, out of every car's reach: a lot
+    // with scenery costs only what its moving things cost.
+    Vec3 outerConePosition(int i) const {
+        const float h = halfWidth() + 3.f;
+        const int row = i / 40, place = i % 40;
+        return {-h + 1.5f * static_cast<float>(place), 0.45f, h + 1.5f * static_cast<float>(row)};
+    }
 };
 
 struct Tally {
@@ -98,7 +106,7 @@ struct EngineLot {
     Tally tally;
     long rayHits = 0;
 
-    explicit EngineLot(int n) : layout(n) {
+    explicit EngineLot(int n, int statics = 0) : layout(n) {
         Log::setEcho(false);
         world = &rt.addSystem(std::make_unique<PhysicsWorld>());
         SceneObject& ground = rt.createObject("Ground");
@@ -113,6 +121,11 @@ struct EngineLot {
         for (int i = 0; i < n; ++i) {
             SceneObject& o = rt.createObject("Cone");
             o.setPosition(layout.conePosition(i));
+            o.add<CylinderCollider>(0.3f, 0.9f);
+        }
+        for (int i = 0; i < statics; ++i) {
+            SceneObject& o = rt.createObject("Outer cone");
+            o.setPosition(layout.outerConePosition(i));
             o.add<CylinderCollider>(0.3f, 0.9f);
         }
         for (int i = 0; i < n; ++i) {
@@ -305,7 +318,7 @@ struct BareLot {
         objects.push_back(std::move(body));
     }
 
-    explicit BareLot(int n) : layout(n) {
+    explicit BareLot(int n, int statics = 0) : layout(n) {
         btDefaultCollisionConstructionInfo ci;
         ci.m_defaultMaxPersistentManifoldPoolSize = 256;
         ci.m_defaultMaxCollisionAlgorithmPoolSize = 256;
@@ -328,6 +341,11 @@ struct BareLot {
         for (int i = 0; i < n; ++i) {
             const btVector3 h(0.3f, 0.45f, 0.3f);
             addStatic(keep(new btCylinderShape(h)), BareThing::Shape::Cylinder, h, pose(layout.conePosition(i), 0.f));
+        }
+        for (int i = 0; i < statics; ++i) {
+            const btVector3 h(0.3f, 0.45f, 0.3f);
+            addStatic(keep(new btCylinderShape(h)), BareThing::Shape::Cylinder, h,
+                      pose(layout.outerConePosition(i), 0.f));
         }
         for (int i = 0; i < n; ++i) {
             const btVector3 h(kBaySize.x * 0.5f, kBaySize.y * 0.5f, kBaySize.z * 0.5f);
@@ -590,8 +608,9 @@ double threadSeconds() {
 // and the mean distance between a car and its twin after the run.
 void BM_EngineOverBare(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    EngineLot engine(n);
-    BareLot bare(n);
+    const int statics = static_cast<int>(state.range(1));
+    EngineLot engine(n, statics);
+    BareLot bare(n, statics);
     for (int i = 0; i < kWarmUp; ++i) {
         engine.step();
         bare.step();
@@ -623,6 +642,10 @@ void BM_EngineOverBare(benchmark::State& state) {
     state.counters["stays_b"] = static_cast<double>(bare.tally.triggerStays - b0.triggerStays);
     state.counters["drift_m"] = drift();
 }
-BENCHMARK(BM_EngineOverBare)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond)->Iterations(1500);
+BENCHMARK(BM_EngineOverBare)
+    ->ArgNames({"CARS", "STATICS"})
+    ->ArgsProduct({{4, 16, 64}, {0, 1600}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500);
 
 }  // namespace

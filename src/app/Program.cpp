@@ -3,9 +3,12 @@
 #include <SDL.h>
 
 #include <future>
+#include <iomanip>
+#include <optional>
 #include <iostream>
 
 #include "app/GameBuild.hpp"
+#include "app/PlayNarration.hpp"
 #include "app/QuitSignals.hpp"
 #include "app/Window.hpp"
 #include "content/LevelLayout.hpp"
@@ -212,11 +215,28 @@ int Program::run() {
     // Headless, a replay runs to its end; anything else stops after 600 frames.
     const bool replayToEnd = !options_.replay.empty() && !window_ && options_.frames <= 0;
     if (!window_ && options_.frames <= 0 && !replayToEnd) options_.frames = 600;
+    // Headless, the game says what happens in it, as the demo does: a level file can be tried without a window.
+    std::optional<PlayNarration> narration;
+    LogErrors errors;
+    if (!window_ && options_.replay.empty()) {
+        narration.emplace(*runtime_);
+        errors.fresh();  // what the start logged was said already
+        Log::setEcho(false);  // the story is told in full sentences; errors among them
+    }
     while (frame()) {
+        if (narration) {
+            for (const std::string& line : errors.fresh()) std::cout << narration->stamp() << "error: " << line << "\n";
+            narration->frame(std::cout);
+        }
         if (options_.frames > 0 && framesRun_ >= options_.frames) break;
         if (replayToEnd && !InputTape::of(*runtime_).playing()) break;
     }
     if (replayToEnd) return reportReplay(std::cout);
+    if (narration) {
+        Log::setEcho(true);
+        std::cout << "Ran " << framesRun_ << " frames (" << std::fixed << std::setprecision(1)
+                  << runtime_->clock().realTime() << " s of game).\n";
+    }
     if (!options_.screenshot.empty()) {
         if (capture_.empty() && renderer_) capture_ = renderer_->readPixels(size_.x, size_.y);
         if (!render::writePng(options_.screenshot, size_.x, size_.y, capture_)) {

@@ -156,14 +156,6 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     }
     parts.smoke = &smoke;
 
-    // A marker over the car in play.
-    SceneObject& marker = child(rt, "InPlayMarker", car, {0.f, 2.3f, 0.f});
-    marker.setLocalEulerDegrees({180.f, 0.f, 0.f});
-    MeshVisual& arrow = visual(marker, MeshKind::Cone, {0.5f, 0.7f, 0.5f}, Colour{1.f, 0.85f, 0.1f, 1.f});
-    arrow.emissive = true;
-    arrow.castsShadow = false;
-    parts.part = &marker;
-
     SceneObject& point = child(rt, "CameraPoint", car, {0.f, 0.f, 0.f});
     point.add<CameraLead>();
     if (first) point.setTag("Player");
@@ -172,7 +164,6 @@ CarParts buildCar(Runtime& rt, SceneObject& group, int k, const CarLayout& layou
     if (!first) {
         controller.setEnabled(false);
         if (parking) parking->setEnabled(false);
-        marker.setActive(false);
         smoke.setActive(false);
         sounds.setActive(false);
         lights.setActive(false);

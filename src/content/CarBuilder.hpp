@@ -14,7 +14,7 @@ namespace quendrel::content {
 
 struct CarParts {
     SceneObject* car = nullptr;
-    SceneObject* part = nullptr;  // the "this car" marker above it
+    SceneObject* part = nullptr;  // set by the level: the marker of the bay it drives to
     SceneObject* cameraPoint = nullptr;
     SceneObject* smoke = nullptr;
     SceneObject* sounds = nullptr;

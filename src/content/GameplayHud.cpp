@@ -16,6 +16,7 @@
 #include "game/hud/General.hpp"
 #include "game/hud/ReplayControls.hpp"
 #include "game/hud/HudBackKey.hpp"
+#include "game/vehicle/CarController.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -99,7 +100,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.starsFG = &stars;
 
     // Coins.
-    ui.image("CoinIcon", canvas, hud::kCoinIcon, sprites::kCoin, kGold, 1);
+    Image& coinIcon = ui.image("CoinIcon", canvas, hud::kCoinIcon, sprites::kCoin, kGold, 1);
     Text& coins = ui.text("CoinsText", canvas, hud::kCoinsText, "0", 0.05f, kWhite, 1);
     coins.align = TextAlign::Left;
     rt.createObject("CoinsLabel", canvas).add<FollowTarget>().CoinsText = &coins;
@@ -123,7 +124,10 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.leftButton = &left.object();
     hub.rightButton = &right.object();
     SceneObject& wheelObject = rt.createObject("SteeringWheel", &controls);
-    place(wheelObject.add<SteeringWheel>(), hud::kWheel, 5);
+    SteeringWheel& wheel = wheelObject.add<SteeringWheel>();
+    place(wheel, hud::kWheel, 5);
+    // A full turn of the wheel asks for full lock, as a held arrow does.
+    wheel.fullTurnAxis = CarController::kFullLock / CarController::kWheelAxisFactor;
     wheelObject.setActive(false);
     hub.steeringWheel = &wheelObject;
 
@@ -132,7 +136,8 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
            ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
                      &General::ReverseButton),
            HudMark::Reverse);
-    ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
+    Text& reverseCaption =
+        ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
     marked(rt,
            ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
                      &General::ChangeCamera),
@@ -280,10 +285,15 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
         // it was given, no level follows and no stars are won.
         ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold,
                 1);
-        ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.125f}, {0.4f, 0.04f}}, "hits cost nothing", 0.034f,
-                kWhite, 1);
+        // The practice car's red pedal only brakes: its gear is the view swing's,
+        // which puts it in reverse (and back), and the green pedal then backs up.
+        ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.15f}, {0.44f, 0.08f}},
+                "hits cost nothing\nto back up: Reverse gear, then green", 0.034f, kWhite, 1);
+        reverseCaption.text = "Reverse gear";
         starsBack.object().setActive(false);
         stars.object().setActive(false);
+        coinIcon.object().setActive(false);  // nothing is earned here
+        coins.object().setActive(false);
         for (const Ref<SceneObject>* modeSwitch :
              {&hub.tiltControlsButton, &hub.buttonControlsButton, &hub.wheelControlsButton})
             (*modeSwitch)->setActive(false);

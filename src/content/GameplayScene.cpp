@@ -27,6 +27,10 @@
 #include "game/props/PropBuilders.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
+#include "game/vehicle/TopViewFraming.hpp"
+#include "engine/input/TouchControls.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -61,6 +65,21 @@ void buildAmbientTraffic(Runtime& rt) {
     buildPropCar(rt, "PassingVan", road, Colour{0.9f, 0.9f, 0.85f, 1.f}, {5.f, 6.f, 2.f});
 }
 
+// The top view keeps the car and its bay clear of every driving control and its caption, in any mode.
+void keepTopViewClearOf(SceneObject& rig, SceneObject* controls) {
+    TopViewFraming* framing = rig.get<TopViewFraming>();
+    if (!framing || !controls) return;
+    std::vector<SceneObject*> open{controls};
+    while (!open.empty()) {
+        SceneObject* o = open.back();
+        open.pop_back();
+        if (Button* b = o->get<Button>()) framing->keepClear.emplace_back(b);
+        if (TouchControl* c = o->get<TouchControl>()) framing->keepClear.emplace_back(c);
+        if (Text* words = o->get<Text>()) framing->keepClear.emplace_back(words);  // the captions too
+        for (SceneObject* child : o->children()) open.push_back(child);
+    }
+}
+
 SceneObject& buildCamera(Runtime& rt) {
     SceneObject& rig = rt.createObject("Main Camera");
     rig.setTag("MainCamera");
@@ -80,6 +99,7 @@ SceneObject& buildCamera(Runtime& rt) {
     follow.startInTopView = false;
     follow.northUpTopView = true;
     follow.startAtRest = true;
+    rig.add<TopViewFraming>().lens = &lens;  // the HUD's controls are listed once the HUD is built
     rig.add<CameraAim>();
     rig.add<CameraShake>();  // after the follow camera and the aim: it jolts where they put the rig
     return rig;
@@ -122,6 +142,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
     buildAmbientTraffic(rt);
     SceneObject& camera = buildCamera(rt);
     GameplayHud hud = buildGameplayHud(build);
+    keepTopViewClearOf(camera, hud.hub.mainControls.get());
     buildDrivingAssists(build);
 
     GameplayScript& setup = rt.createObject("GamePlayScript").add<GameplayScript>();

@@ -15,10 +15,13 @@
 #include "content/ParkingDrivers.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/parking/BayLineUp.hpp"
+#include "game/parking/BayMarker.hpp"
 #include "game/parking/ParkingSpot.hpp"
 #include "game/props/CarScript.hpp"
 #include "game/props/PropBuilders.hpp"
+#include "game/vehicle/CameraLead.hpp"
 #include "game/vehicle/LookBackAtStart.hpp"
+#include "game/vehicle/TopViewFraming.hpp"
 
 namespace quendrel::content {
 namespace {
@@ -171,6 +174,23 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
 }
 
 
+// The marker of the bay car k drives to: a gold arrow pointing down at it,
+// shown while the car is in play.
+SceneObject& buildBayMarker(Runtime& rt, SceneObject& group, int k, SceneObject& car, CameraLead* lead) {
+    SceneObject& marker = rt.createObject("BayMarker" + std::to_string(k), &group);
+    BayMarker& logic = marker.add<BayMarker>();
+    logic.car = &car;
+    logic.lead = lead;
+    logic.carNumber = k;
+    SceneObject& arrow = rt.createObject("Arrow", &marker);
+    arrow.setLocalEulerDegrees({180.f, 0.f, 0.f});
+    MeshVisual& cone = visual(arrow, MeshKind::Cone, {0.7f, 1.0f, 0.7f}, Colour{1.f, 0.85f, 0.1f, 1.f});
+    cone.emissive = true;
+    cone.castsShadow = false;
+    marker.setActive(k == 0);  // the first car starts in play
+    return marker;
+}
+
 // Whether a bay's centre lies behind a car standing at start (headings turn
 // right from +z, so a heading h faces (sin h, cos h)).
 bool bayLiesBehind(const GroundPose& start, const GroundPose& bay) {
@@ -194,7 +214,7 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
         CarParts parts = buildCar(rt, group, static_cast<int>(k), layout.cars[k], hud.parkingBar, hud.carParkedBanner,
                                   bayDetectors);
         cars.playerCar.push_back(parts.car);
-        cars.Part.push_back(parts.part);
+        cars.Part.push_back(nullptr);  // the marker of its bay, made with the bays below
         cars.CarPoint.push_back(parts.cameraPoint);
         cars.SmokeCar.push_back(parts.smoke);
         cars.Sounds.push_back(parts.sounds);
@@ -209,6 +229,12 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
     }
     for (std::size_t i = 0; i < layout.bays.size(); ++i)
         buildBay(rt, group, layout, static_cast<int>(i), i < carObjects.size() ? carObjects[i] : nullptr);
+    TopViewFraming* framing = hud.cameraRig ? hud.cameraRig->get<TopViewFraming>() : nullptr;
+    for (std::size_t k = 0; k < carObjects.size(); ++k) {
+        CameraLead* lead = cars.CarPoint[k] ? cars.CarPoint[k]->get<CameraLead>() : nullptr;
+        if (lead) lead->framing = framing;
+        cars.Part[k] = &buildBayMarker(rt, group, static_cast<int>(k), *carObjects[k], lead);
+    }
     for (std::size_t i = 0; i < layout.obstacles.size(); ++i)
         buildObstacle(rt, group, static_cast<int>(i), layout.obstacles[i]);
     for (std::size_t i = 0; i < layout.traffic.size(); ++i)

@@ -274,5 +274,54 @@ TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {
     EXPECT_EQ(r.output.find("No display"), std::string::npos);
 }
 
+// A level file tried without a window: --headless tells what happens in it as
+// the demo does. Every car standing in its own bay parks car after car to the
+// level's end; a car started inside three walls loses its three stars in one
+// step (one hit a wall).
+TEST(Program, HeadlessTellsWhatHappensInALevelFile) {
+    TempDir dir;
+    const nlohmann::json shipped =
+        nlohmann::json::parse(std::ifstream(std::string(QUENDREL_BINARY_DIR) + "/assets/levels/level03.json"));
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> edit;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"every car in its bay",
+         [](nlohmann::json& j) {
+             for (std::size_t k = 0; k < j["cars"].size(); ++k) {
+                 j["cars"][k]["position"] = j["bays"][k]["position"];
+                 j["cars"][k]["heading"] = j["bays"][k].value("heading", 0.0);
+                 j["cars"][k].erase("route");
+             }
+         },
+         {"car 0 is in play", "parked: 1 car(s) in bays, 3 to go", "hand-over: car 1 is in play",
+          "hand-over: car 3 is in play", "on screen: \"CAR PARKED!\"",
+          "level complete: 1000 coins in total, level 4 unlocked: yes", "Ran 1700 frames"}},
+        {"a car inside three walls",
+         [](nlohmann::json& j) {
+             const nlohmann::json at = j["cars"][0]["position"];
+             for (double dx : {-0.8, 0.0, 0.8})
+                 j["obstacles"].push_back({{"kind", "wall"},
+                                           {"position", {at[0].get<double>() + dx, at[1].get<double>()}},
+                                           {"heading", 90},
+                                           {"size", {3, 1, 0.2}}});
+         },
+         {"car 0 is in play", "hit! health -0.00", "on screen: \"CRASHED!\"",
+          "out of stars: the continue offer is up"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nlohmann::json level = shipped;
+        c.edit(level);
+        const std::filesystem::path file = dir.path() / "tried.json";
+        std::ofstream(file) << level.dump();
+        const ChildRun r = run(kNoDisplay, "--headless --frames 1700 --level-file " + file.string() + " --data-dir '" +
+                                               (dir.path() / c.name).string() + "'");
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        for (const std::string& line : c.told) EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace quendrel

@@ -159,6 +159,10 @@ TEST_F(CarControllerTest, EachHitOnAnObstacleOrACarCostsAThird) {
     SceneObject& wall = world.runtime->createObject("wall");
     wall.setTag("Obstacle");
     BoxCollider& wallCollider = wall.add<BoxCollider>();
+    // A second wall: a touch of the first one again so soon would be the same bump.
+    SceneObject& otherWall = world.runtime->createObject("other wall");
+    otherWall.setTag("Obstacle");
+    BoxCollider& otherWallCollider = otherWall.add<BoxCollider>();
     SceneObject& marker = world.runtime->createObject("marker");
     marker.setTag("col1");
     BoxCollider& markerCollider = marker.add<BoxCollider>();
@@ -177,7 +181,7 @@ TEST_F(CarControllerTest, EachHitOnAnObstacleOrACarCostsAThird) {
     EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - 2.f * CarController::kHit);
     EXPECT_LT(world.hub().starsFG->fillAmount(), 1.f / 3.f);
     EXPECT_GT(world.hub().starsFG->fillAmount(), 0.f);
-    touch(wallCollider);
+    touch(otherWallCollider);
     EXPECT_LT(CarController::healthValue(*world.runtime), 0.f) << "three single-precision thirds leave it just below 0";
     EXPECT_FLOAT_EQ(world.hub().starsFG->fillAmount(), 0.f);
     EXPECT_EQ(Haptics::of(*world.runtime).pulseCount(), pulses + 3);
@@ -204,3 +208,89 @@ TEST_F(CarControllerTest, ACarTakenOutOfPlayLetsGoOfItsPedals) {
 }
 
 }  // namespace
+
+// One bump, one hit, at every frame time: the car backs into the wall behind it
+// for a moment, bounces off and touches it again; that costs one third. Two
+// touches of the same wall a second apart are two hits.
+namespace bumps {
+
+struct FrameTimes {
+    const char* name;
+    double seconds;
+    float jitter;  // +- this fraction of it, seeded
+};
+
+const FrameTimes kFrameTimes[] = {
+    {"30fps", 1.0 / 30.0, 0.f}, {"60fps", 1.0 / 60.0, 0.f}, {"120fps", 1.0 / 120.0, 0.f}, {"jittered60fps", 1.0 / 60.0, 0.4f}};
+
+class Clocked {
+public:
+    explicit Clocked(const FrameTimes& t) : t_(t), seed_(12345u) {}
+    double next() {
+        if (t_.jitter <= 0.f) return t_.seconds;
+        seed_ = seed_ * 1664525u + 1013904223u;
+        const double unit = static_cast<double>(seed_ >> 8) / static_cast<double>(1u << 24);  // 0..1
+        return t_.seconds * (1.0 + t_.jitter * (2.0 * unit - 1.0));
+    }
+    // Runs frames until `seconds` of game time have passed.
+    void run(GameWorld& w, double seconds) {
+        const double until = w.runtime->clock().gameTime() + seconds;
+        while (w.runtime->clock().gameTime() < until) w.runtime->runFrame(next());
+    }
+
+private:
+    FrameTimes t_;
+    std::uint32_t seed_;
+};
+
+void PrintTo(const FrameTimes& t, std::ostream* out) { *out << t.name; }
+
+class OneBumpTest : public ::testing::TestWithParam<FrameTimes> {};
+
+TEST_P(OneBumpTest, ABounceOffTheWallAndBackIsOneHit) {
+    GameWorld world;
+    world.loadLevel(1);
+    Clocked clock(GetParam());
+    clock.run(world, 0.05);
+    SceneObject& car = *world.car(0);
+    // A wall 0.1 m behind the car's tail: held for a second, the reverse pushes,
+    // bounces off and touches it again, several times.
+    SceneObject& wall = world.runtime->createObject("test wall");
+    wall.setTag("Obstacle");
+    wall.setPosition(car.position() - 2.4f * car.forward());
+    wall.add<BoxCollider>(Vec3{6.f, 1.5f, 0.4f}, Vec3{0.f, 0.75f, 0.f});
+    world.input().keyDown(Key::DownArrow);
+    clock.run(world, 1.0);
+    world.input().keyUp(Key::DownArrow);
+    clock.run(world, 1.5);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit);
+}
+
+TEST_P(OneBumpTest, TwoTouchesOfTheSameWallASecondApartAreTwoHits) {
+    GameWorld world;
+    world.loadLevel(1);
+    Clocked clock(GetParam());
+    clock.run(world, 0.05);
+    SceneObject& wall = world.runtime->createObject("test wall");
+    wall.setTag("Obstacle");
+    BoxCollider& box = wall.add<BoxCollider>();
+    CarController& car = world.controller(0);
+    Contact touch;
+    touch.otherCollider = &box;
+    touch.otherObject = &wall;
+    car.onContactStart(touch);
+    clock.run(world, 0.1);
+    car.onContactEnd(touch);
+    clock.run(world, 0.3);
+    car.onContactStart(touch);  // bounced back onto it
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit) << "the bounce is the same bump";
+    car.onContactEnd(touch);
+    clock.run(world, 1.0);
+    car.onContactStart(touch);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - 2.f * CarController::kHit) << "a second later: a new hit";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, OneBumpTest, ::testing::ValuesIn(kFrameTimes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace bumps

@@ -11,7 +11,13 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/view/MeshVisual.hpp"
+#include "engine/input/TouchControls.hpp"
+#include "engine/physics/RigidBody.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/hud/General.hpp"
+#include "game/parking/BayMarker.hpp"
+#include "game/parking/ParkingSpot.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "render/SceneDrawList.hpp"
 #include "support/GameWorld.hpp"
@@ -146,6 +152,92 @@ TEST_P(OpeningViewTest, TheBackViewSettlesAFewMetresBehindWithTheCarReadable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OpeningViewTest,
+                         ::testing::Combine(::testing::Range(1, 11), ::testing::ValuesIn(kShapes)),
+                         [](const auto& info) {
+                             return "level" + std::to_string(std::get<0>(info.param)) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+// The on-screen controls in sight, in -1..1 across and up.
+std::vector<std::pair<std::string, glm::vec4>> controlsInSight(Runtime& rt, glm::vec2 screen) {
+    std::vector<std::pair<std::string, glm::vec4>> out;
+    auto add = [&](const UiElement& e) {
+        if (!e.isActiveAndEnabled()) return;
+        const ScreenRect r = e.rect(screen);
+        out.push_back({e.object().name(), {2.f * r.x / screen.x - 1.f, 2.f * r.y / screen.y - 1.f,
+                                           2.f * (r.x + r.width) / screen.x - 1.f, 2.f * (r.y + r.height) / screen.y - 1.f}});
+    };
+    for (const Button* b : rt.findComponents<Button>()) add(*b);
+    for (const TouchControl* c : rt.findComponents<TouchControl>()) add(*c);
+    return out;
+}
+
+// Both on the screen and clear of every control in sight; says what is wrong when not.
+std::string framedClear(Runtime& rt, glm::vec2 screen, SceneObject& car, SceneObject& bay) {
+    const Projection view(rt, screen);
+    std::string fault;
+    const std::pair<const char*, std::array<Vec3, 8>> boxes[] = {{"the car", carBox(car)}, {"its bay", bayBox(bay)}};
+    for (const auto& [what, points] : boxes) {
+        glm::vec2 low, high;
+        if (!onScreen(view, points, low, high)) {
+            fault += std::string(what) + " is off the screen (" + std::to_string(low.x) + "," + std::to_string(low.y) +
+                     " .. " + std::to_string(high.x) + "," + std::to_string(high.y) + "); ";
+            continue;
+        }
+        for (const auto& [name, r] : controlsInSight(rt, screen))
+            if (low.x < r.z && high.x > r.x && low.y < r.w && high.y > r.y) fault += std::string(what) + " is under " + name + "; ";
+    }
+    return fault;
+}
+
+// Car k's marker: it names the bay car k drives to, and stands over it.
+SceneObject* targetBay(GameWorld& w, int k) {
+    SceneObject* marker = entry(GameManager::Instance(*w.runtime)->Part, k);
+    BayMarker* logic = marker ? marker->get<BayMarker>() : nullptr;
+    ParkingSpot* spot = logic ? logic->target() : nullptr;
+    return spot ? &spot->object() : nullptr;
+}
+
+// With the top camera, every car of the level in turn, from its hand-over on:
+// the car and the bay it drives to are on the screen and clear of every
+// control; the marker stands over that bay. Each car is then put in its bay
+// and parked by the level's own driver, which hands over to the next.
+class TopViewTaskTest : public ::testing::TestWithParam<std::tuple<int, Shape>> {};
+
+TEST_P(TopViewTaskTest, EachCarAndItsBayShowClearOfTheControls) {
+    const auto [level, shape] = GetParam();
+    LevelWorld world(level, shape);
+    world.duringFrame([&] { world.hub().ChangeCamera(); });
+    ASSERT_TRUE(CameraController::TopCamera(*world.runtime));
+    const int cars = static_cast<int>(GameManager::Instance(*world.runtime)->playerCar.size());
+    for (int k = 0; k < cars; ++k) {
+        SCOPED_TRACE("car " + std::to_string(k));
+        ASSERT_EQ(world.hub().activeCarController.get(), world.car(k)) << "handed over";
+        world.runtime->runFrames(200, 1.0 / 60.0);  // the view settles
+        SceneObject* bay = targetBay(world, k);
+        ASSERT_NE(bay, nullptr);
+        EXPECT_EQ(framedClear(*world.runtime, world.screen(), *world.car(k), *bay), "");
+        SceneObject* marker = entry(GameManager::Instance(*world.runtime)->Part, k);
+        EXPECT_TRUE(marker->activeInHierarchy());
+        EXPECT_LT(glm::distance(Vec3{marker->position().x, 0.f, marker->position().z},
+                                Vec3{bay->position().x, 0.f, bay->position().z}),
+                  0.01f)
+            << "the marker stands at its bay";
+        if (k + 1 == cars) break;
+        // Into its bay, as a player would leave it, for the driver to park and hand over.
+        SceneObject& car = *world.car(k);
+        car.setPosition({bay->position().x, car.position().y, bay->position().z});
+        car.setRotation(bay->rotation());
+        car.get<RigidBody>()->setVelocity(Vec3{0.f});
+        car.get<RigidBody>()->setAngularVelocity(Vec3{0.f});
+        int waited = 0;
+        while (world.hub().activeCarController.get() != world.car(k + 1) && waited++ < 900)
+            world.runtime->runFrame(1.0 / 60.0);
+        ASSERT_LT(waited, 900) << "parked and handed over";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, TopViewTaskTest,
                          ::testing::Combine(::testing::Range(1, 11), ::testing::ValuesIn(kShapes)),
                          [](const auto& info) {
                              return "level" + std::to_string(std::get<0>(info.param)) + "_" +

@@ -49,6 +49,8 @@ public:
     // the private section (the frame loop alone calls them).
     // Physics reports for colliders on this object or on its rigid body's object.
     virtual void onContactStart(const Contact&) {}
+    // Once when such a touch ends (the two colliders still there and in play).
+    virtual void onContactEnd(const Contact&) {}
     virtual void onTriggerStay(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onFocusChanged(bool /*hasFocus*/) {}

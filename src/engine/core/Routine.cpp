@@ -1,7 +1,10 @@
 #include "engine/core/Routine.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <exception>
+#include <iterator>
 #include <mutex>
 #include <new>
 
@@ -129,14 +132,22 @@ Routine::~Routine() {
 
 namespace {
 constexpr double kTimeTolerance = 1e-6;
-}
+// Queued items of ended routines are swept out once there are this many and
+// they outnumber the live ones.
+constexpr std::size_t kStaleSweep = 64;
+
+bool laterThan(const auto& a, const auto& b) { return a.until > b.until; }
+}  // namespace
 
 RoutineScheduler::RoutineScheduler(const FrameClock& clock) : clock_(clock) {
     // Room for every routine a level runs at once (a bay detector starts one
     // each physics step a car stands in its bay, each living a second or two),
     // and for routines started from routines, so starting one mid-level takes
     // no allocation.
-    entries_.reserve(kExpectedRoutines);
+    slots_.reserve(kExpectedRoutines);
+    freeSlots_.reserve(kExpectedRoutines);
+    for (auto* q : {&gameQueue_, &realQueue_, &nextFrame_, &thisFrame_, &placedThisFrame_, &timedDue_})
+        q->reserve(kExpectedRoutines);
     runningStack_.reserve(kExpectedNesting);
     routine_pool::prepare();
 }
@@ -146,131 +157,184 @@ RoutineScheduler::~RoutineScheduler() { stopAll(); }
 void RoutineScheduler::start(Routine routine, Component* owner) {
     Routine::Handle h = routine.release();
     if (!h) return;
-    entries_.push_back(Entry{h, owner, WaitKind::None, true, clock_.frame(), 0.0});
-    const std::size_t index = entries_.size() - 1;
-    if (!step(index)) {
-        if (entries_[index].alive) {
-            entries_[index].alive = false;
-            ++dead_;
-        }
-        entries_[index].handle.destroy();
-        entries_[index].handle = {};
+    std::uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
     }
-    compactIfSparse();
+    Entry& e = slots_[slot];
+    e.handle = h;
+    e.owner = owner;
+    e.order = nextOrder_++;
+    e.ticket = 0;
+    e.waitFrame = clock_.frame();
+    e.alive = true;
+    ++live_;
+    if (!step(slot)) finish(slot);
 }
 
-bool RoutineScheduler::step(std::size_t index) {
-    Routine::Handle h = entries_[index].handle;
+bool RoutineScheduler::current(std::uint64_t ticket, std::uint32_t slot) const {
+    const Entry& e = slots_[slot];
+    return e.alive && e.ticket == ticket;
+}
+
+bool RoutineScheduler::step(std::uint32_t slot) {
+    Routine::Handle h = slots_[slot].handle;
     h.promise().waitKind = WaitKind::None;
-    runningStack_.push_back(index);
+    runningStack_.push_back(slot);
     h.resume();
     runningStack_.pop_back();
-    Entry& e = entries_[index];  // the vector may have grown during the step
-    if (!e.alive || h.done() || h.promise().waitKind == WaitKind::None) return false;
-    e.kind = h.promise().waitKind;
-    e.waitFrame = clock_.frame();
-    switch (e.kind) {
-        case WaitKind::GameSeconds:
-            e.until = clock_.gameTime() + h.promise().waitSeconds;
-            break;
-        case WaitKind::RealSeconds:
-            e.until = clock_.realTime() + h.promise().waitSeconds;
-            break;
-        default:
-            e.until = 0.0;
-            break;
-    }
+    // slots_ may have grown during the step: no reference is held across it.
+    if (!slots_[slot].alive || h.done() || h.promise().waitKind == WaitKind::None) return false;
+    queueWait(slot, h.promise().waitKind, h.promise().waitSeconds);
     return true;
+}
+
+void RoutineScheduler::queueWait(std::uint32_t slot, WaitKind kind, double seconds) {
+    Entry& e = slots_[slot];
+    e.ticket = ++nextTicket_;
+    e.waitFrame = clock_.frame();
+    double until = 0.0;
+    std::vector<Queued>* queue = &nextFrame_;
+    if (kind == WaitKind::GameSeconds) {
+        until = clock_.gameTime() + seconds;
+        queue = &gameQueue_;
+    } else if (kind == WaitKind::RealSeconds) {
+        until = clock_.realTime() + seconds;
+        queue = &realQueue_;
+    }
+    // A wait of no number is never over; it stays out of the ordered queues.
+    if (std::isnan(until)) return;
+    queue->push_back(Queued{until, e.order, e.ticket, slot});
+    if (queue != &nextFrame_) std::push_heap(queue->begin(), queue->end(), laterThan<Queued, Queued>);
+}
+
+void RoutineScheduler::finish(std::uint32_t slot) {
+    Entry& e = slots_[slot];
+    if (e.alive) --live_;
+    e.alive = false;
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+    e.owner = nullptr;
+    ++stale_;  // its last queued item, if any, is left behind
+    freeSlots_.push_back(slot);
+}
+
+void RoutineScheduler::takeDue(std::vector<Queued>& queue, double now, std::uint64_t frame) {
+    placedThisFrame_.clear();
+    while (!queue.empty() && queue.front().until <= now) {
+        std::pop_heap(queue.begin(), queue.end(), laterThan<Queued, Queued>);
+        const Queued q = queue.back();
+        queue.pop_back();
+        if (!current(q.ticket, q.slot)) {
+            if (stale_ > 0) --stale_;
+            continue;
+        }
+        if (slots_[q.slot].waitFrame >= frame)
+            placedThisFrame_.push_back(q);
+        else
+            timedDue_.push_back(q);
+    }
+    for (const Queued& q : placedThisFrame_) {
+        queue.push_back(q);
+        std::push_heap(queue.begin(), queue.end(), laterThan<Queued, Queued>);
+    }
 }
 
 void RoutineScheduler::resumeDue() {
     const std::uint64_t frame = clock_.frame();
-    const double game = clock_.gameTime() + kTimeTolerance;
-    const double real = clock_.realTime() + kTimeTolerance;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& e = entries_[i];
-        if (!e.alive || e.waitFrame >= frame) continue;
-        bool due = false;
-        switch (e.kind) {
-            case WaitKind::GameSeconds:
-                due = game >= e.until;
-                break;
-            case WaitKind::RealSeconds:
-                due = real >= e.until;
-                break;
-            case WaitKind::OneFrame:
-                due = true;
-                break;
-            case WaitKind::None:
-                due = false;
-                break;
+    const auto byOrder = [](const Queued& a, const Queued& b) { return a.order < b.order; };
+    // This frame's one-frame waits are taken whole: what steps queue now is for the next frame.
+    thisFrame_.clear();
+    thisFrame_.swap(nextFrame_);
+    // They are mostly queued in start order already.
+    if (!std::is_sorted(thisFrame_.begin(), thisFrame_.end(), byOrder))
+        std::sort(thisFrame_.begin(), thisFrame_.end(), byOrder);
+    timedDue_.clear();
+    takeDue(gameQueue_, clock_.gameTime() + kTimeTolerance, frame);
+    takeDue(realQueue_, clock_.realTime() + kTimeTolerance, frame);
+    std::sort(timedDue_.begin(), timedDue_.end(), byOrder);
+    // Both lists are in start order: walk them side by side. Everything a step
+    // starts or re-queues begins its wait in this frame, so the two lists are
+    // the whole of this frame's work; a routine stopped by an earlier one is
+    // passed over.
+    std::size_t i = 0, j = 0;
+    while (i < thisFrame_.size() || j < timedDue_.size()) {
+        if (j == timedDue_.size() || (i < thisFrame_.size() && thisFrame_[i].order < timedDue_[j].order)) {
+            resumeOneFrame(thisFrame_[i++], frame);
+            continue;
         }
-        if (!due) continue;
-        if (!step(i)) {
-            Entry& done = entries_[i];
-            if (done.alive) {
-                done.alive = false;
-                ++dead_;
-            }
-            done.handle.destroy();
-            done.handle = {};
-        }
+        const Queued& q = timedDue_[j++];
+        if (current(q.ticket, q.slot) && !step(q.slot)) finish(q.slot);
     }
-    compactIfSparse();
+    dropStaleIfMany();
 }
 
-void RoutineScheduler::compactIfSparse() {
-    if (dead_ > 0 && dead_ * 4 >= entries_.size()) compact();
+void RoutineScheduler::resumeOneFrame(const Queued& q, std::uint64_t frame) {
+    if (!current(q.ticket, q.slot)) {
+        if (stale_ > 0) --stale_;
+    } else if (slots_[q.slot].waitFrame >= frame) {
+        nextFrame_.push_back(q);
+    } else if (!step(q.slot)) {
+        finish(q.slot);
+    }
+}
+
+void RoutineScheduler::dropStaleIfMany() {
+    if (stale_ < kStaleSweep || stale_ < live_) return;
+    auto sweep = [&](std::vector<Queued>& queue, bool heap) {
+        std::erase_if(queue, [&](const Queued& q) { return !current(q.ticket, q.slot); });
+        if (heap) std::make_heap(queue.begin(), queue.end(), laterThan<Queued, Queued>);
+    };
+    sweep(nextFrame_, false);
+    sweep(gameQueue_, true);
+    sweep(realQueue_, true);
+    stale_ = 0;
 }
 
 void RoutineScheduler::stopOwnedBy(const Component* owner) {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Entry& e = slots_[i];
         if (!e.alive || e.owner != owner) continue;
-        e.alive = false;
-        ++dead_;
         // A routine that stops its own owner finishes its current step first;
         // the scheduler destroys it when the step returns.
-        if (!isRunning(i)) {
-            e.handle.destroy();
-            e.handle = {};
+        if (isRunning(i)) {
+            e.alive = false;
+            --live_;
+        } else {
+            finish(i);
         }
     }
-    compactIfSparse();
+    dropStaleIfMany();
 }
 
-bool RoutineScheduler::isRunning(std::size_t index) const {
-    for (std::size_t i : runningStack_)
-        if (i == index) return true;
+bool RoutineScheduler::isRunning(std::uint32_t slot) const {
+    for (std::uint32_t i : runningStack_)
+        if (i == slot) return true;
     return false;
 }
 
 void RoutineScheduler::stopAll() {
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        Entry& e = entries_[i];
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Entry& e = slots_[i];
         if (!e.alive) continue;
-        e.alive = false;
-        ++dead_;
-        if (!isRunning(i)) {
-            e.handle.destroy();
-            e.handle = {};
+        if (isRunning(i)) {
+            e.alive = false;
+            --live_;
+        } else {
+            finish(i);
         }
     }
     if (runningStack_.empty()) {
-        entries_.clear();
-        dead_ = 0;
+        slots_.clear();
+        freeSlots_.clear();
+        for (auto* q : {&gameQueue_, &realQueue_, &nextFrame_, &thisFrame_, &placedThisFrame_, &timedDue_})
+            q->clear();
+        stale_ = 0;
     }
 }
-
-void RoutineScheduler::compact() {
-    if (!runningStack_.empty()) return;  // indices must stay put while a step runs
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].alive) entries_[out++] = entries_[i];
-    entries_.resize(out);
-    dead_ = 0;
-}
-
-std::size_t RoutineScheduler::activeCount() const { return entries_.size() - dead_; }
 
 }  // namespace quendrel

@@ -87,6 +87,8 @@ private:
     Handle handle_;
 };
 
+// Keeps the waiting routines in queues ordered by when they are due, so a frame
+// looks only at the routines whose wait is over, however many are waiting.
 class RoutineScheduler {
 public:
     explicit RoutineScheduler(const FrameClock& clock);
@@ -96,33 +98,55 @@ public:
 
     // Runs the routine up to its first wait and keeps it if it is not done.
     void start(Routine routine, Component* owner);
-    // Resumes every routine whose wait is over; once per frame.
+    // Resumes every routine whose wait is over, in the order they were started; once per frame.
     void resumeDue();
     void stopOwnedBy(const Component* owner);
     void stopAll();
-    std::size_t activeCount() const;
+    std::size_t activeCount() const { return live_; }
 
 private:
     static constexpr std::size_t kExpectedRoutines = 512;
     static constexpr std::size_t kExpectedNesting = 8;
     struct Entry {
         Routine::Handle handle;
-        Component* owner;
-        WaitKind kind;
-        bool alive;
-        std::uint64_t waitFrame;
-        double until;
+        Component* owner = nullptr;
+        std::uint64_t order = 0;      // start order: due routines resume by it
+        std::uint64_t ticket = 0;     // this wait's; a queued item with another one is stale
+        std::uint64_t waitFrame = 0;  // the frame the wait began in: it is first checked in the next
+        bool alive = false;
     };
-    // Runs one step; returns false when the routine is finished.
-    bool step(std::size_t index);
-    void compact();
-    void compactIfSparse();
-    bool isRunning(std::size_t index) const;
+    // A wait in a queue: the slot it was placed for, that wait's ticket, and
+    // the routine's start order.
+    struct Queued {
+        double until;
+        std::uint64_t order;
+        std::uint64_t ticket;
+        std::uint32_t slot;
+    };
+    // Runs one step and queues the routine's next wait; false when it is finished.
+    bool step(std::uint32_t slot);
+    void finish(std::uint32_t slot);
+    void queueWait(std::uint32_t slot, WaitKind kind, double seconds);
+    bool current(std::uint64_t ticket, std::uint32_t slot) const;
+    // Moves the due items of a time queue into timedDue_; those placed this frame wait on.
+    void takeDue(std::vector<Queued>& queue, double now, std::uint64_t frame);
+    // Resumes one queued one-frame wait, or keeps it for the next frame if it began in this one.
+    void resumeOneFrame(const Queued& q, std::uint64_t frame);
+    void dropStaleIfMany();
+    bool isRunning(std::uint32_t slot) const;
 
     const FrameClock& clock_;
-    std::vector<Entry> entries_;
-    std::vector<std::size_t> runningStack_;
-    std::size_t dead_ = 0;
+    std::vector<Entry> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<Queued> gameQueue_, realQueue_;  // min-heaps by due time
+    std::vector<Queued> nextFrame_, thisFrame_;  // one-frame waits (until unused)
+    std::vector<Queued> placedThisFrame_;        // due by time but begun this frame
+    std::vector<Queued> timedDue_;
+    std::vector<std::uint32_t> runningStack_;
+    std::uint64_t nextOrder_ = 0;
+    std::uint64_t nextTicket_ = 0;
+    std::size_t live_ = 0;
+    std::size_t stale_ = 0;  // queued items whose routine ended or waits elsewhere
 };
 
 }  // namespace quendrel

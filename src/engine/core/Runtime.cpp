@@ -18,6 +18,9 @@ Runtime::Runtime(RuntimeOptions options)
                                                     : options_.dataDirectory / SettingsStore::kFileName)),
       app_(std::make_unique<AppServices>()) {
     app_->setSimulateOffline(options_.offline);
+    // Room for the watched objects a level moves in one step, so moving them allocates nothing.
+    poseChanges_.reserve(256);
+    poseTaken_.reserve(256);
 }
 
 Runtime::~Runtime() {
@@ -368,14 +371,18 @@ void Runtime::sweepDestroyed() {
             }
         }
         // Hooks above may have destroyed more; they are swept in the next round.
+        bool queuedPose = false;
         for (SceneObject* o : doomed) {
+            queuedPose = queuedPose || o->poseChangeQueued_;
             if (o->parent_ && !o->parent_->destroyed_) {
                 auto& siblings = o->parent_->children_;
                 siblings.erase(std::remove(siblings.begin(), siblings.end(), o), siblings.end());
+                if (o->watchedBelow_) o->parent_->addWatchedBelow(-static_cast<std::int64_t>(o->watchedBelow_));
             }
             for (SceneObject* child : o->children_)
                 if (!child->destroyed_) child->parent_ = nullptr;  // not reached: children go with parents
         }
+        if (queuedPose) std::erase_if(poseChanges_, [](const SceneObject* o) { return o->swept_; });
         tidyWalks();
         components_.erase(
             std::remove_if(components_.begin(), components_.end(), [](Component* c) { return c->destroyed_; }),

@@ -91,6 +91,19 @@ public:
 
     // --- objects ---
     SceneObject& createObject(std::string name, SceneObject* parent = nullptr);
+    // Hands each object whose pose changed since the last call while it or
+    // something below it was watched (SceneObject::watchPose), the highest of
+    // each changed branch, to visit(SceneObject&). Changes visit makes wait for
+    // the next call.
+    template <class Visit>
+    void takePoseChanges(Visit&& visit) {
+        poseTaken_.swap(poseChanges_);
+        for (SceneObject* o : poseTaken_) {
+            o->poseChangeQueued_ = false;
+            visit(*o);
+        }
+        poseTaken_.clear();
+    }
     // Copies a template object with its children and components. A component's
     // references are copied as they are: they still name what the template's did.
     SceneObject& instantiate(const SceneObject& original, SceneObject* parent = nullptr);
@@ -204,6 +217,7 @@ private:
     SafeArea safeArea_;
 
     std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
+    std::vector<SceneObject*> poseChanges_, poseTaken_;  // see takePoseChanges
     std::unordered_map<std::string, std::vector<SceneObject*>> byTag_;
     std::uint64_t nextObjectOrder_ = 0;
     std::vector<Component*> components_;                 // creation order

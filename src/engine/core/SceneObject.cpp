@@ -72,9 +72,34 @@ void SceneObject::setParent(SceneObject* parent) {
         auto& siblings = parent_->children_;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
+    const std::uint32_t watched = watchedBelow_;
+    if (parent_ && watched) parent_->addWatchedBelow(-static_cast<std::int64_t>(watched));
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    if (parent_ && watched) parent_->addWatchedBelow(watched);
+    notePoseChange();  // the world pose follows the new parent
     refreshActiveInHierarchy();
+}
+
+void SceneObject::watchPose() {
+    ++watchers_;
+    addWatchedBelow(1);
+}
+
+void SceneObject::unwatchPose() {
+    if (watchers_ == 0) return;
+    --watchers_;
+    addWatchedBelow(-1);
+}
+
+void SceneObject::addWatchedBelow(std::int64_t n) {
+    for (SceneObject* o = this; o; o = o->parent_) o->watchedBelow_ = static_cast<std::uint32_t>(o->watchedBelow_ + n);
+}
+
+void SceneObject::queuePoseChange() {
+    if (poseChangeQueued_) return;
+    poseChangeQueued_ = true;
+    runtime_->poseChanges_.push_back(this);
 }
 
 SceneObject* SceneObject::findChild(const std::string& name) const {
@@ -129,14 +154,14 @@ Vec3 SceneObject::worldScale() const {
 
 void SceneObject::setPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        setLocalPosition(world);
         return;
     }
     const WorldPose p = parent_->worldPose();
     const Vec3 s = p.scale;
     const Vec3 local = glm::inverse(p.rotation) * (world - p.position);
-    localPosition_ =
-        Vec3{s.x != 0 ? local.x / s.x : 0.f, s.y != 0 ? local.y / s.y : 0.f, s.z != 0 ? local.z / s.z : 0.f};
+    setLocalPosition(
+        Vec3{s.x != 0 ? local.x / s.x : 0.f, s.y != 0 ? local.y / s.y : 0.f, s.z != 0 ? local.z / s.z : 0.f});
 }
 
 void SceneObject::setRotation(Quat world) {

@@ -45,11 +45,20 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        notePoseChange();
+    }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        notePoseChange();
+    }
     void setLocalEulerDegrees(Vec3 degrees) { setLocalRotation(eulerDegrees(degrees)); }
     Vec3 localEulerDegrees() const { return toEulerDegrees(localRotation_); }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        notePoseChange();
+    }
     // Turns the object about one of its own axes by the given degrees.
     void rotateLocal(Vec3 axis, float degrees);
 
@@ -69,6 +78,17 @@ public:
         Vec3 scale{1.f};
     };
     WorldPose worldPose() const;
+
+    // Pose watching, for an engine system that keeps its own copy of some
+    // objects' world poses (the physics world's static colliders): while an
+    // object is watched, a change to its pose or to any parent's puts the
+    // highest changed object on its runtime's list (Runtime::takePoseChanges),
+    // once until the list is taken. Objects nobody watches cost one test.
+    void watchPose();
+    void unwatchPose();
+    bool poseWatched() const { return watchers_ > 0; }
+    // Whether this object or one below it is watched.
+    bool watchedBelow() const { return watchedBelow_ > 0; }
 
     // Components. add() runs the creation hook at once when the object is active
     // in a running scene, as adding a component to a live object does.
@@ -123,6 +143,12 @@ private:
     void* learnAs(Component& c, std::size_t slot, Cast cast) const;
     void attach(std::unique_ptr<Component> component);
     void refreshActiveInHierarchy();
+    void notePoseChange() {
+        if (watchedBelow_ != 0) queuePoseChange();
+    }
+    void queuePoseChange();
+    // Adds n watched objects to the counts of this object and every parent.
+    void addWatchedBelow(std::int64_t n);
 
     Runtime* runtime_;
     std::uint64_t order_ = 0;  // creation number in its runtime
@@ -138,6 +164,9 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    std::uint32_t watchers_ = 0;      // watches of this object
+    std::uint32_t watchedBelow_ = 0;  // watches of this object and everything below it
+    bool poseChangeQueued_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -19,12 +19,22 @@ void TouchButton::updateControl(std::span<const Touch* const> fingers, const Scr
 
 float SteeringWheel::axis(const std::string& axisName) const {
     if (axisName != "Horizontal" || maxAngle <= 0.f) return 0.f;
-    return std::clamp(angle_ / maxAngle, -1.f, 1.f);
+    const float full = std::clamp(fullTurnAxis, 0.f, kLargestSteeringAxis);
+    return std::clamp(angle_ / maxAngle, -1.f, 1.f) * full;
 }
 
 void SteeringWheel::updateControl(std::span<const Touch* const> fingers, const ScreenRect& rect, float realDt) {
     grabbed_ = !fingers.empty();
     if (!grabbed_) {
+        const float limit = std::max(maxAngle, 0.f);
+        const Input& keys = Input::of(runtime());
+        const bool right = keys.keyHeld(Key::RightArrow) || keys.keyHeld(Key::D);
+        const bool left = keys.keyHeld(Key::LeftArrow) || keys.keyHeld(Key::A);
+        if (right != left) {  // a key turns the wheel toward its lock, and holds it there
+            const float turn = std::max(keyTurnSpeed, 0.f) * std::max(realDt, 0.f);
+            angle_ = right ? std::min(limit, angle_ + turn) : std::max(-limit, angle_ - turn);
+            return;
+        }
         const float back = std::max(returnSpeed, 0.f) * std::max(realDt, 0.f);
         angle_ = angle_ > 0.f ? std::max(0.f, angle_ - back) : std::min(0.f, angle_ + back);
         return;

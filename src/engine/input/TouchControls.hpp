@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/input/Input.hpp"
+#include "engine/replay/InputFrame.hpp"
 #include "engine/ui/UiElement.hpp"
 
 namespace quendrel {
@@ -40,13 +41,17 @@ private:
     bool held_ = false;
 };
 
-// A steering wheel turned by dragging round its centre. Axis "Horizontal" is
-// the wheel's angle over maxAngle, -1..1, positive clockwise (to the right);
-// released, it springs back to the middle.
+// A steering wheel turned by dragging round its centre, or on a desktop by the
+// arrow keys (A and D too) while no finger is on it. Axis "Horizontal" is the
+// wheel's angle over maxAngle times fullTurnAxis, positive clockwise (to the
+// right); released, it springs back to the middle.
 class SteeringWheel : public Cloneable<SteeringWheel, TouchControl> {
 public:
     float maxAngle = 180.f;     // degrees of wheel turn for a full axis
     float returnSpeed = 400.f;  // degrees per second when released
+    float keyTurnSpeed = 400.f;  // degrees per second while an arrow key is held
+    // The axis at a full turn: the game sets what asks its cars for full lock.
+    float fullTurnAxis = 1.f;
 
     SteeringWheel() { name = "SteeringWheel"; }
     bool held() const override { return grabbed_; }

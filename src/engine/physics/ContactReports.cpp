@@ -1,4 +1,4 @@
-// Contact-start, trigger-stay and trigger-exit reports: the touching pairs of
+// Contact-start, contact-end, trigger-stay and trigger-exit reports: the touching pairs of
 // this step, from Bullet's contact manifolds, diffed with the pairs of the
 // step before.
 #include <algorithm>
@@ -11,7 +11,7 @@
 namespace quendrel::physics_detail {
 namespace {
 
-enum Report { kContactStart, kTriggerStay, kTriggerExit };
+enum Report { kContactStart, kContactEnd, kTriggerStay, kTriggerExit };
 
 BodyEntry* bodyOf(const WorldObject& w) { return w.body ? w.body : (w.collider ? w.collider->owner : nullptr); }
 
@@ -105,6 +105,9 @@ void WorldState::deliver(int kind, const TouchPair& p, bool sideA) {
                 case kContactStart:
                     c.onContactStart(contact);
                     break;
+                case kContactEnd:
+                    c.onContactEnd(contact);
+                    break;
                 case kTriggerStay:
                     c.onTriggerStay(*other);
                     break;
@@ -125,7 +128,7 @@ void WorldState::deliverReports() {
     std::size_t i = 0, j = 0;
     while (i < previous_.size() || j < current_.size()) {
         if (j == current_.size() || (i < previous_.size() && previous_[i].key < current_[j].key)) {
-            if (previous_[i].trigger) events.emplace_back(kTriggerExit, previous_[i]);
+            events.emplace_back(previous_[i].trigger ? kTriggerExit : kContactEnd, previous_[i]);
             ++i;
         } else if (i == previous_.size() || current_[j].key < previous_[i].key) {
             if (!current_[j].trigger) events.emplace_back(kContactStart, current_[j]);

@@ -9,6 +9,8 @@
 //     them on a moving body); Contact::otherTag() is the tag of the other
 //     side's rigid body object, or of the other collider's own object when it
 //     has no rigid body (a car's child colliders report as the car).
+//   * onContactEnd once when such a touch ends, with the contact as it was
+//     last seen.
 //   * onTriggerStay(other) in every step after the first one in which a
 //     trigger volume and another collider overlap, for each overlapping pair:
 //     a car in two volumes gets two reports per step. A rigid body counts as

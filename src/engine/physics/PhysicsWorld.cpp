@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include "engine/physics/BulletMemory.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@
 
 namespace quendrel {
 
-PhysicsWorld::PhysicsWorld() : state_(std::make_unique<physics_detail::WorldState>()) {}
+PhysicsWorld::PhysicsWorld() : state_((bullet_memory::install(), std::make_unique<physics_detail::WorldState>())) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::physicsStep(float dt) {

@@ -1,45 +1,41 @@
 #pragma once
 // The suspension rays of one car: the closest solid under each wheel, never the
 // car itself and never a trigger volume (a bay on the road must not stop the car).
+//
+// The world is asked once a step for the solids about the car; each wheel's ray
+// is then met exactly against just those shapes (boxes, spheres, cylinders and
+// bodies made of them), instead of walking the world and running the general
+// convex ray test for every wheel.
 #include <BulletDynamics/Vehicle/btVehicleRaycaster.h>
 #include <btBulletDynamicsCommon.h>
+
+#include <vector>
 
 #include "engine/physics/WorldState.hpp"
 
 namespace quendrel::physics_detail {
 
+// Where a ray from `from` along `delta` (fraction 0..1 of it) first meets a
+// shape placed at `pose`; false when it misses within the ray or starts inside
+// the shape (as Bullet's own ray test has it).
+bool rayMeetsShape(const btCollisionShape& shape, const btTransform& pose, const btVector3& from,
+                   const btVector3& delta, btScalar& fraction, btVector3& normal);
+
 class VehicleRaycaster : public btVehicleRaycaster {
 public:
-    VehicleRaycaster(btCollisionWorld& world, const btCollisionObject* chassis) : world_(world), chassis_(chassis) {}
+    VehicleRaycaster(btCollisionWorld& world, const btCollisionObject* chassis);
 
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-                : ClosestRayResultCallback(a, b), self(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                if (proxy->m_clientObject == self) return false;
-                return ClosestRayResultCallback::needsCollision(proxy);
-            }
-            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-                if (!r.m_collisionObject->hasContactResponse()) return m_closestHitFraction;
-                return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
-            }
-            const btCollisionObject* self;
-        };
-        Closest ray(from, to, chassis_);
-        ray.m_collisionFilterGroup = kWheelRay;
-        ray.m_collisionFilterMask = kStaticSolid | kBodySolid;
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
+    // A new step: the solids about the car are looked up again at its first ray.
+    void beginStep() { nearbyKnown_ = false; }
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
 private:
+    void findNearby(const btVector3& from, const btVector3& to);
+
     btCollisionWorld& world_;
     const btCollisionObject* chassis_;
+    std::vector<const btCollisionObject*> nearby_;  // kept: the solids about the car this step
+    bool nearbyKnown_ = false;
 };
 
 }  // namespace quendrel::physics_detail

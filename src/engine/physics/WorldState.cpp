@@ -35,6 +35,7 @@ WorldState::WorldState() {
     for (auto* pairs : {&previous_, &current_}) pairs->reserve(256);
     events_.reserve(256);
     nearRays_.reserve(256);  // what lies about a car's sensor rays
+    staticWalk_.reserve(64);
 }
 
 void WorldState::makeWorld() {
@@ -79,6 +80,7 @@ WorldState::~WorldState() {
 
 void WorldState::addCollider(Collider& c) {
     if (c.link_) return;
+    runtime_ = &c.runtime();
     auto e = std::make_unique<ColliderEntry>();
     e->id = nextId_++;
     e->component = &c;
@@ -91,7 +93,10 @@ void WorldState::addCollider(Collider& c) {
 }
 
 void WorldState::removeCollider(Collider& c) {
-    if (ColliderEntry* e = c.link_.get()) e->alive = false;
+    if (ColliderEntry* e = c.link_.get()) {
+        e->alive = false;
+        unwatchStatic(*e);  // while its object is sure to be there
+    }
     dirty_ = true;
 }
 
@@ -102,6 +107,7 @@ void WorldState::colliderChanged(Collider& c) {
 
 void WorldState::addBody(RigidBody& b) {
     if (b.link_) return;
+    runtime_ = &b.runtime();
     auto e = std::make_unique<BodyEntry>();
     e->component = &b;
     e->ref = &b;
@@ -266,6 +272,7 @@ void WorldState::placeCollider(ColliderEntry& e) {
         } else {
             e.object->forceActivationState(ISLAND_SLEEPING);
             world_->addCollisionObject(e.object.get(), kStaticTrigger, kStaticTriggerMask);
+            watchStatic(e);
         }
         return;
     }
@@ -275,11 +282,26 @@ void WorldState::placeCollider(ColliderEntry& e) {
     body->setUserPointer(&e.tag);
     world_->addRigidBody(body.get(), kStaticSolid, kStaticSolidMask);
     e.object = std::move(body);
+    watchStatic(e);
+}
+
+void WorldState::watchStatic(ColliderEntry& e) {
+    if (e.watched) return;
+    e.watched = &e.component->object();
+    e.watched->watchPose();
+}
+
+void WorldState::unwatchStatic(ColliderEntry& e) {
+    // A collider whose component is gone went with its object, and the
+    // object's parents were told when it was swept.
+    if (e.watched && e.ref) e.watched->unwatchPose();
+    e.watched = nullptr;
 }
 
 void WorldState::unplaceCollider(ColliderEntry& e) {
     if (!e.placed) return;
     e.placed = false;
+    unwatchStatic(e);
     if (e.object) {
         world_->removeCollisionObject(e.object.get());
         e.object.reset();
@@ -460,16 +482,31 @@ void WorldState::readMovedPoses() {
             b->writtenRotation = q;
         }
     }
-    for (auto& e : colliders_) {
-        if (!e->placed || e->owner || !e->object) continue;
-        const SceneObject& o = e->component->object();
-        const Vec3 p = o.position();
-        const Quat q = o.rotation();
-        if (p == e->seenPosition && q == e->seenRotation) continue;
-        e->seenPosition = p;
-        e->seenRotation = q;
-        e->object->setWorldTransform(colliderPose(*e->component));
-        world_->updateSingleAabb(e->object.get());
+    // Static colliders cost nothing until something moves them or a parent.
+    if (runtime_) runtime_->takePoseChanges([this](SceneObject& moved) { readMovedStatics(moved); });
+}
+
+void WorldState::readMovedStatics(SceneObject& moved) {
+    staticWalk_.clear();
+    staticWalk_.push_back(&moved);
+    while (!staticWalk_.empty()) {
+        SceneObject& o = *staticWalk_.back();
+        staticWalk_.pop_back();
+        for (SceneObject* child : o.children())
+            if (child->watchedBelow()) staticWalk_.push_back(child);
+        if (!o.poseWatched()) continue;
+        for (const auto& component : o.components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            ColliderEntry* e = c ? c->link_.get() : nullptr;
+            if (!e || !e->placed || e->owner || !e->object) continue;
+            const Vec3 p = o.position();
+            const Quat q = o.rotation();
+            if (p == e->seenPosition && q == e->seenRotation) continue;
+            e->seenPosition = p;
+            e->seenRotation = q;
+            e->object->setWorldTransform(colliderPose(*c));
+            world_->updateSingleAabb(e->object.get());
+        }
     }
 }
 
@@ -579,8 +616,10 @@ void WorldState::step(float dt) {
     sync();
     readMovedPoses();
     driveWheels(dt);
-    for (auto& b : bodies_)
+    for (auto& b : bodies_) {
         if (b->inWorld) b->lastOrigin = b->body->getWorldTransform().getOrigin();
+        if (b->raycaster) b->raycaster->beginStep();
+    }
     world_->stepSimulation(dt, 0);
     ++steps_;
     if (world_->getNumCollisionObjects() > 0) worldUsed_ = true;

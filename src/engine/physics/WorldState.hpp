@@ -17,6 +17,7 @@ class Collider;
 class RigidBody;
 class VehicleWheel;
 class SceneObject;
+class Runtime;
 struct RayHit;
 }  // namespace quendrel
 
@@ -56,9 +57,11 @@ struct ColliderEntry {
     WorldObject tag;
     btTransform local;  // body colliders: pose in the body's frame
     int childIndex = -1;
-    // Static colliders: the object pose the world last saw.
+    // Static colliders: the object pose the world last saw, and the object
+    // watched for changes to it while the collider stands alone in the world.
     Vec3 seenPosition{0.f};
     Quat seenRotation{1.f, 0.f, 0.f, 0.f};
+    SceneObject* watched = nullptr;
 };
 
 struct WheelEntry {
@@ -142,6 +145,10 @@ private:
     void makeWorld();
     void sync();
     void readMovedPoses();
+    // Puts the static colliders at and below a moved object where it now is.
+    void readMovedStatics(SceneObject& moved);
+    void watchStatic(ColliderEntry& e);
+    void unwatchStatic(ColliderEntry& e);
     void driveWheels(float dt);
     void writeBackPoses();
     void collectPairs(std::vector<TouchPair>& out);
@@ -176,6 +183,8 @@ private:
     std::vector<TouchPair> previous_, current_;
     std::vector<std::pair<int, TouchPair>> events_;  // kept: a step allocates nothing
     std::vector<btCollisionObject*> nearRays_;         // kept: what a batch of rays may hit
+    std::vector<SceneObject*> staticWalk_;             // kept: the branch readMovedStatics walks
+    Runtime* runtime_ = nullptr;                       // the runtime of the components in this world
     std::uint32_t nextId_ = 1;
     bool dirty_ = false;
     bool aabbsStale_ = false;

@@ -78,8 +78,9 @@ std::string frameFault(const InputFrame& f, std::size_t index) {
                " is a frame)";
     if (f.buttons & ~kAllKitButtons) return which + " presses buttons this game does not have";
     if (f.marks & ~kKnownMarks) return which + " has marks this game does not know";
-    if (!(std::fabs(f.steering) <= 1.f)) return which + " turns the steering wheel to " + number(f.steering) +
-                                                 " (it reads -1 to 1)";
+    if (!(std::fabs(f.steering) <= kLargestSteeringAxis))
+        return which + " turns the steering wheel to " + number(f.steering) + " (it reads " +
+               number(-kLargestSteeringAxis) + " to " + number(kLargestSteeringAxis) + ")";
     if (!(std::fabs(f.tilt) <= 1.f)) return which + " tilts the phone to " + number(f.tilt) + " (it reads -1 to 1)";
     return {};
 }

@@ -64,6 +64,12 @@ bool General::panelOverDriving() const {
     return endScreenShown() || showing(completePanel) || showing(pausePanel) || showing(tutorialPanel);
 }
 
+bool General::lossUnderWay() const {
+    const Image* meter = starsFG.get();
+    return beforeGameOver(runtime()) || (meter && !(meter->fillAmount() > 0.f)) || showing(crashedImage) ||
+           showing(beforeGameOverPanel) || showing(gameoverPanel);
+}
+
 bool General::drivingControlsHidden() const { return mainControls && !mainControls->activeInHierarchy(); }
 
 void General::showHealth(float health) {
@@ -182,8 +188,13 @@ void General::ReverseButton() {
         camera->target->setLocalEulerDegrees({0.f, CarController::reverse(runtime()) ? 180.f : 0.f, 0.f});
 }
 
-void General::PauseGameButton() {
-    if (runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching(runtime()))
+void General::PauseGameButton() { openPause(true); }
+
+// A lost level has its own screens and a won one its panel: a pause over them
+// would stop or, at Resume, restart the time they run on.
+void General::openPause(bool mayShowAd) {
+    if (lossUnderWay() || levelWon_ || showing(completePanel) || showing(successImage)) return;
+    if (mayShowAd && runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching(runtime()))
         if (AdsManager* ads = AdsManager::Instance(runtime())) ads->GamePause();
     runtime().clock().setTimeScale(0.f);
     show(mainControls, false);
@@ -191,9 +202,17 @@ void General::PauseGameButton() {
 }
 
 void General::ResumeGameButton() {
+    show(pausePanel, false);
+    // Under a loss screen the pause panel only closes: time and driving stay as those screens have them.
+    if (lossUnderWay()) return;
     runtime().clock().setTimeScale(1.f);
     show(mainControls, true);
-    show(pausePanel, false);
+}
+
+void General::onFocusChanged(bool hasFocus) {
+    // Only a level being driven pauses; a panel already over it stays as it is.
+    if (hasFocus || !showing(mainControls) || panelOverDriving()) return;
+    openPause(false);  // no ad shows to a player who is away
 }
 
 void General::loadThroughLoadingScreen(int buildIndex) {

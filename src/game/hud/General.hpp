@@ -55,12 +55,17 @@ public:
     void onFirstFrame() override;
     void onFrame() override;
     void onDestroy() override;
+    // A level loses the focus (a call, another app, a hidden tab): it pauses, as the pause button does.
+    void onFocusChanged(bool hasFocus) override;
 
     // What the cars, bays, assists and autopilot ask of the HUD.
     Ref<SceneObject>& carInPlay() override { return activeCarController; }
     bool endScreenShown() const override;
     bool panelOverDriving() const override;
     bool drivingControlsHidden() const override;
+    // The level is lost or being lost: the meter is empty, or the crash banner,
+    // the continue offer or the game-over panel is up. Nothing pauses then.
+    bool lossUnderWay() const;
     void showHealth(float health) override;
     void showDrivingControls(bool shown) override;
     void showCarParked(bool shown) override;
@@ -113,6 +118,7 @@ private:
     void applyControlMode(int mode);
     void lookUpCarAndCamera();
     void loadThroughLoadingScreen(int buildIndex);
+    void openPause(bool mayShowAd);
 
     Vec3 brakeButtonPositionOriginal{0.f};
     // One per level attempt (the hub is made anew with every gameplay scene):

@@ -81,6 +81,7 @@ void General::continueRefill() {
     runtime().clock().setTimeScale(1.f);
     if (SceneObject* controls = mainControls.get()) controls->setActive(true);
     if (SceneObject* offer = beforeGameOverPanel.get()) offer->setActive(false);
+    if (SceneObject* paused = pausePanel.get()) paused->setActive(false);  // driving again, not paused
     setGlobalAudioPause(runtime(), false);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/General.hpp"
 
@@ -40,7 +41,8 @@ void LevelProgressLabel::onFrame() {
             if (hub && entry(cars->playerCar, k) == hub->activeCarController.get()) inPlay = k + 1;
     }
     // Made again only when what it says changes: a new text every frame would allocate.
-    const int level = runtime().settings().getInt(keys::LevelNumber);
+    // A practice names the lot practised, whatever level is stored.
+    const int level = Practice::levelInPlay(runtime());
     if (t == shownOn_ && level == level_ && inPlay == car_ && count == cars_) return;
     writeWords(t->text, level, inPlay, count);  // in place: the text keeps its storage
     shownOn_ = t;

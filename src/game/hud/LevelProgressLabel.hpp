@@ -1,6 +1,6 @@
 #pragma once
-// The HUD's "Level 3 - Car 2 of 4": the stored level and which of the level's
-// cars is in play.
+// The HUD's "Level 3 - Car 2 of 4": the level in play (the stored one, or
+// the one practised) and which of the level's cars is in play.
 #include <string>
 
 #include "engine/core/Component.hpp"

@@ -12,9 +12,8 @@
 
 namespace quendrel {
 namespace {
-constexpr float kButtonSteer = 35.f;
+constexpr float kButtonSteer = CarController::kFullLock;
 constexpr float kButtonSteerStep = 200.f;
-constexpr float kWheelAxisFactor = 10.f;
 constexpr float kTiltFactor = 75.f;
 constexpr float kAnalogSteerStep = 80.f;
 constexpr float kMotorTorque = 1200.f;
@@ -143,8 +142,32 @@ void CarController::onContactStart(const Contact& contact) {
     // The tag of the collider touched: a car's body collider is tagged "Cars"
     // whatever its car's own tag, so the first car ("Car1") costs a third too.
     const std::string& tag = contact.otherCollider ? contact.otherCollider->object().tag() : contact.otherTag();
-    if (tag == "Obstacle") hit();
-    if (tag == "Cars") hit();
+    if (tag != "Obstacle" && tag != "Cars") return;
+    if (newBump(contact.otherObject)) {
+        hit();
+    } else if (AudioSource* crash = crashSound.get(); crash && crashClip) {
+        crash->playOneShot(crashClip);
+    }
+}
+
+void CarController::onContactEnd(const Contact& contact) { newBump(contact.otherObject); }
+
+bool CarController::newBump(SceneObject* other) {
+    const double now = runtime().clock().gameTime();
+    bool fresh = true;
+    LastTouch* kept = nullptr;
+    for (LastTouch& t : touches_) {
+        if (t.other.get() == other && other) {
+            fresh = now - t.at >= kOneBumpSeconds;
+            kept = &t;
+        } else if (!kept && (!t.other || now - t.at >= kOneBumpSeconds)) {
+            kept = &t;  // a spent entry takes the new one
+        }
+    }
+    if (!kept) kept = &touches_.emplace_back();
+    kept->other = other;
+    kept->at = now;
+    return fresh;
 }
 
 void CarController::hit() {

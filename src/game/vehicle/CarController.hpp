@@ -2,6 +2,8 @@
 // Drives one player car: turns the player's input into steer angles and wheel
 // torques, turns the visible wheels, runs the reverse beep, the brake and reverse
 // lights and the engine pitch, and takes a third of the health on every hit.
+#include <vector>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Component.hpp"
@@ -42,12 +44,24 @@ public:
     // arrow buttons it holds, whatever control mode the player chose.
     bool drivenByAutopilot = false;
 
+    // The steer angle of the Right and Left buttons, the car's full lock, and the
+    // steering wheel's degrees per unit of its axis (so its axis reaches full
+    // lock at kFullLock / kWheelAxisFactor).
+    static constexpr float kFullLock = 35.f;
+    static constexpr float kWheelAxisFactor = 10.f;
+
     // The value nearest a third in single precision: three hits leave the health just below 0.
     static constexpr float kHit = 1.f / 3.f;
+    // One bump, one hit: a touch of an object that begins within this much game
+    // time of the last touch of that same object beginning or ending (a bounce
+    // off a wall and back onto it) is the same bump. Its crash sounds again; it
+    // costs nothing more.
+    static constexpr double kOneBumpSeconds = 0.5;
 
     void onFrame() override;
     void onAfterFrame() override;
     void onContactStart(const Contact& contact) override;
+    void onContactEnd(const Contact& contact) override;
     // A car taken out of play lets go of its pedals (see the .cpp).
     void onDeactivated() override;
 
@@ -59,8 +73,15 @@ private:
     Routine ReverseDelay();
     void Damage();
     void hit();
+    // Whether a touch of other now starts a new bump; notes the touch either way.
+    bool newBump(SceneObject* other);
 
     bool RevOnce = false;
+    struct LastTouch {
+        Ref<SceneObject> other;
+        double at = 0.0;  // game time it last began or ended
+    };
+    std::vector<LastTouch> touches_;
 };
 
 }  // namespace quendrel

@@ -2,7 +2,9 @@
 // and how they end with their owner.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -208,3 +210,123 @@ TEST_F(RoutineTest, ARoutineMadeOnAThreadThatHasEndedStillRunsAndEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// One routine's plan: the waits it makes, one after another.
+struct PlannedWait {
+    WaitKind kind;
+    float seconds;
+};
+
+struct Resumed {
+    std::uint64_t frame;
+    int id;
+    bool operator==(const Resumed&) const = default;
+};
+
+std::vector<Resumed> resumed;
+
+class Planned : public Cloneable<Planned> {
+public:
+    Routine run(int id, std::vector<PlannedWait> plan) {
+        for (const PlannedWait& w : plan) {
+            if (w.kind == WaitKind::GameSeconds) co_await WaitForGameSeconds{w.seconds};
+            if (w.kind == WaitKind::RealSeconds) co_await WaitForRealSeconds{w.seconds};
+            if (w.kind == WaitKind::OneFrame) co_await WaitOneFrame{};
+            resumed.push_back({runtime().clock().frame(), id});
+        }
+    }
+};
+
+// The clocks of each frame, as routines see them.
+struct FrameTimes {
+    double game, real;
+};
+
+}  // namespace
+
+// Many routines, each with its own mix of waits, started at different frames
+// and some stopped, over frames of changing length and time scale: every one
+// resumes exactly on the first frame after its wait began whose clock has
+// reached its time, and within a frame in the order they were started —
+// however the waiting ones are kept.
+TEST(RoutineQueueTest, EveryRoutineResumesOnItsDueFrameInStartOrder) {
+    for (unsigned seed : {1u, 2u, 3u, 4u}) {
+        resumed.clear();
+        Runtime rt;
+        std::mt19937 random(seed);
+        auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+        constexpr int kRoutines = 300, kFrames = 240;
+
+        struct Plan {
+            std::uint64_t startFrame;  // started after this frame
+            std::uint64_t stopFrame;   // its owner goes after this frame (0: never)
+            std::vector<PlannedWait> waits;
+            SceneObject* owner = nullptr;
+        };
+        std::vector<Plan> plans(kRoutines);
+        for (Plan& p : plans) {
+            p.startFrame = random() % (kFrames / 2);
+            p.stopFrame = random() % 4 == 0 ? p.startFrame + 1 + random() % 60 : 0;
+            const int n = 1 + static_cast<int>(random() % 6);
+            for (int k = 0; k < n; ++k) {
+                const int kind = static_cast<int>(random() % 4);
+                if (kind == 0) p.waits.push_back({WaitKind::OneFrame, 0.f});
+                if (kind == 1) p.waits.push_back({WaitKind::GameSeconds, uniform(0.f, 1.2f)});
+                if (kind == 2) p.waits.push_back({WaitKind::RealSeconds, uniform(0.f, 1.2f)});
+                if (kind == 3) p.waits.push_back({WaitKind::GameSeconds, 0.f});
+            }
+        }
+
+        std::vector<FrameTimes> times(1, FrameTimes{rt.clock().gameTime(), rt.clock().realTime()});
+        for (int frame = 0; frame <= kFrames; ++frame) {
+            if (frame > 0) {
+                rt.clock().setTimeScale(frame % 50 < 10 ? 0.f : (frame % 7 == 0 ? 2.f : 1.f));
+                rt.runFrame(std::array{1.0 / 30, 1.0 / 60, 1.0 / 120}[random() % 3] * uniform(0.6f, 1.4f));
+                times.push_back({rt.clock().gameTime(), rt.clock().realTime()});
+            }
+            // Started in start order by id, between frames.
+            for (int id = 0; id < kRoutines; ++id) {
+                Plan& p = plans[id];
+                if (p.startFrame == static_cast<std::uint64_t>(frame)) {
+                    p.owner = &rt.createObject("routine " + std::to_string(id));
+                    p.owner->add<Planned>().startRoutine(p.owner->get<Planned>()->run(id, p.waits));
+                }
+                if (p.owner && p.stopFrame != 0 && p.stopFrame == static_cast<std::uint64_t>(frame)) p.owner->setActive(false);
+            }
+        }
+
+        // What the rules say: a wait placed at frame f is over at the first frame
+        // g > f whose clock (plus a microsecond's tolerance) has reached it.
+        std::vector<Resumed> expected;
+        for (int id = 0; id < kRoutines; ++id) {
+            const Plan& p = plans[id];
+            std::uint64_t at = p.startFrame;
+            for (const PlannedWait& w : p.waits) {
+                const double until = w.kind == WaitKind::GameSeconds   ? times[at].game + w.seconds
+                                     : w.kind == WaitKind::RealSeconds ? times[at].real + w.seconds
+                                                                       : 0.0;
+                std::uint64_t g = at + 1;
+                for (; g < times.size(); ++g) {
+                    const double now = w.kind == WaitKind::RealSeconds ? times[g].real : times[g].game;
+                    if (w.kind == WaitKind::OneFrame || now + 1e-6 >= until) break;
+                }
+                // A switched-off owner's routine ends at once: later frames do not see it.
+                if (g >= times.size() || (p.stopFrame != 0 && g > p.stopFrame)) break;
+                expected.push_back({g, id});
+                at = g;
+            }
+        }
+        // Within a frame, in start order: by start frame, then by id.
+        std::stable_sort(expected.begin(), expected.end(), [&](const Resumed& a, const Resumed& b) {
+            if (a.frame != b.frame) return a.frame < b.frame;
+            if (plans[a.id].startFrame != plans[b.id].startFrame) return plans[a.id].startFrame < plans[b.id].startFrame;
+            return a.id < b.id;
+        });
+        ASSERT_EQ(resumed.size(), expected.size()) << "seed " << seed;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(resumed[i], expected[i]) << "seed " << seed << ", resume " << i << ": frame "
+                                               << expected[i].frame << " routine " << expected[i].id;
+    }
+}

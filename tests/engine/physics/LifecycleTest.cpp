@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "engine/physics/PhysicsScene.hpp"
 
@@ -74,6 +75,73 @@ TEST(PhysicsLifecycle, AStaticColliderMovedByGameCodeIsFollowed) {
     RayHit hit;
     ASSERT_TRUE(s.world->raycast({0.f, 1.f, 0.f}, kForward, 20.f, hit));
     EXPECT_NEAR(hit.point.z, 7.75f, 0.01f);
+}
+
+// Static colliders are read again only when something moves them: every way a
+// static collider's world pose can change must reach the world, however far
+// up the change is, and objects that come and go must not leave it stale.
+TEST(PhysicsLifecycle, EveryWayAStaticColliderMovesIsFollowed) {
+    struct Case {
+        const char* name;
+        // Builds group > holder > gate (the gate's face 0.25 m before its centre),
+        // steps once, then moves something; returns the gate face's z the ray must meet.
+        std::function<float(Runtime&, SceneObject& group, SceneObject& holder, SceneObject& gate)> move;
+    };
+    const Case cases[] = {
+        {"the gate itself", [](Runtime&, SceneObject&, SceneObject&, SceneObject& gate) {
+             gate.setLocalPosition({0.f, 0.f, 3.f});
+             return 5.f + 3.f - 0.25f;
+         }},
+        {"its parent", [](Runtime&, SceneObject&, SceneObject& holder, SceneObject&) {
+             holder.setLocalPosition({0.f, 0.f, 2.f});
+             return 2.f - 0.25f;
+         }},
+        {"its grandparent, turned", [](Runtime&, SceneObject& group, SceneObject&, SceneObject&) {
+             group.setRotation(eulerDegrees({0.f, 180.f, 0.f}));  // the gate now stands at z = -5
+             group.setPosition({0.f, 1.f, 12.f});
+             return 12.f - 5.f - 0.25f;
+         }},
+        {"moved under another parent", [](Runtime& rt, SceneObject&, SceneObject&, SceneObject& gate) {
+             SceneObject& other = rt.createObject("Other");
+             other.setPosition({0.f, 0.f, 4.f});
+             gate.setParent(&other);  // keeps its local pose: now at the other's place
+             return 4.f - 0.25f;
+         }},
+        {"a brother destroyed before the parent moves", [](Runtime& rt, SceneObject&, SceneObject& holder, SceneObject&) {
+             SceneObject& brother = rt.createObject("Brother", &holder);
+             brother.setLocalPosition({30.f, 0.f, 0.f});
+             brother.add<BoxCollider>(Vec3{1.f});
+             rt.runFrame(0.02);
+             rt.destroy(brother);
+             rt.runFrame(0.02);
+             holder.setLocalPosition({0.f, 0.f, 1.f});
+             return 1.f - 0.25f;
+         }},
+        {"switched off, moved, switched on", [](Runtime& rt, SceneObject&, SceneObject&, SceneObject& gate) {
+             gate.get<BoxCollider>()->setEnabled(false);
+             rt.runFrame(0.02);
+             gate.setLocalPosition({0.f, 0.f, 6.f});
+             rt.runFrame(0.02);
+             gate.get<BoxCollider>()->setEnabled(true);
+             return 5.f + 6.f - 0.25f;
+         }},
+    };
+    for (const Case& c : cases) {
+        PhysicsScene s;
+        SceneObject& group = s.rt.createObject("Group");
+        SceneObject& holder = s.rt.createObject("Holder", &group);
+        SceneObject& gate = s.rt.createObject("Gate", &holder);
+        group.setPosition({0.f, 1.f, 0.f});
+        holder.setLocalPosition({0.f, 0.f, 5.f});
+        gate.add<BoxCollider>(Vec3{4.f, 2.f, 0.5f});
+        s.steps(1);
+        const float face = c.move(s.rt, group, holder, gate);
+        s.steps(1);
+        RayHit hit;
+        ASSERT_TRUE(s.world->raycast({0.f, 1.f, 0.f}, kForward, 30.f, hit)) << c.name;
+        EXPECT_NEAR(hit.point.z, face, 0.01f) << c.name;
+        EXPECT_EQ(hit.object, &gate) << c.name;
+    }
 }
 
 TEST(PhysicsLifecycle, ADestroyedCarLeavesTheWorld) {

@@ -98,9 +98,9 @@ TEST(RecordingFile, ADamagedReplayIsRefusedWithWhatIsWrong) {
          }, "frame 1 lasts nan seconds"},
         {"a wheel past its stop", [&] {
              std::string b = good;
-             putU32(b, kFirstFrame + InputRecording::kFrameBytes * 2 + 11, std::bit_cast<std::uint32_t>(3.f));
+             putU32(b, kFirstFrame + InputRecording::kFrameBytes * 2 + 11, std::bit_cast<std::uint32_t>(9.f));
              return resealed(b);
-         }, "frame 3 turns the steering wheel to 3"},
+         }, "frame 3 turns the steering wheel to 9"},
         {"an unknown mark", [&] {
              std::string b = good;
              b[kFirstFrame + 10] = static_cast<char>(0x80);

@@ -11,6 +11,7 @@
 
 #include "FrameThreadAllocations.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/physics/BulletMemory.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -47,6 +48,7 @@ TEST_P(WholeLevelAllocationsTest, NoFrameAllocatesFromTheFirstCarToTheCompletePa
     world.frames(kWarmUp);
 
     std::vector<std::string> allocating;  // "frame N: k"
+    const bullet_memory::Counts bulletBefore = bullet_memory::counts();
     const std::uint64_t writesBefore = world.store().completedWrites();
     Overlays& overlays = world.services().overlays();
     int frame = kWarmUp, wonAt = -1, panelAt = -1, adsSkipped = 0;
@@ -72,6 +74,10 @@ TEST_P(WholeLevelAllocationsTest, NoFrameAllocatesFromTheFirstCarToTheCompletePa
     EXPECT_EQ(world.store().getInt(keys::unlockKey(level + 1)), 1) << "level " << level;
     world.store().flushAndWait();
     EXPECT_GT(world.store().completedWrites(), writesBefore) << "the store saved while the level was played";
+    // Bullet's own memory, which plain counting of operator new would not see.
+    const bullet_memory::Counts bulletAfter = bullet_memory::counts();
+    EXPECT_GT(bulletAfter.requests, bulletBefore.requests) << "level " << level << ": Bullet took memory for new contacts";
+    EXPECT_EQ(bulletAfter.fromHeap, bulletBefore.fromHeap) << "level " << level << ": none of it came from the heap";
     EXPECT_TRUE(allocating.empty()) << "level " << level << " (won at frame " << wonAt << ", panel at " << panelAt
                                     << "): " << allocating.size() << " frames allocated, first "
                                     << allocating.front();

@@ -61,6 +61,8 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     EXPECT_TRUE(GameplayScript::Instance(*world.runtime)->layoutGroup(2)->activeSelf())
         << "level 2's lot, not the stored level 1";
     EXPECT_TRUE(shown("PracticeLabel", *world.runtime)) << "the HUD says it is practice";
+    EXPECT_EQ(world.runtime->findByName("LevelProgressText")->get<Text>()->text.rfind("Level 2", 0), 0u)
+        << "the lot practised, not the stored level 1";
     EXPECT_FALSE(shown("starsFG", *world.runtime)) << "no meter to lose";
     EXPECT_FALSE(GameWorld::shown(world.hub().tutorialPanel));
     for (int k = 0; k < 3; ++k) {
@@ -91,6 +93,33 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     EXPECT_EQ(fileBytes(world.store().file()), before);
     EXPECT_EQ(world.services().localAnalytics().count("level_start"), 0u);
     EXPECT_EQ(world.services().localAnalytics().count("level_complete"), 0u);
+}
+
+// What the practice HUD says backs the car up does: the red pedal only brakes a
+// practice car, the Reverse gear button puts it in reverse and the green pedal
+// then backs it up, and the same button takes it out again.
+TEST_F(PracticeTest, TheHudSaysHowToBackUpAndThatIsHowItBacksUp) {
+    MenuWorld world;
+    Practice::start(*world.runtime, 1);
+    world.loadLevel(1);
+    world.frames(2);
+    const std::string hint = world.runtime->findByName("PracticeHint")->get<Text>()->text;
+    EXPECT_NE(hint.find("to back up: Reverse gear, then green"), std::string::npos) << hint;
+    EXPECT_EQ(world.runtime->findByName("ReverseCaption")->get<Text>()->text, "Reverse gear");
+    SceneObject& car = *world.car(0);
+    const auto drive = [&](Key pedal, double seconds) {
+        const Vec3 from = car.position();
+        world.input().keyDown(pedal);
+        world.runtime->runFrames(static_cast<int>(seconds * 60.0), 1.0 / 60.0);
+        world.input().keyUp(pedal);
+        world.runtime->runFrames(60, 1.0 / 60.0);
+        return glm::dot(car.position() - from, car.forward());
+    };
+    EXPECT_NEAR(drive(Key::DownArrow, 1.5), 0.f, 0.05f) << "the red pedal held long only brakes";
+    ASSERT_TRUE(world.tap("ReverseButton"));
+    EXPECT_LT(drive(Key::UpArrow, 0.8), -0.3f) << "in reverse gear the green pedal backs up";
+    ASSERT_TRUE(world.tap("ReverseButton"));
+    EXPECT_GT(drive(Key::UpArrow, 0.8), 0.3f) << "out of it, forward again";
 }
 
 // A locked level has no Practice button; an open one has.
