@@ -55,6 +55,16 @@ _quendrel_web_target(PkgConfig::GLES OPTIONS "-sMAX_WEBGL_VERSION=2;-sMIN_WEBGL_
 # root); the font at the path the renderer looks in first.
 set(QUENDREL_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
 
+# The font as the page ships it: only the characters the game draws (web/subset-font.mjs).
+find_program(QUENDREL_NODE NAMES node nodejs REQUIRED)
+set(QUENDREL_WEB_FONT_SUBSET "${CMAKE_BINARY_DIR}/web-font/DejaVuSans.ttf")
+add_custom_command(OUTPUT "${QUENDREL_WEB_FONT_SUBSET}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/web-font"
+  COMMAND "${QUENDREL_NODE}" "${CMAKE_SOURCE_DIR}/web/subset-font.mjs" "${QUENDREL_WEB_FONT}" "${QUENDREL_WEB_FONT_SUBSET}"
+  DEPENDS "${CMAKE_SOURCE_DIR}/web/subset-font.mjs" "${QUENDREL_WEB_FONT}"
+  COMMENT "Keeping the drawn characters of the font for the web build")
+add_custom_target(web_font DEPENDS "${QUENDREL_WEB_FONT_SUBSET}")
+
 # Links the page's program: quendrel.js + quendrel.wasm + quendrel.data.
 function(quendrel_web_program target)
   set_target_properties(${target} PROPERTIES SUFFIX ".js")
@@ -69,10 +79,11 @@ function(quendrel_web_program target)
     -sMODULARIZE=0
     -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=ccall,cwrap,FS"
-    "-sEXPORTED_FUNCTIONS=_main,_quendrel_status,_quendrel_back,_quendrel_busy_ms"
+    "-sEXPORTED_FUNCTIONS=_main,_quendrel_status,_quendrel_back,_quendrel_busy_ms,_quendrel_pause_level"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${QUENDREL_WEB_FONT}@${QUENDREL_WEB_FONT}")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/levels")
+    "SHELL:--preload-file ${QUENDREL_WEB_FONT_SUBSET}@${QUENDREL_WEB_FONT}")
+  add_dependencies(${target} web_font)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/assets/levels" "${QUENDREL_WEB_FONT_SUBSET}")
 endfunction()
 
 # Release code, and C++ exceptions as on the desktop (CLI11 and the timed

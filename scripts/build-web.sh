@@ -152,11 +152,12 @@ if [ -f "$root/web/finish-site.mjs" ]; then
   node "$root/web/finish-site.mjs" "$site"
 fi
 
-# The site's size as a phone downloads it: raw, and gzipped file by file.
+# The site's size as a phone downloads it: raw, and as sent compressed (the
+# stored .br copy where there is one, else the file itself).
 raw=0
-gz=0
+sent=0
 while IFS= read -r -d '' f; do
   raw=$((raw + $(stat -c %s "$f")))
-  gz=$((gz + $(gzip -9c "$f" | wc -c)))
-done < <(find "$site" -type f -print0)
-echo "Web build ready in $site: $((raw / 1024)) KiB, $((gz / 1024)) KiB gzipped."
+  if [ -f "$f.br" ]; then sent=$((sent + $(stat -c %s "$f.br"))); else sent=$((sent + $(stat -c %s "$f"))); fi
+done < <(find "$site" -type f ! -name '*.br' ! -name '*.gz' -print0)
+echo "Web build ready in $site: $((raw / 1024)) KiB, $((sent / 1024)) KiB sent compressed."

@@ -57,23 +57,129 @@
     }
   }
 
-  // The back gesture (or the browser's back button) never leaves the page: it is the
-  // game's back key. There is always one entry of ours on top of the history to go back from.
+  // The back gesture (or the browser's back button) never leaves the page while the
+  // game runs: it is the game's back key. There is always one entry of ours on top of
+  // the history to go back from; a reload finds it there and adds none. After Quit,
+  // back leaves the page.
+  let quitting = false;
   function keepBackInGame() {
-    history.replaceState({ quendrel: 'base' }, '');
-    history.pushState({ quendrel: 'game' }, '');
-    let pushedByTouch = false;
-    window.addEventListener('popstate', () => {
+    const ours = (state) => !!(state && state.quendrel);
+    if (!(history.state && history.state.quendrel === 'game')) {
+      history.replaceState({ quendrel: 'base' }, '');
       history.pushState({ quendrel: 'game' }, '');
-      pushedByTouch = false;
+    }
+    // Browsers may skip history entries made without a tap, so the top one is made
+    // again at the first tap, once (a reload keeps it).
+    let pushedByTouch = !!history.state.touched;
+    window.addEventListener('popstate', (e) => {
+      if (quitting) {
+        // Past every entry of ours, to the page before the game.
+        if (ours(e.state)) history.back();
+        return;
+      }
+      history.pushState({ quendrel: 'game', touched: pushedByTouch }, '');
       callGame('quendrel_back');
     });
-    // Browsers may skip history entries made without a tap, so one is made again at the next tap.
     window.addEventListener('pointerdown', () => {
-      if (pushedByTouch) return;
+      if (pushedByTouch || quitting) return;
       pushedByTouch = true;
-      history.pushState({ quendrel: 'game' }, '');
+      if (history.state && history.state.quendrel === 'game') history.replaceState({ quendrel: 'base' }, '');
+      history.pushState({ quendrel: 'game', touched: true }, '');
     }, { capture: true });
+  }
+
+  // In a browser tab (not the installed app, which opens full screen) the first touch
+  // asks for full screen and, where the browser allows it, locks landscape. Leaving
+  // full screen interrupts a level: it pauses.
+  function fullScreenOnFirstTouch() {
+    const root = document.documentElement;
+    const installed = matchMedia('(display-mode: fullscreen), (display-mode: standalone)').matches || navigator.standalone;
+    if (installed || typeof root.requestFullscreen !== 'function' || !document.fullscreenEnabled) return;
+    const ask = () => {
+      window.removeEventListener('pointerup', ask, true);
+      if (document.fullscreenElement) return;
+      root.requestFullscreen({ navigationUI: 'hide' }).then(() => {
+        if (screen.orientation && typeof screen.orientation.lock === 'function') {
+          screen.orientation.lock('landscape').catch(() => {}); // desktops and some phones refuse: the notice stays
+        }
+      }, (e) => console.log('Full screen was not granted (' + e.message + '); playing in the page.'));
+    };
+    window.addEventListener('pointerup', ask, true);
+    document.addEventListener('fullscreenchange', () => {
+      if (!document.fullscreenElement) callGame('quendrel_pause_level');
+    });
+  }
+
+  // Play goes on only while it can be seen the right way up: turned upright (the
+  // "turn your phone" notice covers the game) a level pauses. The screen stays awake
+  // while a car is driven, and may sleep in menus, paused and hidden.
+  function followPlay() {
+    const upright = matchMedia('(orientation: portrait)');
+    upright.addEventListener('change', (e) => {
+      if (e.matches) callGame('quendrel_pause_level');
+    });
+    let lock = null;
+    let asking = false;
+    window.quendrelWakeLockHeld = () => !!lock;
+    setInterval(() => {
+      let s;
+      try {
+        s = window.quendrelStatus();
+      } catch (e) {
+        return; // not started yet
+      }
+      const driving = s.scene && s.scene.index === 1 && s.carInPlay && !s.panel;
+      if (driving && upright.matches) callGame('quendrel_pause_level');
+      const awake = driving && !upright.matches && document.visibilityState === 'visible';
+      if (awake && !lock && !asking && navigator.wakeLock) {
+        asking = true;
+        navigator.wakeLock.request('screen').then((l) => {
+          lock = l;
+          l.addEventListener('release', () => { if (lock === l) lock = null; });
+        }, () => {}).finally(() => { asking = false; });
+      } else if (!awake && lock) {
+        const l = lock;
+        lock = null;
+        l.release().catch(() => {});
+      }
+    }, 500);
+  }
+
+  // One tab plays at a time: a second tab on the same address would save its own
+  // progress over the first's. It says so and starts by itself once the other closes.
+  function startWhenAlone(start) {
+    if (!navigator.locks || typeof navigator.locks.request !== 'function') return start();
+    // The demo keeps its progress apart, so it is a game of its own.
+    const name = 'quendrel-' + (gameArguments(location.search).includes('--demo') ? 'demo' : 'game');
+    let release = null;
+    let started = false;
+    const hold = () => new Promise((r) => { release = r; });
+    const play = () => {
+      document.getElementById('message').hidden = true;
+      loading.classList.remove('done');
+      started = true;
+      start();
+      return hold();
+    };
+    navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+      if (lock) return play();
+      showMessage('Quendrel is open in another tab',
+        'Play on there, or close that tab: the game starts here as soon as it closes.');
+      navigator.locks.request(name, play);
+      return undefined;
+    });
+    // A page kept for the back button lets go of the game; coming back, it takes it
+    // again, or reloads (and then waits) when another tab has it now.
+    window.addEventListener('pagehide', (e) => {
+      if (e.persisted && release) { release(); release = null; }
+    });
+    window.addEventListener('pageshow', (e) => {
+      if (!e.persisted || !started || release) return;
+      navigator.locks.request(name, { ifAvailable: true }, (lock) => {
+        if (!lock) { location.reload(); return undefined; }
+        return hold();
+      });
+    });
   }
 
   // Tilt steering needs the motion sensors; some browsers ask the player first, and only from a tap.
@@ -119,21 +225,33 @@
       if (frame >= 1) {
         loading.classList.add('done');
         performance.mark('quendrel-first-frame'); // for measuring the start-up
+        registerOfflineCopy();
       }
       else requestAnimationFrame(check);
     };
     requestAnimationFrame(check);
   }
 
+  // How often an open game looks for a new build.
+  const UPDATE_CHECK_MS = 30 * 60 * 1000;
+
+  // Registered once the game runs, so its files are in the browser's cache: the
+  // offline copy is made from them, not downloaded a second time.
   function registerOfflineCopy() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     const hadController = !!navigator.serviceWorker.controller;
+    const banner = document.getElementById('update');
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       // A new build took over while the old one is running: offer to switch.
-      if (hadController) document.getElementById('update').hidden = false;
+      if (hadController) banner.hidden = false;
     });
     document.getElementById('update-reload').addEventListener('click', () => location.reload());
-    navigator.serviceWorker.register('sw.js').catch((e) => {
+    document.getElementById('update-later').addEventListener('click', () => { banner.hidden = true; });
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const check = () => registration.update().catch(() => {}); // offline: next time
+      setInterval(check, UPDATE_CHECK_MS);
+      document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'visible') check(); });
+    }, (e) => {
       console.warn('The offline copy could not be set up (' + e.message + '); the game still plays online.');
     });
   }
@@ -150,6 +268,7 @@
       // The player chose Quit. An installed app's window closes; a browser tab cannot close itself,
       // so the page says the game has ended and offers to start it again.
       quendrelQuit: () => {
+        quitting = true;
         try {
           window.close();
         } catch (e) {
@@ -174,6 +293,13 @@
     document.body.appendChild(script);
   }
 
+  // The browser offers installing: the game shows its Install button until it is used or the game installed.
+  window.addEventListener('beforeinstallprompt', (e) => {
+    e.preventDefault();
+    window.quendrelInstallPrompt = e;
+  });
+  window.addEventListener('appinstalled', () => { window.quendrelInstallPrompt = null; });
+
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   if (typeof WebAssembly !== 'object') {
     showMessage('This browser cannot run Quendrel',
@@ -186,8 +312,9 @@
       'Open the game in a current Chrome, Firefox, Safari or Edge, with hardware acceleration on.');
     return;
   }
-  registerOfflineCopy();
   keepBackInGame();
   askForMotionOnFirstTap();
-  startGame();
+  fullScreenOnFirstTouch();
+  followPlay();
+  startWhenAlone(startGame);
 })();

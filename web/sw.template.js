@@ -6,17 +6,35 @@
 
 const VERSION = '__QUENDREL_VERSION__';
 const FILES = __QUENDREL_FILES__;
+// Each file's SHA-256, so a copy taken from the browser's cache is known to be this build's.
+const HASHES = __QUENDREL_HASHES__;
 const PREFIX = 'quendrel-';
 const CACHE = PREFIX + VERSION;
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Straight from the server, never from the browser's HTTP cache, so the copy matches this build.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: 'reload' })));
+    // The page has just loaded these files: the copy is taken from the browser's
+    // cache, and only a file that is not this build's is asked from the server.
+    await Promise.all(FILES.map(async (file) => {
+      let response = await fetch(file, { cache: 'force-cache' }).catch(() => null);
+      if (!response || !response.ok || !(await isThisBuilds(file, response.clone()))) {
+        response = await fetch(file, { cache: 'reload' });
+        if (!response.ok || !(await isThisBuilds(file, response.clone()))) {
+          throw new Error(`${file} on the server is not this build's (a newer build is being served).`);
+        }
+      }
+      await cache.put(file, response);
+    }));
     await self.skipWaiting();
   })());
 });
+
+async function isThisBuilds(file, response) {
+  const digest = await crypto.subtle.digest('SHA-256', await response.arrayBuffer());
+  const hex = Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+  return hex === HASHES[file];
+}
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <future>
 #include <iomanip>
 #include <optional>
 #include <iostream>
+#include <string>
 
 #include "app/GameBuild.hpp"
 #include "app/PlayNarration.hpp"
@@ -221,7 +223,9 @@ int Program::run() {
     if (!window_ && options_.replay.empty()) {
         narration.emplace(*runtime_);
         errors.fresh();  // what the start logged was said already
-        Log::setEcho(false);  // the story is told in full sentences; errors among them
+        // The story is told in full sentences, errors among them; a developer
+        // who asked for debug lines keeps the log's own echo with them.
+        if (!Log::debugLines()) Log::setEcho(false);
     }
     while (frame()) {
         if (narration) {
@@ -266,6 +270,12 @@ int Program::reportReplay(std::ostream& out) const {
 }
 
 int runMain(int argc, const char* const* argv) {
+    // Debug lines (one comes every frame of a level) cost more than the frame's
+    // own work in a browser's console: only debug builds, or QUENDREL_DEBUG_LOG=1, print them.
+#ifdef NDEBUG
+    const char* debugLog = std::getenv("QUENDREL_DEBUG_LOG");
+    Log::setDebugLines(debugLog != nullptr && std::string(debugLog) != "0");
+#endif
 #ifdef __EMSCRIPTEN__
     return runInBrowser(argc, argv);
 #endif

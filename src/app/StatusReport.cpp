@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -34,6 +35,8 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
             status["panel"] = "complete";
         } else if (showing(hub->gameoverPanel) || showing(hub->beforeGameOverPanel)) {
             status["panel"] = "gameover";
+        } else if (showing(hub->pausePanel)) {
+            status["panel"] = "pause";
         }
     }
     status["totalCoins"] = settings.getInt(keys::TotalCoins);
@@ -42,6 +45,7 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
         if (settings.getInt(keys::unlockKey(level)) == 1) unlocked.push_back(level);
     status["unlocked"] = std::move(unlocked);
     status["storage"] = storage;
+    status["storageNote"] = runtime.app().storageNote();
     status["saved"] = storageIdle && !settings.dirty();
     return status.dump();
 }

@@ -84,28 +84,38 @@ constexpr Placement kReverseCaption{Anchor::BottomRight, {-0.14f, 0.425f}, {0.22
 constexpr float kCaptionFont = 0.038f;
 }  // namespace hud
 
-}  // namespace
+// The driving controls' parts that the practice dress and the hub move about.
+struct DrivingControls {
+    SceneObject& group;
+    SceneObject& brakeNode;
+    SceneObject& tiltBrakeNode;
+    TouchButton& left;
+    TouchButton& right;
+};
 
-GameplayHud buildGameplayHud(SceneBuild& build) {
-    Runtime& rt = build.runtime();
-    UiKit ui(rt);
-    SceneObject& hubObject = rt.createObject("General");
-    General& hub = hubObject.add<General>();
-    SceneObject* canvas = &ui.group("Canvas", nullptr);
+struct CompletePanel {
+    SceneObject& panel;
+    Button& next;
+    SceneObject& starsReveal;
+};
 
-    // Health meter: the grey stars behind, the gold fill in front.
-    Image& starsBack = ui.image("starsBG", canvas, hud::kMeter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
+// Health meter (the grey stars behind, the gold fill in front) and the coins.
+Image& buildMeterAndCoins(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas, Image*& starsBack) {
+    starsBack = &ui.image("starsBG", canvas, hud::kMeter, sprites::kStars3, Colour{0.25f, 0.25f, 0.3f, 0.9f}, 1);
     Image& stars = ui.image("starsFG", canvas, hud::kMeter, sprites::kStars3, kGold, 2);
     stars.fillMethod = FillMethod::Horizontal;
     hub.starsFG = &stars;
 
-    // Coins.
-    Image& coinIcon = ui.image("CoinIcon", canvas, hud::kCoinIcon, sprites::kCoin, kGold, 1);
+    ui.image("CoinIcon", canvas, hud::kCoinIcon, sprites::kCoin, kGold, 1);
     Text& coins = ui.text("CoinsText", canvas, hud::kCoinsText, "0", 0.05f, kWhite, 1);
     coins.align = TextAlign::Left;
     rt.createObject("CoinsLabel", canvas).add<FollowTarget>().CoinsText = &coins;
+    return stars;
+}
 
-    // The driving controls.
+// Pedals, arrows or wheel, the view swing, the camera switch, pause and the
+// control-mode switch.
+DrivingControls buildDrivingControls(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& controls = ui.group("MainControls", canvas);
     hub.mainControls = &controls;
     pedal(rt, "Gas", &controls, hud::kGas, sprites::kPedal, kGreen);
@@ -136,8 +146,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
            ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
                      &General::ReverseButton),
            HudMark::Reverse);
-    Text& reverseCaption =
-        ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
+    ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
     marked(rt,
            ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
                      &General::ChangeCamera),
@@ -163,18 +172,42 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
                                           HudMark::ButtonControls);
     hub.buttonControlsButton->setActive(false);
     hub.wheelControlsButton->setActive(false);
+    return {controls, brakeNode, tiltBrakeNode, left, right};
+}
 
-    // The parking bar of the bay detectors, and the banners.
+// One parking bar at the top centre: a dark track, the green fill over it and
+// its label under it, all in a group that is hidden until a car fills it. Every
+// bar of every way of parking looks and sits so, over the hint line.
+Image& parkingBar(UiKit& ui, SceneObject& group, const std::string& name, const std::string& label) {
+    const Placement where{Anchor::Top, {0.f, -0.2f}, {0.6f, 0.06f}};
+    ui.image(name + "Back", &group, where, sprites::kBar, Colour{0.1f, 0.1f, 0.1f, 0.8f}, 3);
+    Image& fill = ui.image(name, &group, where, sprites::kBar, kGreen, 4);
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.setFillAmount(0.f);
+    ui.text(name + "Label", &group, {Anchor::Top, {0.f, -0.26f}, {0.6f, 0.05f}}, label, 0.04f, kWhite, 5);
+    return fill;
+}
+
+// The bar of the bay detectors, and the three-car sequencer's bar per bay
+// (hidden unless a level uses it), each naming its bay.
+Image& buildParkingBars(UiKit& ui, General& hub, SceneObject* canvas) {
     SceneObject& barFrame = ui.group("ParkingBarFrame", canvas, false);
-    ui.image("ParkingBarBack", &barFrame, {Anchor::Top, {0.f, -0.2f}, {0.6f, 0.06f}}, sprites::kBar,
-             Colour{0.1f, 0.1f, 0.1f, 0.8f}, 3);
-    Image& bar =
-        ui.image("ParkingBar", &barFrame, {Anchor::Top, {0.f, -0.2f}, {0.6f, 0.06f}}, sprites::kBar, kGreen, 4);
-    bar.fillMethod = FillMethod::Horizontal;
-    bar.setFillAmount(0.f);
+    Image& bar = parkingBar(ui, barFrame, "ParkingBar", "Parking...");
     bar.setEnabled(false);
-    ui.text("ParkingBarLabel", &barFrame, {Anchor::Top, {0.f, -0.26f}, {0.6f, 0.05f}}, "Parking...", 0.04f, kWhite, 5);
 
+    const char* barNames[] = {"parkingOne", "parkingTwo", "parkingThree"};
+    Ref<SceneObject>* groups[] = {&hub.parkingOneSprite, &hub.parkingTwoSprite, &hub.parkingThreeSprite};
+    Ref<Image>* bars[] = {&hub.parkingOneBar, &hub.parkingTwoBar, &hub.parkingThreeBar};
+    for (int i = 0; i < 3; ++i) {
+        SceneObject& g = ui.group(std::string(barNames[i]) + "Sprite", canvas, false);
+        *groups[i] = &g;
+        *bars[i] = &parkingBar(ui, g, std::string(barNames[i]) + "Bar",
+                               "Bay " + std::to_string(i + 1) + ": parking...");
+    }
+    return bar;
+}
+
+void buildBanners(UiKit& ui, General& hub, SceneObject* canvas) {
     auto banner = [&](const std::string& name, const std::string& words, Colour colour) -> SceneObject& {
         SceneObject& g = ui.group(name, canvas, false);
         ui.image(name + "Back", &g, {Anchor::Center, {0.f, 0.15f}, {0.9f, 0.18f}}, sprites::kPanel, colour, 30);
@@ -184,23 +217,9 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     hub.crashedImage = &banner("CrashedImage", "CRASHED!", kRed);
     hub.successImage = &banner("SuccessImage", "SUCCESS!", kGreen);
     hub.carParkedImage = &banner("CarParkedImage", "CAR PARKED!", kButtonColour);
+}
 
-    // The bay bars of the three-car sequencer; hidden unless a level uses it.
-    const char* barNames[] = {"parkingOne", "parkingTwo", "parkingThree"};
-    Ref<SceneObject>* sprites[] = {&hub.parkingOneSprite, &hub.parkingTwoSprite, &hub.parkingThreeSprite};
-    Ref<Image>* bars[] = {&hub.parkingOneBar, &hub.parkingTwoBar, &hub.parkingThreeBar};
-    for (int i = 0; i < 3; ++i) {
-        SceneObject& g = ui.group(std::string(barNames[i]) + "Sprite", canvas, false);
-        Image& fill = ui.image(std::string(barNames[i]) + "Bar", &g,
-                               {Anchor::Top, {-0.4f + 0.4f * static_cast<float>(i), -0.2f}, {0.35f, 0.05f}},
-                               sprites::kBar, kGreen, 4);
-        fill.fillMethod = FillMethod::Horizontal;
-        fill.setFillAmount(0.f);
-        *sprites[i] = &g;
-        *bars[i] = &fill;
-    }
-
-    // Panels.
+SceneObject& buildPausePanel(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused", {1.0f, 0.9f});  // room for Show me
     marked(rt,
            ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
@@ -211,7 +230,11 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.f, -0.24f}, {0.5f, 0.13f}}, sprites::kPanel, kButtonColour,
               "Main Menu", hub, &General::MainMenuButton, 22);
     hub.pausePanel = &pause;
+    return pause;
+}
 
+// "Out of stars!": a video, a plain continue, or giving up.
+void buildContinueOffer(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& offer = panel(ui, "BeforeGameOverPanel", canvas, "Out of stars!");
     ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, 0.13f}}, sprites::kPanel, kGreen,
               "Watch a video to continue", hub, &General::ViewVideoAd, 22);
@@ -224,20 +247,23 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
                      kRed, "Give up", hub, &General::ContinueNoButton, 22),
            HudMark::GiveUp);
     hub.beforeGameOverPanel = &offer;
+}
 
+void buildGameOverPanel(UiKit& ui, General& hub, ReplayControls& replay, SceneObject* canvas) {
     SceneObject& over = panel(ui, "GameOverPanel", canvas, "Game Over");
     ui.button("GameOverRestartButton", &over, {Anchor::Center, {0.f, 0.f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
               "Restart", hub, &General::RestartButton, 22);
     ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.gameoverPanel = &over;
-    ReplayControls& replay = hubObject.add<ReplayControls>();
     // Replay sits right of each end panel's first button, clear of its title.
     replay.gameoverReplayButton =
         &ui.button("GameOverReplayButton", &over, {Anchor::Center, {0.37f, 0.f}, {0.2f, 0.13f}}, sprites::kPanel,
                    kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
+}
 
+CompletePanel buildCompletePanel(UiKit& ui, Runtime& rt, General& hub, ReplayControls& replay, SceneObject* canvas) {
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
@@ -254,8 +280,11 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
         &ui.button("CompleteReplayButton", &complete, {Anchor::Center, {0.37f, -0.13f}, {0.2f, 0.13f}},
                    sprites::kPanel, kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
+    return {complete, next, starsReveal};
+}
 
-    // The bar of a replay, where the HUD's buttons would be: clear of the end panels.
+// The bar of a replay, where the HUD's buttons would be: clear of the end panels.
+void buildReplayBar(UiKit& ui, ReplayControls& replay, SceneObject* canvas) {
     SceneObject& replayBar = ui.group("ReplayBar", canvas, false);
     ui.image("ReplayBarBack", &replayBar, {Anchor::TopRight, {-0.27f, -0.09f}, {0.52f, 0.15f}}, sprites::kPanel,
              kPanelColour, 40);
@@ -267,7 +296,9 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     ui.button("SaveReplayButton", &replayBar, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.12f}},
               sprites::kRoundButton, kButtonColour, "Save", replay, &ReplayControls::SaveReplayButton, 42);
     replay.replayBar = &replayBar;
+}
 
+SceneObject& buildTutorial(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});
     ui.text("TutorialText1", &tutorial, {Anchor::Center, {0.f, 0.1f}, {1.1f, 0.06f}},
             "Hold the green pedal to drive, the red one to brake and reverse.", 0.045f, kWhite, 22);
@@ -280,37 +311,66 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
                      kGreen, "Got it", hub, &General::CloseTutorial, 22),
            HudMark::CloseTutorial);
     hub.tutorialPanel = &tutorial;
+    return tutorial;
+}
+
+// A practice lot: the meter has nothing to count, the car keeps the mode it was
+// given, no level follows and no stars are won.
+void dressForPractice(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas, Image& starsBack, Image& stars,
+                      const DrivingControls& controls, const CompletePanel& complete) {
+    ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold, 1);
+    // The practice car's red pedal only brakes: its gear is the view swing's,
+    // which puts it in reverse (and back), and the green pedal then backs up.
+    ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.15f}, {0.44f, 0.08f}},
+            "hits cost nothing\nto back up: Reverse gear, then green", 0.034f, kWhite, 1);
+    if (SceneObject* caption = hub.mainControls->findChild("ReverseCaption"))
+        if (Text* words = caption->get<Text>()) words->text = "Reverse gear";
+    starsBack.object().setActive(false);
+    stars.object().setActive(false);
+    for (const char* earned : {"CoinIcon", "CoinsText"})  // nothing is earned here
+        if (SceneObject* o = canvas->findChild(earned)) o->setActive(false);
+    for (const Ref<SceneObject>* modeSwitch :
+         {&hub.tiltControlsButton, &hub.buttonControlsButton, &hub.wheelControlsButton})
+        (*modeSwitch)->setActive(false);
+    complete.next.object().setActive(false);
+    complete.starsReveal.setActive(false);
+    if (rt.settings().getInt(keys::Controller) == keys::kTiltMode) {
+        // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
+        controls.left.object().setActive(false);
+        controls.right.object().setActive(false);
+        controls.brakeNode.setLocalPosition(controls.tiltBrakeNode.localPosition());
+    }
+    if (SceneObject* title = complete.panel.findChild("CompletePanelTitle"))
+        if (Text* words = title->get<Text>()) words->text = "Practice Complete";
+}
+
+}  // namespace
+
+GameplayHud buildGameplayHud(SceneBuild& build) {
+    Runtime& rt = build.runtime();
+    UiKit ui(rt);
+    SceneObject& hubObject = rt.createObject("General");
+    General& hub = hubObject.add<General>();
+    SceneObject* canvas = &ui.group("Canvas", nullptr);
+
+    Image* starsBack = nullptr;
+    Image& stars = buildMeterAndCoins(ui, rt, hub, canvas, starsBack);
+    const DrivingControls controls = buildDrivingControls(ui, rt, hub, canvas);
+    Image& bar = buildParkingBars(ui, hub, canvas);
+    buildBanners(ui, hub, canvas);
+    SceneObject& pause = buildPausePanel(ui, rt, hub, canvas);
+    buildContinueOffer(ui, rt, hub, canvas);
+    ReplayControls& replay = hubObject.add<ReplayControls>();
+    buildGameOverPanel(ui, hub, replay, canvas);
+    const CompletePanel complete = buildCompletePanel(ui, rt, hub, replay, canvas);
+    buildReplayBar(ui, replay, canvas);
+    SceneObject& tutorial = buildTutorial(ui, rt, hub, canvas);
     if (Practice::active(rt)) {
-        // A practice lot: the meter has nothing to count, the car keeps the mode
-        // it was given, no level follows and no stars are won.
-        ui.text("PracticeLabel", canvas, {Anchor::TopLeft, {0.24f, -0.07f}, {0.4f, 0.06f}}, "PRACTICE", 0.055f, kGold,
-                1);
-        // The practice car's red pedal only brakes: its gear is the view swing's,
-        // which puts it in reverse (and back), and the green pedal then backs up.
-        ui.text("PracticeHint", canvas, {Anchor::TopLeft, {0.24f, -0.15f}, {0.44f, 0.08f}},
-                "hits cost nothing\nto back up: Reverse gear, then green", 0.034f, kWhite, 1);
-        reverseCaption.text = "Reverse gear";
-        starsBack.object().setActive(false);
-        stars.object().setActive(false);
-        coinIcon.object().setActive(false);  // nothing is earned here
-        coins.object().setActive(false);
-        for (const Ref<SceneObject>* modeSwitch :
-             {&hub.tiltControlsButton, &hub.buttonControlsButton, &hub.wheelControlsButton})
-            (*modeSwitch)->setActive(false);
-        next.object().setActive(false);
-        starsReveal.setActive(false);
-        if (rt.settings().getInt(keys::Controller) == keys::kTiltMode) {
-            // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
-            left.object().setActive(false);
-            right.object().setActive(false);
-            brakeNode.setLocalPosition(tiltBrakeNode.localPosition());
-        }
-        if (SceneObject* title = complete.findChild("CompletePanelTitle"))
-            if (Text* words = title->get<Text>()) words->text = "Practice Complete";
+        dressForPractice(ui, rt, hub, canvas, *starsBack, stars, controls, complete);
     } else if (rt.settings().getInt(keys::Tutorial) != 1) {
         // New players see the tutorial first; the driving controls wait for its close button.
         tutorial.setActive(true);
-        controls.setActive(false);
+        controls.group.setActive(false);
     }
 
     buildParkingAids(ui, rt, *canvas, pause);

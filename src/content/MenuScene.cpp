@@ -20,7 +20,10 @@
 #include "game/menus/LevelsManager.hpp"
 #include "game/menus/MainMenuScript.hpp"
 #include "game/menus/MainScript.hpp"
+#include "game/core/Show.hpp"
+#include "game/menus/InstallOffer.hpp"
 #include "game/menus/MenuBackKey.hpp"
+#include "game/menus/StorageNoteLabel.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 
@@ -212,6 +215,12 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
         x += 0.31f;
     }
 
+    // Left of the sound button, shown only where the browser offers installing.
+    InstallOffer& install = mainMenu.add<InstallOffer>();
+    install.button = &ui.button("InstallButton", &mainMenu, {Anchor::TopRight, {-0.38f, -0.11f}, {0.32f, 0.12f}},
+                                sprites::kPanel, kGreen, "Install", install, &InstallOffer::InstallButton, kMainLayer)
+                          .object();
+    show(install.button, false);
     const Placement soundPlace{Anchor::TopRight, {-0.11f, -0.11f}, {0.14f, 0.14f}};
     main.soundOn = &ui.button("SoundOn", &mainMenu, soundPlace, sprites::kSound, kGreen, "", main,
                               &MainScript::SoundOnButton, kMainLayer)
@@ -350,6 +359,10 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
     ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
               Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
+    // Where progress is kept; empty (and so not drawn) where there is nothing to say.
+    Text& note = ui.text("StorageNote", &settings, {Anchor::Center, {0.f, 0.31f}, {1.1f, 0.05f}}, "", 0.036f, label,
+                         kPanelLayer + 1);
+    note.object().add<StorageNoteLabel>().text = &note;
     // From the centre like the rows above, so a covered bottom edge cannot push it onto them.
     ui.button("CloseSettings", &settings, {Anchor::Center, {0.f, -0.39f}, {0.44f, 0.13f}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);

@@ -20,6 +20,12 @@ SceneObject& tagTrigger(Runtime& rt, const std::string& tag, SceneObject* parent
     return o;
 }
 
+Vec3 checkerMarkerSize(const BayGeometry& bay) {
+    return {bay.width - 0.2f, 1.0f, bay.bumperZoneEnd() - bay.bumperZoneStart()};
+}
+
+float checkerMarkerOffset(const BayGeometry& bay) { return (bay.bumperZoneStart() + bay.bumperZoneEnd()) * 0.5f; }
+
 void buildDriverBay(Runtime& rt, LevelDriver driver, SceneObject& bay, int k, const BayLayout& layout) {
     switch (driver) {
         case LevelDriver::Bays: return;
@@ -28,11 +34,14 @@ void buildDriverBay(Runtime& rt, LevelDriver driver, SceneObject& bay, int k, co
                        Vec3{layout.width, 1.5f, layout.length - 2.f * kSequencerVolumeMargin});
             return;
         case LevelDriver::ThreeCarChecker:
-        case LevelDriver::FourCarChecker:
+        case LevelDriver::FourCarChecker: {
+            const BayGeometry geometry = BayGeometry::sized(layout.width, layout.length);
+            const float offset = checkerMarkerOffset(geometry);
             for (bool front : {true, false})
-                tagTrigger(rt, markerTag(k, front), &bay, Vec3{0.f, 0.f, front ? kMarkerOffset : -kMarkerOffset},
-                           kMarkerSize);
+                tagTrigger(rt, markerTag(k, front), &bay, Vec3{0.f, 0.f, front ? offset : -offset},
+                           checkerMarkerSize(geometry));
             return;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/LevelLayout.hpp"
+#include "game/parking/BayLineUp.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace quendrel {
@@ -18,10 +19,12 @@ namespace quendrel::content {
 
 // A sequencer bay's volume: the bay less a margin at each end.
 inline constexpr float kSequencerVolumeMargin = 0.4f;
-// A bay checker's marker: a small trigger at each end of the bay, near face 1.8
-// from its centre, so a 4.2-long car touches both only within 0.3 lengthwise.
-inline constexpr Vec3 kMarkerSize{0.6f, 1.0f, 0.4f};
-inline constexpr float kMarkerOffset = 2.0f;
+// A bay checker's marker: a trigger over each end zone of the bay, where a
+// lined-up car's bumper rests (from bumperZoneStart to bumperZoneEnd of the
+// centre), across the bay inside its side lines. A car lined up in the bay
+// touches both; the bay check says whether it stands as it should.
+Vec3 checkerMarkerSize(const BayGeometry& bay);
+float checkerMarkerOffset(const BayGeometry& bay);
 
 // The tag of the sequencer's bay for car k ("col1" for car 0).
 std::string sequencerTag(int k);

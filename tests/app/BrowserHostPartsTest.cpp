@@ -5,6 +5,7 @@
 
 #include "app/CanvasSize.hpp"
 #include "app/StatusReport.hpp"
+#include "game/hud/General.hpp"
 #include "support/GameWorld.hpp"
 
 namespace quendrel {
@@ -72,6 +73,36 @@ TEST(StatusReportTest, TellsTheSceneLevelCarUnlockedLevelsAndTheCompletePanel) {
     EXPECT_TRUE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb"))["saved"]);
     EXPECT_FALSE(nlohmann::json::parse(app::statusJson(*world.runtime, "idb", false))["saved"])
         << "written to the file, still being copied to the browser's storage";
+}
+
+// A hidden page, a call or the phone turned upright pauses a car being driven,
+// and only then: the tutorial, a paused level and the end panels stay as they are.
+TEST(StatusReportTest, AnInterruptedLevelPausesOnlyWhileACarIsDriven) {
+    GameWorld world;
+    world.loadLevel(1);
+    world.frames(3);
+    General& hub = world.hub();
+    if (GameWorld::shown(hub.tutorialPanel)) {
+        EXPECT_FALSE(hub.PauseForInterruption()) << "the tutorial is not play";
+        hub.CloseTutorial();
+        world.frames(2);
+    }
+    ASSERT_TRUE(GameWorld::shown(hub.mainControls));
+    EXPECT_TRUE(hub.PauseForInterruption());
+    EXPECT_TRUE(GameWorld::shown(hub.pausePanel));
+    EXPECT_FALSE(GameWorld::shown(hub.mainControls));
+    EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
+    EXPECT_EQ(nlohmann::json::parse(app::statusJson(*world.runtime, "idb"))["panel"], "pause");
+    EXPECT_FALSE(hub.PauseForInterruption()) << "already paused";
+    hub.ResumeGameButton();
+    world.frames(2);
+    EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
+
+    world.loadLevel(1, GameWorld::carsInTheirBays);
+    world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 60 * 60);
+    ASSERT_TRUE(GameWorld::shown(world.hub().completePanel));
+    EXPECT_FALSE(world.hub().PauseForInterruption()) << "nothing to pause under the level-complete panel";
+    EXPECT_FALSE(GameWorld::shown(world.hub().pausePanel));
 }
 
 }  // namespace

@@ -267,6 +267,23 @@ TEST(Program, AnInstalledCopyFindsItsLevelsAndOneWithoutThemSaysSo) {
     EXPECT_NE(r.output.find("car 0 is in play at (-4.0, -12.0)"), std::string::npos) << r.output;
 }
 
+// Level 1's three-car driver writes a debug line every frame: a built game keeps
+// them to itself unless asked, a debug build always prints them.
+TEST(Program, DebugLinesArePrintedOnlyWhenAskedFor) {
+    TempDir dir;
+    const std::string args = "--headless --level 1 --frames 40 --data-dir " + dir.path().string();
+#ifdef NDEBUG
+    const ChildRun quiet = run(kNoDisplay, args, kProgram, true);
+    EXPECT_EQ(quiet.exitCode, 0) << quiet.output;
+    EXPECT_EQ(quiet.output.find("[debug]"), std::string::npos) << quiet.output;
+    const ChildRun off = run(kNoDisplay + " QUENDREL_DEBUG_LOG=0", args, kProgram, true);
+    EXPECT_EQ(off.output.find("[debug]"), std::string::npos) << off.output;
+#endif
+    const ChildRun asked = run(kNoDisplay + " QUENDREL_DEBUG_LOG=1", args, kProgram, true);
+    EXPECT_EQ(asked.exitCode, 0) << asked.output;
+    EXPECT_NE(asked.output.find("[debug] Counter: 0"), std::string::npos) << asked.output;
+}
+
 TEST(Program, HeadlessRunsItsFramesWithoutAWindow) {
     TempDir dir;
     const ChildRun r = run(kNoDisplay, "--headless --frames 10 --data-dir " + dir.path().string());

@@ -10,6 +10,7 @@
 #include "content/LevelLayout.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/ui/Image.hpp"
+#include "game/parking/BayCheck.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
 #include "game/parking/ParkingSpot.hpp"
 #include "support/Clearance.hpp"
@@ -87,12 +88,12 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
             // Each car stands frozen on its own pair of markers.
             for (int k = 0; k < cars; ++k) {
                 SceneObject* car = world.car(k);
-                const content::BayLayout& bay = layout->bays[static_cast<std::size_t>(k)];
                 const SceneObject* spot = world.bay(k);
                 ASSERT_NE(spot, nullptr);
-                const Vec3 offset = car->position() - spot->position();
-                EXPECT_LE(std::fabs(glm::dot(offset, spot->forward())), 0.35f) << "car " << k;
-                EXPECT_LE(std::fabs(glm::dot(offset, spot->right())), bay.width * 0.5f) << "car " << k;
+                const CarInBay pose = poseInBay(*spot, *car);
+                EXPECT_TRUE(standsLinedUp(pose, spot->get<ParkingSpot>()->geometry))
+                    << "car " << k << " at " << pose.along << " along, " << pose.across << " across, " << pose.heading
+                    << " degrees";
                 EXPECT_EQ(car->get<RigidBody>()->constraints(), RigidBody::FreezeAll) << "car " << k;
             }
             break;

@@ -29,6 +29,8 @@ const char* name(ParkHint h) {
             return "move left";
         case ParkHint::MoveRight:
             return "move right";
+        case ParkHint::OtherCarsBay:
+            return "another car's bay";
     }
     return "?";
 }
@@ -64,11 +66,35 @@ TEST(BayLineUpTest, TheHintNamesTheCorrectionForEachPose) {
         {{1.2f, -1.1f, 0.f}, ParkHint::MoveRight, "deep and off to the left"},
     };
     const BayGeometry bay;
-    for (const Case& c : cases) {
-        const ParkHint got = parkHint(c.car, bay);
-        EXPECT_EQ(got, c.hint) << c.why << " (along " << c.car.along << ", across " << c.car.across << ", heading "
-                               << c.car.heading << "): got " << name(got) << ", want " << name(c.hint);
-    }
+    // The rays' model and the one rule every driver checks name the same corrections.
+    for (const Case& c : cases)
+        for (const ParkHint got : {parkHint(c.car, bay), lineUpHint(c.car, bay)})
+            EXPECT_EQ(got, c.hint) << c.why << " (along " << c.car.along << ", across " << c.car.across
+                                   << ", heading " << c.car.heading << "): got " << name(got) << ", want "
+                                   << name(c.hint);
+}
+
+// The edges of the rule in the standard 2.8 x 5.4 bay: 0.6 either way along it
+// (both bumpers in the end zones), 0.65 across (a side 0.15 over the line's
+// outer edge), 16.5 degrees, and either way round.
+TEST(BayLineUpTest, TheLinedUpRuleHasTheBaysEdges) {
+    struct Case {
+        CarInBay car;
+        bool linedUp;
+    } cases[] = {
+        {{0.59f, 0.f, 0.f}, true},    {{0.62f, 0.f, 0.f}, false},  {{-0.59f, 0.f, 0.f}, true},
+        {{-0.62f, 0.f, 0.f}, false},  {{0.f, 0.64f, 0.f}, true},   {{0.f, 0.66f, 0.f}, false},
+        {{0.f, -0.64f, 0.f}, true},   {{0.f, -0.66f, 0.f}, false}, {{0.f, 0.f, 16.f}, true},
+        {{0.f, 0.f, 17.f}, false},    {{0.f, 0.f, -16.f}, true},   {{0.f, 0.f, -17.f}, false},
+        {{0.f, 0.f, 180.f}, true},    {{0.3f, 0.2f, 184.f}, true}, {{0.f, 0.f, 90.f}, false},
+        {{0.f, 0.55f, 10.f}, false},  // straight enough and near enough, but a corner over the line
+    };
+    const BayGeometry bay;
+    EXPECT_NEAR(bay.headingTolerance(), 16.46f, 0.01f);
+    EXPECT_NEAR(bay.sideLineMargin(), 0.15f, 1e-5f);
+    for (const Case& c : cases)
+        EXPECT_EQ(standsLinedUp(c.car, bay), c.linedUp)
+            << "along " << c.car.along << ", across " << c.car.across << ", heading " << c.car.heading;
 }
 
 constexpr float kCarWidth = 1.8f;
@@ -162,7 +188,7 @@ TEST(BayLineUpTest, ABumperOverAnEndLineIsNotLinedUp) {
 
 TEST(BayLineUpTest, EveryHintHasItsOwnWords) {
     const ParkHint all[] = {ParkHint::LinedUp,         ParkHint::Forward,  ParkHint::Back,     ParkHint::StraightenLeft,
-                            ParkHint::StraightenRight, ParkHint::MoveLeft, ParkHint::MoveRight};
+                            ParkHint::StraightenRight, ParkHint::MoveLeft, ParkHint::MoveRight, ParkHint::OtherCarsBay};
     for (ParkHint a : all) {
         EXPECT_FALSE(parkHintWords(a).empty()) << name(a);
         for (ParkHint b : all)

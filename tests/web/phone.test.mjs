@@ -26,6 +26,7 @@ const ANDROID_CHROME =
 const MENU = 0, GAMEPLAY = 1, LOADING = 2;
 
 let server, origin, browser, profile, page, cdp;
+const served = []; // [path, content-encoding] of every answer the game's server sent
 const problems = []; // console errors and uncaught exceptions of the game's pages
 
 function chromium() {
@@ -44,9 +45,15 @@ async function phonePage(context, viewport = PHONE) {
   return p;
 }
 
+// Chromium's own note when a finger lands while it switches to full screen: the
+// browser's, not the game's (the canvas takes no scrolling, and the touch reaches the game).
+const BROWSER_NOTES = [/^Ignored attempt to cancel a touchstart event with cancelable=false/];
+
 function watchForProblems(p) {
   p.on('console', (m) => {
-    if (m.type() === 'error') problems.push(`console error on ${p.url()}: ${m.text()}`);
+    if (m.type() === 'error' && !BROWSER_NOTES.some((note) => note.test(m.text()))) {
+      problems.push(`console error on ${p.url()}: ${m.text()}`);
+    }
   });
   p.on('pageerror', (e) => problems.push(`uncaught on ${p.url()}: ${e.message}`));
 }
@@ -117,6 +124,9 @@ function heading(a, b) {
 before(async () => {
   assert.ok(existsSync(join(site, 'quendrel.js')), `No web build in ${site}: run scripts/build-web.sh first.`);
   server = createSiteServer(site);
+  server.on('request', (req, res) => {
+    res.on('finish', () => served.push([req.url.split('?')[0], res.getHeader('content-encoding') || null]));
+  });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   origin = `http://127.0.0.1:${server.address().port}`;
   profile = mkdtempSync(join(tmpdir(), 'quendrel-chromium-'));
@@ -139,10 +149,19 @@ after(async () => {
 });
 
 test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, tutorial', async () => {
+  await page.evaluateOnNewDocument(() => {
+    // What the game asks of the browser's storage, seen from the page.
+    window.quendrelPersistAsked = 0;
+    if (navigator.storage && navigator.storage.persist) {
+      const persist = navigator.storage.persist.bind(navigator.storage);
+      navigator.storage.persist = () => { window.quendrelPersistAsked++; return persist(); };
+    }
+  });
   await page.goto(origin + '/', { waitUntil: 'load' });
   await waitForStatus('the menu', (s) => s.scene?.index === MENU && s.frame >= 5);
   assert.equal(await page.$eval('#loading', (e) => getComputedStyle(e).display), 'none',
     'the loading indicator is gone once the game draws');
+  assert.equal(await page.evaluate(() => !!document.fullscreenElement), false, 'no full screen before a touch');
   assert.equal(await page.$eval('#turn', (e) => getComputedStyle(e).display), 'none',
     'held sideways, no turn-your-phone notice');
   // The games-services prompt opens over the main screen on a first visit.
@@ -150,6 +169,8 @@ test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, 
   await screenshot('1-sign-in-prompt');
   await tap(await at('Center', -0.25, -0.18)); // "Sign in"
   await waitFrames(30);
+  assert.equal(await page.evaluate(() => document.fullscreenElement === document.documentElement), true,
+    'the first touch takes the page full screen');
   await screenshot('2-main-screen');
   await tap(await at('Left', 0.42, 0.1)); // "Play"
   await waitFrames(10);
@@ -169,6 +190,18 @@ test('a first visit is played by touch: sign-in prompt, Play, level 1, loading, 
   await tap(await at('Center', 0, -0.22)); // "Got it"
   await waitFrames(5);
   assert.deepEqual(problems, [], 'no console errors');
+
+  // The offline copy is made from what the page loaded: each game file came once, compressed.
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  await page.waitForFunction(async () => (await caches.keys()).length === 1 &&
+    (await (await caches.open((await caches.keys())[0])).keys()).length >= 8, { timeout: 60000 });
+  for (const file of ['/quendrel.wasm', '/quendrel.data', '/quendrel.js']) {
+    const answers = served.filter(([path]) => path === file);
+    assert.equal(answers.length, 1, `${file} was sent once on the first visit (${JSON.stringify(answers)})`);
+    assert.ok(['br', 'gzip'].includes(answers[0][1]), `${file} was sent compressed (${answers[0][1]})`);
+  }
 });
 
 test('a finger on the gas drives the car while a second finger steers right', async () => {
@@ -190,6 +223,53 @@ test('a finger on the gas drives the car while a second finger steers right', as
   assert.ok(turned > 5, `steering right turns the car right (${turned.toFixed(1)}° from ` +
     `${JSON.stringify(start)} → ${JSON.stringify(straight)} → ${JSON.stringify(turning)} → ${JSON.stringify(end.carInPlay)})`);
   assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('a level left for another tab waits paused on return; leaving full screen pauses too', async () => {
+  assert.equal((await status()).panel, null, 'in play');
+  // The tab hidden (the player switched tabs or apps), then shown again, as the browser tells the page.
+  const visibility = (hidden) => page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    } else {
+      delete document.visibilityState;
+      delete document.hidden;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await visibility(true);
+  await waitFrames(5);
+  await visibility(false);
+  const back = await waitForStatus('the pause panel on return', (s) => s.panel === 'pause', 30);
+  const stopped = back.carInPlay;
+  await waitFrames(20);
+  const still = (await status()).carInPlay;
+  assert.ok(Math.hypot(still.x - stopped.x, still.z - stopped.z) < 0.01, 'nothing moves while paused');
+  await screenshot('6b-paused-on-return');
+  await page.evaluate(() => history.back()); // the back key resumes
+  await waitForStatus('play again', (s) => s.panel === null, 30);
+  if (await page.evaluate(() => !!document.fullscreenElement)) {
+    await page.evaluate(() => document.exitFullscreen());
+    await waitForStatus('the pause panel after leaving full screen', (s) => s.panel === 'pause', 30);
+    await page.evaluate(() => history.back());
+    await waitForStatus('play again', (s) => s.panel === null, 30);
+  }
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('the drawing buffer has the shape of the box inside the safe area', async () => {
+  // A notch on the left and rounded corners on the right, as a phone held sideways has.
+  await page.addStyleTag({ content: '#stage { left: 48px !important; right: 30px !important; }' });
+  await waitFrames(5);
+  const sizes = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    return { buffer: [c.width, c.height], box: [r.width, r.height] };
+  });
+  assert.equal(sizes.box[0], PHONE.width - 78, 'the canvas fills the box');
+  const squeeze = (sizes.buffer[0] / sizes.buffer[1]) / (sizes.box[0] / sizes.box[1]);
+  assert.ok(Math.abs(squeeze - 1) < 0.005, `the picture is not squeezed (${JSON.stringify(sizes)})`);
+  await screenshot('6c-safe-area');
 });
 
 test('after a reload the stored progress is still there', async () => {
@@ -214,11 +294,38 @@ test('?demo=1 plays level 1 to the level-complete panel; after a reload the unlo
   assert.equal(done.storage, 'idb');
   // What a finished copy to IndexedDB holds is what a reload finds.
   const saved = await waitForStatus('the progress to reach IndexedDB', (s) => s.saved && s.unlocked.includes(2), 30);
+  // The won level asked the browser to keep the progress; the settings say what it answered.
+  assert.equal(await page.evaluate(() => window.quendrelPersistAsked), 1, 'persistent storage asked for once');
+  const kept = await page.evaluate(() => navigator.storage.persisted());
+  const noted = await waitForStatus('the answer in the settings', (s) => /promise/.test(s.storageNote), 30);
+  assert.match(noted.storageNote, kept ? /^Progress is kept/ : /did not promise/);
   await page.reload({ waitUntil: 'load' });
   const again = await waitForStatus('the demo after the reload', (s) => s.scene?.index === GAMEPLAY && s.frame >= 5, 90);
   assert.ok(again.unlocked.includes(2), `level 2 is still unlocked (${JSON.stringify(again.unlocked)})`);
   assert.equal(again.totalCoins, saved.totalCoins, 'the coins are still there');
   assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('a second tab on the same address says the game is open in another, and starts when that closes', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await phonePage(context);
+    await first.goto(origin + '/', { waitUntil: 'load' });
+    await waitForStatus('the menu in the first tab', (s) => s.scene?.index === MENU && s.frame >= 5, 60, first);
+    const second = await phonePage(context);
+    const asked = [];
+    second.on('request', (r) => asked.push(new URL(r.url()).pathname));
+    await second.goto(origin + '/', { waitUntil: 'load' });
+    await second.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
+    assert.match(await second.$eval('#message', (e) => e.innerText), /open in another tab/);
+    assert.ok(!asked.includes('/quendrel.js'), 'the second tab does not start a game of its own');
+    await second.screenshot({ path: join(shots, '9b-second-tab.png') });
+    await first.close();
+    await waitForStatus('the game in the second tab', (s) => s.scene?.index === MENU && s.frame >= 5, 60, second);
+    assert.equal(await second.$eval('#message', (e) => e.hidden), true);
+  } finally {
+    await context.close();
+  }
 });
 
 test('held upright, the page asks to turn the phone; without WebGL 2 it says so in words', async () => {
@@ -282,6 +389,19 @@ test('the back gesture stays in the game: it opens the quit dialog, and Quit end
   // Offline the games services ask again; "Not now" (where the main screen has nothing to tap).
   await waitFrames(30);
   await tap(await at('Center', 0.25, -0.18));
+  // Where the browser offers installing, the main screen's Install button asks it, once.
+  await page.evaluate(() => {
+    const offer = new Event('beforeinstallprompt', { cancelable: true });
+    offer.prompt = () => { window.quendrelPrompted = (window.quendrelPrompted || 0) + 1; return Promise.resolve(); };
+    offer.userChoice = Promise.resolve({ outcome: 'dismissed' });
+    window.dispatchEvent(offer);
+  });
+  await waitFrames(5);
+  await screenshot('9a-install-button');
+  await tap(await at('TopRight', -0.38, -0.11));
+  assert.equal(await page.evaluate(() => window.quendrelPrompted), 1, 'Install asks the browser to install');
+  await tap(await at('TopRight', -0.38, -0.11));
+  assert.equal(await page.evaluate(() => window.quendrelPrompted), 1, 'the button went with the offer');
   const address = page.url();
   await page.evaluate(() => history.back()); // what the phone's back gesture does
   await waitFrames(10);
@@ -292,5 +412,9 @@ test('the back gesture stays in the game: it opens the quit dialog, and Quit end
   const text = await page.$eval('#message', (e) => e.innerText);
   assert.match(text, /left the game/);
   assert.match(text, /Play again/);
+  // Now back leaves the game's page for the one before it.
+  await page.evaluate(() => history.back());
+  await page.waitForFunction(() => document.getElementById('message')?.hidden !== false, { timeout: 30000 })
+    .catch(() => assert.fail('after Quit, back left the page'));
   assert.deepEqual(problems, [], 'no console errors');
 });

@@ -20,12 +20,14 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/web/WebTilt.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/BetweenFrames.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/platform/web/Browser.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/hud/General.hpp"
 
 // clang-format off
 // Mounts IndexedDB at `folder` and loads it; answers quendrel_storage_opened(1),
@@ -87,9 +89,17 @@ EM_JS(void, quendrel_js_quit, (), {
     else try { window.close(); } catch (e) {}
 });
 
-// The page's size in CSS pixels and its pixel ratio.
-EM_JS(double, quendrel_js_view_width, (), { return window.innerWidth || 1; });
-EM_JS(double, quendrel_js_view_height, (), { return window.innerHeight || 1; });
+// The size in CSS pixels of the box the page gives the canvas (#stage, inside the
+// safe area, clear of a notch): the drawing buffer keeps its shape, so nothing is
+// squeezed. The whole window where the page has no such box.
+EM_JS(double, quendrel_js_view_width, (), {
+    var stage = document.getElementById('stage');
+    return (stage && stage.getBoundingClientRect().width) || window.innerWidth || 1;
+});
+EM_JS(double, quendrel_js_view_height, (), {
+    var stage = document.getElementById('stage');
+    return (stage && stage.getBoundingClientRect().height) || window.innerHeight || 1;
+});
 
 // WebAudio starts suspended until the player touches the page (and is
 // suspended while the page is hidden): resume it on the first gesture, and on
@@ -105,6 +115,27 @@ EM_JS(void, quendrel_js_audio, (int running), {
             if (!running && ctx.audioCtx.state === 'running') ctx.audioCtx.suspend().catch(function () {});
         } catch (e) {}
     }
+});
+
+// Whether the browser has promised to keep this site's storage (it may clear it
+// under pressure otherwise): answers quendrel_storage_kept(1 / 0, or -1 when the
+// browser does not say). With `ask` it asks for the promise first, which some
+// browsers put to the player.
+EM_JS(void, quendrel_js_storage_kept, (int ask), {
+    var storage = typeof navigator !== 'undefined' ? navigator.storage : null;
+    if (!storage || typeof storage.persisted !== 'function') { _quendrel_storage_kept(-1); return; }
+    var question = ask && typeof storage.persist === 'function' ? storage.persist() : storage.persisted();
+    question.then(function (kept) { _quendrel_storage_kept(kept ? 1 : 0); },
+                  function (e) { console.warn('The browser did not say whether it keeps the progress: ' + e); });
+});
+
+// The page keeps the browser's install offer (beforeinstallprompt) for the game's Install button.
+EM_JS(int, quendrel_js_install_offered, (), { return window.quendrelInstallPrompt ? 1 : 0; });
+EM_JS(void, quendrel_js_install, (), {
+    var offer = window.quendrelInstallPrompt;
+    if (!offer) return;
+    window.quendrelInstallPrompt = null; // an offer is good for one prompt
+    try { offer.prompt(); } catch (e) { console.warn('The browser did not show its install prompt: ' + e); }
 });
 
 EM_JS(void, quendrel_js_listen_page, (), {
@@ -147,6 +178,8 @@ struct BrowserHost {
     double demoLast = -1.0;
     // Time spent inside the game's steps, for measuring a level's frame cost.
     double busyMs = 0.0;
+    // Asked once, at the first won level this visit, to keep the progress for good.
+    bool askedToKeep = false;
 };
 
 BrowserHost& host() {
@@ -165,6 +198,13 @@ void fitCanvas() {
     if (cssW != css.x || cssH != css.y) emscripten_set_element_css_size("#canvas", css.x, css.y);
 }
 
+// A level in play pauses when it is interrupted, so it waits for the player's Resume.
+void pauseLevel() {
+    BrowserHost& h = host();
+    if (!h.program) return;
+    if (General* hub = General::Instance(h.program->runtime())) hub->PauseForInterruption();
+}
+
 // Focus lost (tab hidden, page left): the game pauses as on a phone, the
 // settings reach the file, the file reaches IndexedDB, the sound stops.
 void pageHidden() {
@@ -172,6 +212,7 @@ void pageHidden() {
     if (!h.program) return;
     Runtime& rt = h.program->runtime();
     Input::of(rt).releaseAll();
+    pauseLevel();
     rt.setFocus(false);
     rt.settings().flushAndWait();
     if (h.syncing) quendrel_js_sync_out();
@@ -226,6 +267,13 @@ void step() {
     const bool running = h.program->frame(catchUp);
     h.busyMs += emscripten_get_now() - started;
     followSoundSetting();
+    if (!h.askedToKeep && h.syncing) {
+        const General* hub = General::Instance(h.program->runtime());
+        if (hub && hub->completePanel && hub->completePanel->activeInHierarchy()) {
+            h.askedToKeep = true;
+            quendrel_js_storage_kept(1);
+        }
+    }
     if (!running) {
         // The game asked to quit: a page cannot close itself, so it stops and tells the page.
         h.stopped = true;
@@ -262,14 +310,17 @@ void startGame(bool storageLoaded) {
         rt.settings().setWriteListener([](bool written) {
             if (written) quendrel_js_sync_out();
         });
+        quendrel_js_storage_kept(0);
     } else {
         // Short: a notice is one line across the screen.
         h.pendingNotice = "Progress will not be kept in this browser.";
+        rt.app().setStorageNote("Progress is not kept in this browser (it refused its storage).");
     }
     DesktopAndroid& android = LocalPlatformServices::of(rt).desktopAndroid();
     android.setSharer([](const std::string& subject, const std::string& text) { return browser::share(subject, text); });
     android.setClipboardWriter([](const std::string& text) { return browser::copyToClipboard(text); });
     h.tilt = std::make_unique<WebTilt>(Input::of(rt));
+    rt.app().setInstaller([] { return quendrel_js_install_offered() != 0; }, [] { quendrel_js_install(); });
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     quendrel_js_listen_page();
@@ -306,6 +357,19 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void quendrel_storage_opened(int loaded) { quendrel::app::startGame(loaded != 0); }
 
 EMSCRIPTEN_KEEPALIVE void quendrel_page_hidden() { quendrel::app::pageHidden(); }
+
+// The page interrupts play: full screen left, the phone turned upright.
+EMSCRIPTEN_KEEPALIVE void quendrel_pause_level() { quendrel::app::pauseLevel(); }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_storage_kept(int kept) {
+    auto& h = host();
+    if (!h.program || !h.syncing) return;
+    h.program->runtime().app().setStorageNote(
+        kept > 0    ? "Progress is kept: this browser has promised not to clear it."
+        : kept == 0 ? (h.askedToKeep ? "This browser may clear progress when space runs low: it did not promise to keep it."
+                                     : "This browser may clear progress when space runs low; a won level asks it to keep it.")
+                    : "");
+}
 
 EMSCRIPTEN_KEEPALIVE void quendrel_audio_gesture() {
     if (host().soundOn) quendrel_js_audio(1);

@@ -36,6 +36,22 @@ public:
     // Pins the answer (tests, simulated networks) instead of asking the machine.
     void setReachabilityOverride(std::optional<Reachability> reachability) { reachabilityOverride_ = reachability; }
 
+    // Where the player's progress is kept, in a line for the settings panel (in a
+    // browser: whether the browser may clear it); empty where there is nothing to say.
+    void setStorageNote(std::string note) { storageNote_ = std::move(note); }
+    const std::string& storageNote() const { return storageNote_; }
+
+    // Installing the game where the platform offers it (a browser's "add to home
+    // screen"): `offered` says whether it is offered now, `install` asks the player.
+    void setInstaller(std::function<bool()> offered, std::function<void()> install) {
+        installOffered_ = std::move(offered);
+        install_ = std::move(install);
+    }
+    bool installOffered() const { return installOffered_ && installOffered_(); }
+    void install() {
+        if (install_) install_();
+    }
+
     void setSleepTimeout(int timeout);
     int sleepTimeout() const { return sleepTimeout_; }
 
@@ -50,6 +66,9 @@ private:
     int sleepTimeout_ = kSystemSleepSetting;
     std::function<bool(const std::string&)> opener_;
     std::vector<std::string> opened_;
+    std::string storageNote_;
+    std::function<bool()> installOffered_;
+    std::function<void()> install_;
     std::mt19937 random_;
 };
 

@@ -13,6 +13,7 @@ struct LogState {
     std::vector<LogLine> lines;  // oldest at `oldest` once the ring is full
     std::size_t oldest = 0;
     bool echo = true;
+    bool debugLines = true;
 
     void add(LogLevel level, std::string text) {
         if (lines.capacity() < kHistoryLimit) lines.reserve(kHistoryLimit);
@@ -46,6 +47,7 @@ const char* prefix(LogLevel level) {
 void Log::write(LogLevel level, std::string text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
+    if (level == LogLevel::Debug && !s.debugLines) return;
     if (s.echo) std::fprintf(stderr, "%s%s\n", prefix(level), text.c_str());
     s.add(level, std::move(text));
 }
@@ -81,6 +83,18 @@ void Log::clearHistory() {
     std::lock_guard lock(s.mutex);
     s.lines.clear();
     s.oldest = 0;
+}
+
+void Log::setDebugLines(bool on) {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    s.debugLines = on;
+}
+
+bool Log::debugLines() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.debugLines;
 }
 
 void Log::setEcho(bool echo) {

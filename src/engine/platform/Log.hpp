@@ -31,6 +31,10 @@ public:
     static void clearHistory();
     // Stops echoing to standard error (benchmarks, quiet tests).
     static void setEcho(bool echo);
+    // Debug lines are kept and echoed only while this is on (the default; the
+    // program turns them off in release builds, where some come every frame).
+    static void setDebugLines(bool on);
+    static bool debugLines();
 };
 
 }  // namespace quendrel

@@ -22,6 +22,10 @@ public:
     // The on-screen driving controls are hidden (an end sequence, the pause
     // panel, a car being parked by a multi-car driver).
     virtual bool drivingControlsHidden() const = 0;
+    // The level is lost or being lost: the meter is empty, or the crash banner,
+    // the continue offer or the game-over panel is up. Hand-overs wait for a
+    // continue.
+    virtual bool lossUnderWay() const = 0;
     // The health meter shows this health; the meter keeps within 0 to 1.
     virtual void showHealth(float health) = 0;
     virtual void showDrivingControls(bool shown) = 0;

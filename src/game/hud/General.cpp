@@ -80,8 +80,15 @@ void General::showDrivingControls(bool shown) { show(mainControls, shown); }
 
 void General::showCarParked(bool shown) { show(carParkedImage, shown); }
 
+// The bays' bars share the bay detectors' place at the top: the one shown
+// takes it from any other bay's.
 void General::showBayProgress(int bay, bool shown) {
-    show(bay == 1 ? parkingOneSprite : bay == 2 ? parkingTwoSprite : parkingThreeSprite, shown);
+    const Ref<SceneObject>* bars[] = {&parkingOneSprite, &parkingTwoSprite, &parkingThreeSprite};
+    const int n = bay >= 1 && bay <= 3 ? bay : 3;
+    if (shown)
+        for (int other = 1; other <= 3; ++other)
+            if (other != n) show(*bars[other - 1], false);
+    show(*bars[n - 1], shown);
 }
 
 void General::fillBayProgress(int bay, float amount) {
@@ -199,6 +206,17 @@ void General::openPause(bool mayShowAd) {
     runtime().clock().setTimeScale(0.f);
     show(mainControls, false);
     show(pausePanel, true);
+}
+
+bool General::PauseForInterruption() {
+    // Tutorial, banners and end panels are not play: nothing runs away under them.
+    if (!isShown(mainControls) || isShown(pausePanel) || isShown(tutorialPanel) || isShown(successImage) ||
+        isShown(crashedImage))
+        return false;
+    runtime().clock().setTimeScale(0.f);
+    show(mainControls, false);
+    show(pausePanel, true);
+    return true;
 }
 
 void General::ResumeGameButton() {

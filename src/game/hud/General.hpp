@@ -65,7 +65,7 @@ public:
     bool drivingControlsHidden() const override;
     // The level is lost or being lost: the meter is empty, or the crash banner,
     // the continue offer or the game-over panel is up. Nothing pauses then.
-    bool lossUnderWay() const;
+    bool lossUnderWay() const override;
     void showHealth(float health) override;
     void showDrivingControls(bool shown) override;
     void showCarParked(bool shown) override;
@@ -78,6 +78,10 @@ public:
     void ControllerChangeSteering();
     void ReverseButton();
     void PauseGameButton();
+    // The level was interrupted (the page hidden, a call, the phone turned upright):
+    // it pauses as the Pause button does, without the pause ad, when a car is being
+    // driven. Returns whether it paused.
+    bool PauseForInterruption();
     void ResumeGameButton();
     void MainMenuButton();
     void RestartButton();

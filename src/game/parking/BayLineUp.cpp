@@ -67,22 +67,55 @@ RayFinds bayRaysFind(const CarInBay& car, const BayGeometry& bay) {
     return {finds(dx, dz), finds(-dx, -dz)};
 }
 
-ParkHint parkHint(const CarInBay& seen, const BayGeometry& bay) {
+float BayGeometry::headingTolerance() const {
+    return std::atan2(markerWidth * 0.5f, markerNear) * 180.f / kPi;
+}
+
+bool standsLinedUp(const CarInBay& seen, const BayGeometry& bay) {
     const CarInBay car = facingAlong(seen);
-    if (bayRaysFind(car, bay).both()) return ParkHint::LinedUp;
+    if (!(std::fabs(car.heading) <= bay.headingTolerance())) return false;
+    const float h = car.heading * kPi / 180.f;
+    const float halfLength = bay.carLength * 0.5f, halfWidth = bay.carWidth * 0.5f;
+    const float front = car.along + halfLength * std::cos(h), back = car.along - halfLength * std::cos(h);
+    auto inZone = [&](float bumper) { return bumper >= bay.bumperZoneStart() && bumper <= bay.bumperZoneEnd(); };
+    if (!inZone(front) || !inZone(-back)) return false;
+    const float sideLimit = bay.width * 0.5f + bay.sideLineMargin();
+    for (float ends : {1.f, -1.f})
+        for (float sides : {1.f, -1.f}) {
+            const float x = car.across + ends * halfLength * std::sin(h) + sides * halfWidth * std::cos(h);
+            if (std::fabs(x) > sideLimit) return false;
+        }
+    return true;
+}
+
+namespace {
+// The correction a car needs, by a rule of what lines a car up.
+template <class Fits>
+ParkHint hintBy(const CarInBay& seen, Fits fits) {
+    const CarInBay car = facingAlong(seen);
+    if (fits(car)) return ParkHint::LinedUp;
 
     const ParkHint sideways = car.across > 0.f ? ParkHint::MoveLeft : ParkHint::MoveRight;
     const ParkHint lengthways = car.along < 0.f ? ParkHint::Forward : ParkHint::Back;
     const ParkHint straighten = car.heading > 0.f ? ParkHint::StraightenLeft : ParkHint::StraightenRight;
-    if (bayRaysFind({car.along, car.across, 0.f}, bay).both()) return straighten;
-    if (bayRaysFind({car.along, 0.f, car.heading}, bay).both()) return sideways;
-    if (bayRaysFind({0.f, car.across, car.heading}, bay).both()) return lengthways;
+    if (fits({car.along, car.across, 0.f})) return straighten;
+    if (fits({car.along, 0.f, car.heading})) return sideways;
+    if (fits({0.f, car.across, car.heading})) return lengthways;
 
     // More than one thing is off. A straight car centred across the bay tells
     // which of the rest still matter.
-    if (!bayRaysFind({0.f, 0.f, car.heading}, bay).both()) return straighten;
-    if (!bayRaysFind({0.f, car.across, 0.f}, bay).both()) return sideways;
+    if (!fits({0.f, 0.f, car.heading})) return straighten;
+    if (!fits({0.f, car.across, 0.f})) return sideways;
     return lengthways;
+}
+}  // namespace
+
+ParkHint parkHint(const CarInBay& car, const BayGeometry& bay) {
+    return hintBy(car, [&](const CarInBay& c) { return bayRaysFind(c, bay).both(); });
+}
+
+ParkHint lineUpHint(const CarInBay& car, const BayGeometry& bay) {
+    return hintBy(car, [&](const CarInBay& c) { return standsLinedUp(c, bay); });
 }
 
 std::string_view parkHintWords(ParkHint hint) {
@@ -94,6 +127,7 @@ std::string_view parkHintWords(ParkHint hint) {
         case ParkHint::StraightenRight: return "Straighten up: nose right";
         case ParkHint::MoveLeft: return "Move left";
         case ParkHint::MoveRight: return "Move right";
+        case ParkHint::OtherCarsBay: return "Not this car's bay";
     }
     return "";
 }

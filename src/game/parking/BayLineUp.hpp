@@ -19,6 +19,13 @@ struct BayGeometry {
     float markerWidth = 1.3f;     // across the bay: a straight car's side may reach the side line
     float rayLength = 2.8f;       // the detector's reach from the car's centre
     float carLength = 4.2f;       // the car the bays are laid out for
+    float carWidth = 1.8f;
+    // How far a car's side may stand over the outer edge of a side line: as far
+    // as the markers let a straight car's centre stray across the bay.
+    float sideLineMargin() const { return (markerWidth + carWidth - width) * 0.5f; }
+    // How far a car may be turned from the bay's heading, in degrees: as far as
+    // the rays of a car centred in the bay still find both markers.
+    float headingTolerance() const;
 
     float markerCentre() const { return markerNear + markerDepth * 0.5f; }
     // How far the car's centre may stand from the bay's centre, along the bay,
@@ -58,9 +65,17 @@ struct RayFinds {
 };
 RayFinds bayRaysFind(const CarInBay& car, const BayGeometry& bay);
 
+// The game's rule for a car standing in a bay, by its pose alone: both bumpers
+// rest in the bay's own end zones (the amber strips, from bumperZoneStart to
+// bumperZoneEnd either side of the centre), it is turned no more than the
+// heading tolerance, and no corner stands more than the side-line margin over a
+// side line. Either way round: the bay has a zone at each end.
+bool standsLinedUp(const CarInBay& car, const BayGeometry& bay);
+
 // One correction, in the car's own terms (left and right as the driver sees them).
 // Straightening names the way the car's nose must turn, whichever pedal does it.
-enum class ParkHint { LinedUp, Forward, Back, StraightenLeft, StraightenRight, MoveLeft, MoveRight };
+// OtherCarsBay: the car stands in a bay that is not its own.
+enum class ParkHint { LinedUp, Forward, Back, StraightenLeft, StraightenRight, MoveLeft, MoveRight, OtherCarsBay };
 
 // The correction that brings the car into line. A single change that would line
 // the car up is named first (the heading before the sideways offset before the
@@ -69,6 +84,9 @@ enum class ParkHint { LinedUp, Forward, Back, StraightenLeft, StraightenRight, M
 // the distance. A car that faces the bay's back end is taken in its own
 // direction: the bay has a marker at each end.
 ParkHint parkHint(const CarInBay& car, const BayGeometry& bay);
+// The same order of corrections, measured by standsLinedUp: what every driver's
+// check says of a car.
+ParkHint lineUpHint(const CarInBay& car, const BayGeometry& bay);
 
 // The words the HUD shows for a hint ("Hold still" while the bar fills).
 std::string_view parkHintWords(ParkHint hint);

@@ -1,52 +1,14 @@
 #pragma once
-// Level driver for four cars, each parked when the two tagged contacts of its
-// pair are touched at once ("COL1"/"COL2" car 0 up to "COL7"/"COL8" car 3). The
-// car is frozen at once; the banner, the hand-over to the next car and, after
-// the fourth car, the level-complete flag follow. A pair counts only when the
-// car in play touches its own; each car's pair is served once. No bar, no speed
-// test, and the on-screen controls stay as they are.
-#include "engine/core/Routine.hpp"
-#include "game/parking/MultiCarDriver.hpp"
+// Level driver for four cars, each parked by its pair of markers ("COL1"/"COL2"
+// car 0 up to "COL7"/"COL8" car 3) and the bay check (see PairChecker). Every
+// complete pair of a frame is served in that frame.
+#include "game/parking/PairChecker.hpp"
 
 namespace quendrel {
 
-class FourCarsScript : public Cloneable<FourCarsScript, MultiCarDriver> {
+class FourCarsScript : public Cloneable<FourCarsScript, PairChecker> {
 public:
-    void onFrame() override;
-    void onTriggerStay(Collider& other) override;
-    void onTriggerExit(Collider& other) override;
-
-private:
-    void setContact(const Collider& other, bool touching);
-    // Car k's pair is complete and the car has not been taken as parked before.
-    bool pairReady(int k, bool first, bool second) const { return !served_[k] && first && second; }
-
-    Routine CarParkedRoutineOneOn();
-    Routine CarParkedRoutineOneOf();
-    Routine CarParkedRoutineTwoOn();
-    Routine CarParkedRoutineTwoOf();
-    Routine CarParkedRoutineThreeOn();
-    Routine CarParkedRoutineThreeOf();
-    Routine FirstCarDelay();
-    Routine SecondCarDelay();
-    Routine ThirdCarDelay();
-    Routine FinalGUIDelay();
-
-    bool once = false;
-    bool twice = false;
-    bool thrice = false;
-    bool col01 = false;
-    bool col02 = false;
-    bool col03 = false;
-    bool col04 = false;
-    bool col05 = false;
-    bool col06 = false;
-    bool col07 = false;
-    bool col08 = false;
-    // A parked car stands frozen on its markers for the rest of the level and
-    // keeps touching them; its pair is served once, so a later chain of it cannot
-    // hide a later car's banner or hand control back to a car already parked.
-    bool served_[4] = {};
+    FourCarsScript() : Cloneable(4, false) {}
 };
 
 }  // namespace quendrel

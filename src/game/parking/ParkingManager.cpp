@@ -9,6 +9,8 @@
 #include "game/core/HudView.hpp"
 #include "game/core/LevelState.hpp"
 #include "game/core/Show.hpp"
+#include "game/parking/BayCheck.hpp"
+#include "game/parking/ParkingSpot.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "game/vehicle/Driving.hpp"
 
@@ -38,12 +40,35 @@ void ParkingManager::onPhysicsStep() {
     bayInContact_ = nullptr;  // this step's trigger reports say again
     hit_ray = rayFindsMarker(car, car.forward(), hit_ray);
     hit_ray2 = rayFindsMarker(car, -car.forward(), hit_ray2);
-    if (!(hit_ray && hit_ray2)) hideBar();
+    // A step in which no bay found the car lined up empties the bar too.
+    if (!(hit_ray && hit_ray2) || !linedUp_) hideBar();
+    linedUp_ = false;
+}
+
+std::optional<ParkHint> ParkingManager::parkingHint(const SceneObject& car) const {
+    const SceneObject* volume = bayInContact_.get();
+    if (!volume) return std::nullopt;
+    const std::optional<BayVerdict> verdict = judgeCarInBay(*volume, car);
+    if (!verdict) return std::nullopt;
+    if (verdict->hint != ParkHint::LinedUp || (hit_ray && hit_ray2)) return verdict->hint;
+    const ParkingSpot* spot = bayOf(*volume);
+    return parkHint(poseInBay(spot->object(), car), spot->geometry);
 }
 
 void ParkingManager::onTriggerStay(Collider& other) {
-    if (other.object().tag() == "col1") bayInContact_ = &other.object();
+    // Touching two bays' volumes, the hint measures the car against the nearer.
+    if (other.object().tag() == "col1") {
+        const SceneObject* held = bayInContact_.get();
+        const Vec3 at = object().position();
+        if (!held || glm::length(other.object().position() - at) < glm::length(held->position() - at))
+            bayInContact_ = &other.object();
+    }
     if (other.object().tag() != "col1" || !hit_ray || !hit_ray2) return;
+    // The same bay must hold the whole car: its rays may each have met a marker
+    // of another bay, across the bays' mouths.
+    const std::optional<BayVerdict> verdict = judgeCarInBay(other.object(), object());
+    if (!verdict || !verdict->parks()) return;
+    linedUp_ = true;
     if (Image* bar = parkingfillamount.get()) {
         show(bar->object().parent(), true);
         bar->setEnabled(true);
@@ -55,7 +80,9 @@ void ParkingManager::onTriggerStay(Collider& other) {
             show(bar->object().parent(), false);
             GameplayScript::ParkedCounter(runtime()) = GameplayScript::ParkedCounter(runtime()) + 1;
             if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
-            show(CarParkedImage.get(), true);
+            // Not over the crash banner or the continue offer: the hand-over hides it after the continue.
+            const HudView* hud = LevelState::hud(runtime());
+            if (!hud || !hud->lossUnderWay()) show(CarParkedImage.get(), true);
         }
     }
     startRoutine(delay());
@@ -70,6 +97,16 @@ void ParkingManager::CompleteLevel() {
 
 Routine ParkingManager::delay() {
     co_await WaitForGameSeconds{kHandOverWait};
+    // With the meter empty the next car waits under the loss screens; a
+    // continue lets the hand-over go on as it would have.
+    auto lossUnderWay = [this] {
+        const HudView* hud = LevelState::hud(runtime());
+        return hud && hud->lossUnderWay();
+    };
+    while (lossUnderWay()) {
+        show(CarParkedImage.get(), false);  // the loss screens say what happens now
+        co_await WaitOneFrame{};
+    }
     const int k = GameplayScript::ParkedCounter(runtime());
     const int c = GameplayScript::Counter(runtime());
     if (k == 1 || k == 2) {

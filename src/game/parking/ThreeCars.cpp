@@ -5,11 +5,11 @@
 #include "engine/platform/Log.hpp"
 #include "game/core/HudView.hpp"
 #include "game/core/LevelState.hpp"
-#include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
 namespace {
 constexpr const char* kBayTags[] = {"col1", "col2", "col3"};
+constexpr int kLastCar = 2;
 
 void showBar(HudView* hud, int n, bool shown) {
     if (hud) hud->showBayProgress(n, shown);
@@ -19,37 +19,26 @@ void setBarFill(HudView* hud, int n, float amount) {
     if (hud) hud->fillBayProgress(n, amount);
 }
 
-void showMainControls(HudView* hud, bool shown) {
-    if (hud) hud->showDrivingControls(shown);
-}
-
-// The speed of the car the player drives. The first car's controller (what
-// CarController::Instance keeps returning) is frozen after the first park and
-// would read as standing still for the second and third cars, which would then
-// register at any speed and never leave a bay.
-const CarController* carInPlay(Runtime& game) {
-    if (const SceneObject* car = LevelState::carInPlay(game))
-        if (const CarController* controller = car->get<CarController>()) return controller;
-    return CarController::Instance(game);
-}
-
 // Bay number of a bay tag, 0 for any other tag.
 int bayOf(const std::string& tag) {
     for (int n = 1; n <= 3; ++n)
         if (tag == kBayTags[n - 1]) return n;
     return 0;
 }
+
+// The speedometer of the car in play, from its body: a practice car has no
+// CarController, and the first car's (what CarController::Instance keeps
+// returning) stands frozen after the first park.
+float speedometer(Runtime& game) {
+    const SceneObject* car = LevelState::carInPlay(game);
+    return car ? bodySpeed(*car) * 3.6f : 0.f;
+}
 }  // namespace
 
 ThreeCars::Bay ThreeCars::bay(int n) {
-    switch (n) {
-        case 1:
-            return {parkingOneTimer, one, 1};
-        case 2:
-            return {parkingTwoTimer, two, 2};
-        default:
-            return {parkingThreeTimer, three, 3};
-    }
+    bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
+    const int i = (n >= 1 && n <= 3 ? n : 3) - 1;
+    return {timers_[i], started_[i], *registered[i], i + 1};
 }
 
 void ThreeCars::onFirstFrame() {
@@ -62,7 +51,15 @@ void ThreeCars::onFirstFrame() {
 void ThreeCars::onFrame() {
     Log::debug("Counter: " + std::to_string(Counter));
     if (Counter >= 1 && Counter <= 3) {
-        fill(bay(Counter));
+        const Bay b = bay(Counter);
+        // The bar fills only while the bay's own car stands lined up and still
+        // in it; a car that rolls or turns out of line drains it, however slowly.
+        if (inPlay(b.number - 1) && !parkedInOwnBay(b.number - 1)) {
+            leave(b);
+            drain(b);
+        } else {
+            fill(b);
+        }
     } else if (Counter == 11 || Counter == 22 || Counter == 33) {
         drain(bay(Counter / 11));
     }
@@ -78,8 +75,8 @@ void ThreeCars::fill(const Bay& b) {
         b.timer = kFillSeconds;
         showBar(hud, b.number, false);
         if (!b.started) {
-            startFreezeRoutine(b.number);
-            showMainControls(hud, false);
+            startRoutine(freezeThenTurn(b.number - 1, kLastCar));
+            if (hud) hud->showDrivingControls(false);
             b.started = true;
         }
     }
@@ -95,96 +92,29 @@ void ThreeCars::drain(const Bay& b) {
     }
 }
 
-void ThreeCars::startFreezeRoutine(int n) {
-    if (n == 1) {
-        startRoutine(FirstRoutine());
-    } else if (n == 2) {
-        startRoutine(SecondRoutine());
-    } else {
-        startRoutine(ThirdRoutine());
-    }
+void ThreeCars::leave(const Bay& b) {
+    b.registered = false;
+    Counter = b.number * 11;
 }
 
 // Bay n is car n - 1's: another car in it, coming or going, changes nothing.
 void ThreeCars::onTriggerStay(Collider& other) {
+    noteContact(other, true);
     const int n = bayOf(other.object().tag());
-    const CarController* car = carInPlay(runtime());
-    if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed <= kSlowSpeed)) return;
-    bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
-    if (*registered[n - 1]) return;
-    *registered[n - 1] = true;
+    if (n == 0 || !inPlay(n - 1) || !(speedometer(runtime()) <= kSlowSpeed)) return;
+    const Bay b = bay(n);
+    if (b.registered || !parkedInOwnBay(n - 1)) return;
+    b.registered = true;
     Counter = n;
 }
 
 void ThreeCars::onTriggerExit(Collider& other) {
+    noteContact(other, false);
     const int n = bayOf(other.object().tag());
-    const CarController* car = carInPlay(runtime());
-    if (n == 0 || !inPlay(n - 1) || !car || !(car->currentSpeed > kSlowSpeed)) return;
-    bool* registered[] = {&_ParkedOne, &_ParkedTwo, &_ParkedThree};
-    if (!*registered[n - 1]) return;
-    *registered[n - 1] = false;
-    Counter = n * 11;
-}
-
-// ------------------------------------------------------------- the car's turn
-
-Routine ThreeCars::FirstRoutine() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    freezeCar(0);
-    startRoutine(CarParkedRoutineOneOn());
-}
-
-Routine ThreeCars::SecondRoutine() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    freezeCar(1);
-    startRoutine(CarParkedRoutineTwoOn());
-}
-
-Routine ThreeCars::ThirdRoutine() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    freezeCar(2);
-    startRoutine(FinalGUIDelay());
-}
-
-Routine ThreeCars::CarParkedRoutineOneOn() {
-    co_await WaitOneFrame{};
-    showCarParkedBannerOnce(once);
-    startRoutine(CarParkedRoutineOneOf());
-}
-
-Routine ThreeCars::CarParkedRoutineOneOf() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    showCarParkedBanner(false);
-    startRoutine(FirstCarDelay());
-}
-
-Routine ThreeCars::CarParkedRoutineTwoOn() {
-    co_await WaitOneFrame{};
-    showCarParkedBannerOnce(twice);
-    startRoutine(CarParkedRoutineTwoOf());
-}
-
-Routine ThreeCars::CarParkedRoutineTwoOf() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    showCarParkedBanner(false);
-    startRoutine(SecondCarDelay());
-}
-
-Routine ThreeCars::FirstCarDelay() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    showMainControls(LevelState::hud(runtime()), true);
-    handOverTo(1);
-}
-
-Routine ThreeCars::SecondCarDelay() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    showMainControls(LevelState::hud(runtime()), true);
-    handOverTo(2);
-}
-
-Routine ThreeCars::FinalGUIDelay() {
-    co_await WaitForGameSeconds{kStepSeconds};
-    finishWith(2);
+    if (n == 0 || !inPlay(n - 1) || !(speedometer(runtime()) > kSlowSpeed)) return;
+    const Bay b = bay(n);
+    if (!b.registered) return;
+    leave(b);
 }
 
 }  // namespace quendrel

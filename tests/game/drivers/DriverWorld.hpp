@@ -13,6 +13,7 @@
 #include "content/ParkingDrivers.hpp"
 #include "engine/physics/Collider.hpp"
 #include "game/parking/FourCarsScript.hpp"
+#include "game/parking/ParkingSpot.hpp"
 #include "game/parking/ParkingTriggerRelay.hpp"
 #include "game/parking/ThreeCars.hpp"
 #include "game/parking/ThreeCarsScript.hpp"
@@ -23,11 +24,11 @@
 inline constexpr float kBayX[] = {-9.f, -3.f, 3.f, 9.f};
 inline constexpr float kBayZ = 8.f;
 
-// A bay of the three-car sequencer: one trigger volume the size of the bay.
-inline constexpr quendrel::Vec3 kSequencerBaySize{2.8f, 1.5f, 4.6f};
-// The bay checkers' markers, as the level builder places them.
-using quendrel::content::kMarkerOffset;
-using quendrel::content::kMarkerSize;
+// The bays' size: as level 1 paints them.
+inline constexpr float kBayWidth = 2.8f;
+inline constexpr float kBayLength = 5.4f;
+// A trigger for a report handed to a driver by hand, far from every car.
+inline constexpr quendrel::Vec3 kReportSize{0.6f, 1.0f, 0.4f};
 
 class DriverWorld : public GameWorld {
 public:
@@ -72,16 +73,40 @@ public:
     quendrel::SceneObject& trigger(const std::string& tag, float x, float z, quendrel::Vec3 size) {
         return quendrel::content::tagTrigger(*runtime, tag, nullptr, {x, 0.f, z}, size);
     }
-    // Bays "col1" .. "col3" of the sequencer.
-    void sequencerBays() {
-        for (int n = 1; n <= 3; ++n) trigger("col" + std::to_string(n), kBayX[n - 1], kBayZ, kSequencerBaySize);
+    // Car k's bay object, as the level builder makes it: a ParkingSpot of car k
+    // at kBayX[k], kBayZ, with nothing under it yet.
+    quendrel::SceneObject& bayObject(int k) {
+        using namespace quendrel;
+        if (bays_[k]) return *bays_[k];
+        SceneObject& root = runtime->createObject("Bay" + std::to_string(k));
+        bays_[k] = &root;
+        root.setPosition({kBayX[k], 0.f, kBayZ});
+        ParkingSpot& spot = root.add<ParkingSpot>();
+        spot.car = car(k);
+        spot.geometry = BayGeometry::sized(kBayWidth, kBayLength);
+        return root;
     }
+    // Bays "col1" .. "col3" of the sequencer.
+    void sequencerBays() { driverBays(quendrel::content::LevelDriver::Sequencer, 3); }
     // Marker pairs "COL1"/"COL2" (bay 0) .. of the bay checkers, front then back.
-    void markerPairs(int bays) {
-        for (int k = 0; k < bays; ++k) {
-            trigger("COL" + std::to_string(2 * k + 1), kBayX[k], kBayZ + kMarkerOffset, kMarkerSize);
-            trigger("COL" + std::to_string(2 * k + 2), kBayX[k], kBayZ - kMarkerOffset, kMarkerSize);
-        }
+    void markerPairs(int bays) { driverBays(quendrel::content::LevelDriver::FourCarChecker, bays); }
+    void driverBays(quendrel::content::LevelDriver driver, int bays) {
+        quendrel::content::BayLayout layout;
+        layout.width = kBayWidth;
+        layout.length = kBayLength;
+        for (int k = 0; k < bays; ++k) quendrel::content::buildDriverBay(*runtime, driver, bayObject(k), k, layout);
+    }
+    // A report of the tag to hand to a driver: a trigger far from every car, in
+    // the bay of the car the tag is for ("COL1" car 0's, "col2" car 1's), so the
+    // driver measures the car in play against that bay.
+    quendrel::Collider& report(const std::string& tag) {
+        int owner = -1;
+        if (tag.size() == 4 && tag.rfind("COL", 0) == 0) owner = (tag[3] - '1') / 2;
+        if (tag.size() == 4 && tag.rfind("col", 0) == 0) owner = tag[3] - '1';
+        quendrel::SceneObject* parent = owner >= 0 && owner < carCount() ? &bayObject(owner) : nullptr;
+        const float x = 100.f + 10.f * static_cast<float>(reports_++);
+        return *quendrel::content::tagTrigger(*runtime, tag, parent, {x, 0.f, 100.f}, kReportSize)
+                    .get<quendrel::BoxCollider>();
     }
 
     // Moves car k at once, standing still (or at the given velocity).
@@ -114,10 +139,10 @@ public:
                !controller(k).enabled();
     }
     quendrel::SceneObject* part(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->Part, k); }
-    quendrel::SceneObject* smoke(int k) {
-        return quendrel::entry(quendrel::GameManager::Instance(*runtime)->SmokeCar, k);
-    }
-    quendrel::SceneObject* carPoint(int k) {
-        return quendrel::entry(quendrel::GameManager::Instance(*runtime)->CarPoint, k);
-    }
+    quendrel::SceneObject* smoke(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->SmokeCar, k); }
+    quendrel::SceneObject* carPoint(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->CarPoint, k); }
+
+private:
+    int reports_ = 0;
+    quendrel::SceneObject* bays_[4] = {};
 };

@@ -82,9 +82,9 @@ TEST(FourCarsScriptTest, OnlyTheCarInPlaysOwnPairIsServed) {
         FourCarsScript& d = w.addDriver<FourCarsScript>();
         w.frames(1);
         w.putInPlay(r.inPlay);
-        float x = 100.f;
-        for (const char* tag : r.stays)
-            d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
+        w.putCarInBay(r.inPlay);
+        w.frames(1);
+        for (const char* tag : r.stays) d.onTriggerStay(w.report(tag));
         w.frames(1);
         for (int k = 0; k < 4; ++k) {
             const bool expected = std::find(r.served.begin(), r.served.end(), k) != r.served.end();
@@ -99,9 +99,9 @@ TEST(FourCarsScriptTest, AnotherCarsMarkersAreNotKeptForItsTurn) {
     DriverWorld w(3);
     FourCarsScript& d = w.addDriver<FourCarsScript>();
     w.frames(1);
-    auto report = [&, x = 100.f](const char* tag) mutable {
-        d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
-    };
+    auto report = [&](const char* tag) { d.onTriggerStay(w.report(tag)); };
+    w.putCarInBay(0);
+    w.frames(1);
     for (const char* tag : {"COL1", "COL2", "COL5", "COL6"}) report(tag);
     w.frames(1);
     ASSERT_TRUE(w.frozen(0));
@@ -114,6 +114,7 @@ TEST(FourCarsScriptTest, AnotherCarsMarkersAreNotKeptForItsTurn) {
     EXPECT_EQ(w.camera().target.get(), w.carPoint(1));
 
     w.putInPlay(2);
+    w.putCarInBay(2);
     w.frames(5);
     EXPECT_FALSE(w.frozen(2)) << "no pair held over from car 0's report";
     report("COL5");
@@ -138,9 +139,9 @@ TEST(FourCarsScriptTest, AMissingCarIsSkipped) {
     w.putInPlay(2);
     SceneObject* target = w.camera().target.get();
     ASSERT_NE(target, nullptr);
-    float x = 100.f;
-    for (const char* tag : {"COL5", "COL6", "COL7", "COL8"})
-        d.onTriggerStay(*w.trigger(tag, x += 10.f, 100.f, kMarkerSize).get<BoxCollider>());
+    w.putCarInBay(2);
+    w.frames(1);
+    for (const char* tag : {"COL5", "COL6", "COL7", "COL8"}) d.onTriggerStay(w.report(tag));
     w.frames(1);
     EXPECT_TRUE(w.frozen(2));
     w.frames(150);  // car 2's chain hands over to the car that is not there

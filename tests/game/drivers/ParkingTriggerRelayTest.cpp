@@ -20,8 +20,8 @@ class ParkingTriggerRelayTest : public ::testing::Test {
 protected:
     ParkingTriggerRelayTest() : world(1) {
         probe = &world.addDriver<Probe>();
-        world.trigger("A", kBayX[0], kBayZ, kSequencerBaySize);
-        world.trigger("B", kBayX[1], kBayZ, kSequencerBaySize);
+        world.trigger("A", kBayX[0], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});
+        world.trigger("B", kBayX[1], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});
         world.frames(1);
         world.putCarInBay(0);
         world.putCarInBay(1);

@@ -25,13 +25,10 @@ protected:
     bool banner() { return GameWorld::shown(hub().carParkedImage); }
     bool controls() { return GameWorld::shown(hub().mainControls); }
     // A marker of the given tag far from everything, to hand to the driver as a report.
-    Collider& marker(const std::string& tag) {
-        return *world.trigger(tag, 100.f + 10.f * static_cast<float>(spare++), 100.f, kMarkerSize).get<BoxCollider>();
-    }
+    Collider& marker(const std::string& tag) { return world.report(tag); }
 
     DriverWorld world;
     ThreeCarsScript* driver = nullptr;
-    int spare = 0;
 };
 
 TEST_F(ThreeCarsScriptTest, EachCarIsParkedByItsPairAndTheThirdCompletesTheLevel) {
@@ -141,10 +138,10 @@ TEST(ThreeCarsScriptPairs, OnlyTheCarInPlaysOwnCompletePairIsServed) {
         ThreeCarsScript& d = w.addDriver<ThreeCarsScript>();
         w.frames(1);
         w.putInPlay(r.inPlay);
-        int n = 0;
+        w.putCarInBay(r.inPlay);
+        w.frames(1);
         for (const Report& report : r.reports) {
-            Collider& c =
-                *w.trigger(report.tag, 100.f + 10.f * static_cast<float>(n++), 100.f, kMarkerSize).get<BoxCollider>();
+            Collider& c = w.report(report.tag);
             report.stay ? d.onTriggerStay(c) : d.onTriggerExit(c);
         }
         w.frames(1);
@@ -158,6 +155,8 @@ TEST(ThreeCarsScriptPairs, OnlyTheCarInPlaysOwnCompletePairIsServed) {
 // While the game time scale is 0 a complete pair still freezes its car, but the
 // chain waits in game time.
 TEST_F(ThreeCarsScriptTest, APausedGameFreezesButDoesNotHandOver) {
+    world.putCarInBay(0);
+    world.frames(1);
     driver->onTriggerStay(marker("COL1"));
     driver->onTriggerStay(marker("COL2"));
     world.runtime->clock().setTimeScale(0.f);
@@ -172,16 +171,17 @@ TEST_F(ThreeCarsScriptTest, APausedGameFreezesButDoesNotHandOver) {
     EXPECT_NEAR(world.now() - resumed, 2.0, kHalfFrame);
 }
 
-// Where a scene builder puts the markers: near faces 1.8 from the bay's centre
-// along its length. A 4.2-long car touches both only within 0.3 of the centre
-// lengthwise; sideways the markers' width lets it be off by up to 1.2.
-TEST(BayMarkerLayout, ACarTouchesBothMarkersOnlyWhenLinedUpInItsBay) {
+// Where a scene builder puts the markers: over the bay's end zones, where a
+// lined-up car's bumpers rest. With the bay check, a 4.2-long car in a 5.4-long
+// bay is parked within 0.6 of the centre lengthwise and 0.65 sideways (a side
+// at most 0.15 over a side line).
+TEST(BayMarkerLayout, ACarIsParkedOnlyWhenLinedUpInItsBay) {
     struct Row {
         float dx, dz;
         bool parked;
     } rows[] = {
-        {0.f, 0.f, true},    {0.f, 0.2f, true}, {0.f, -0.2f, true}, {0.f, 0.5f, false},
-        {0.f, -0.5f, false}, {0.8f, 0.f, true}, {-0.8f, 0.f, true}, {1.5f, 0.f, false},
+        {0.f, 0.f, true},    {0.f, 0.5f, true},  {0.f, -0.5f, true}, {0.f, 0.7f, false},
+        {0.f, -0.7f, false}, {0.55f, 0.f, true}, {-0.55f, 0.f, true}, {0.8f, 0.f, false}, {1.5f, 0.f, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << "off by " << r.dx << " sideways, " << r.dz << " lengthwise");

@@ -142,52 +142,46 @@ TEST_F(ThreeCarsTest, TheLevelCompleteFlagComesTwoSecondsAfterTheThirdBar) {
     EXPECT_FALSE(banner()) << "no banner for the last car";
 }
 
-// A car in a bay registers only at 5 or less; it leaves only above 5. Leaving
-// slowly is not seen: the bar fills on and the car is frozen wherever it stands.
-TEST(ThreeCarsSpeed, SpeedThresholdsOfStayAndExit) {
+// A car in its bay registers only at 5 or less on the speedometer, read from
+// its body. Leaving the bay drains the bar at any speed: a car that rolls out
+// slowly is no longer lined up in it, and is never frozen out there.
+TEST(ThreeCarsSpeed, TheBodysSpeedRegistersAndAnyExitDrains) {
     struct Row {
-        float speed;
+        float kmh;
         bool registers;
-    } stays[] = {{0.f, true}, {5.f, true}, {5.01f, false}, {20.f, false}};
+    } stays[] = {{0.f, true}, {4.8f, true}, {5.3f, false}, {20.f, false}};
     for (const Row& r : stays) {
-        SCOPED_TRACE(testing::Message() << "stay at " << r.speed);
+        SCOPED_TRACE(testing::Message() << "stay at " << r.kmh << " km/h");
         DriverWorld w(1);
         w.sequencerBays();
         ThreeCars& d = w.addDriver<ThreeCars>();
         w.frames(1);
         w.controller(0).setEnabled(false);
-        w.controller(0).currentSpeed = r.speed;
-        w.putCarInBay(0);
-        w.frames(5);
+        w.controller(0).currentSpeed = 0.f;  // not what is read
+        w.putCarInBay(0, 0.f, -0.1f);
+        for (int i = 0; i < 5; ++i) {
+            w.car(0)->get<RigidBody>()->setVelocity({0.f, 0.f, r.kmh / 3.6f});
+            w.frames(1);
+        }
         EXPECT_EQ(d._ParkedOne, r.registers);
         EXPECT_EQ(d.Counter, r.registers ? 1 : 0);
     }
 
-    struct Exit {
-        float speed;
-        bool leaves;
-    } exits[] = {{5.f, false}, {5.01f, true}, {20.f, true}};
-    for (const Exit& r : exits) {
-        SCOPED_TRACE(testing::Message() << "exit at " << r.speed);
+    for (float kmh : {0.f, 5.f, 20.f}) {
+        SCOPED_TRACE(testing::Message() << "exit at " << kmh << " km/h");
         DriverWorld w(1);
         w.sequencerBays();
         ThreeCars& d = w.addDriver<ThreeCars>();
         w.frames(1);
         w.controller(0).setEnabled(false);
-        w.controller(0).currentSpeed = 0.f;
         w.putCarInBay(0);
         w.frames(5);
         ASSERT_EQ(d.Counter, 1);
-        w.controller(0).currentSpeed = r.speed;
-        w.putCar(0, 0.f, -10.f);
+        w.putCar(0, 0.f, -10.f, Vec3{0.f, 0.f, -kmh / 3.6f});
         w.frames(3);
-        EXPECT_EQ(d._ParkedOne, !r.leaves);
-        EXPECT_EQ(d.Counter, r.leaves ? 11 : 1);
-        const int frames = w.framesUntil([&] { return w.frozen(0); }, 250);
-        EXPECT_EQ(frames < 250, !r.leaves);
-        if (!r.leaves) {
-            EXPECT_NEAR(w.car(0)->position().z, -10.f, 0.2f) << "frozen where it stands, out of the bay";
-        }
+        EXPECT_FALSE(d._ParkedOne);
+        EXPECT_EQ(d.Counter, 11);
+        EXPECT_EQ(w.framesUntil([&] { return w.frozen(0); }, 250), 250) << "never frozen out of its bay";
     }
 }
 
@@ -270,9 +264,9 @@ TEST_F(ThreeCarsTest, AFullBayStartsItsChainOnceAndAnExitDoesNotCancelIt) {
 }
 
 // One bay state serves all bays, and bay N is car N - 1's. The car in play moved
-// slowly into another car's bay registers nothing there: its own bay is not seen
-// as left and its bar goes on filling. The next car's registration in its own
-// bay leaves the first bay's full bar as it is, hidden.
+// slowly into another car's bay registers nothing there, and its own bay's bar
+// drains: it stands lined up in it no more. The next car's registration in its
+// own bay leaves the first bay's full bar as it is, hidden.
 TEST_F(ThreeCarsTest, OnlyTheBayNamedByTheBayStateMoves) {
     world.putCarInBay(0);
     waitForRegistration(1);
@@ -285,11 +279,10 @@ TEST_F(ThreeCarsTest, OnlyTheBayNamedByTheBayStateMoves) {
         world.frames(1);
         bar2Seen = bar2Seen || barShown(2);
     }
-    EXPECT_EQ(driver->Counter, 1);
+    EXPECT_EQ(driver->Counter, 11);
     EXPECT_FALSE(driver->_ParkedTwo);
     EXPECT_FALSE(bar2Seen);
-    EXPECT_NEAR(bar(1).fillAmount(), 0.5f + 20 * kFrame * 0.5f, 1e-4f) << "bay 1's bar goes on";
-    EXPECT_TRUE(barShown(1));
+    EXPECT_NEAR(bar(1).fillAmount(), 0.5f - 20 * kFrame * 0.5f, 1e-4f) << "bay 1's bar drains";
 
     world.putCarInBay(0);
     ASSERT_LT(world.framesUntil([&] { return world.inPlay(1); }, 300), 300);

@@ -15,6 +15,12 @@ EM_JS(int, quendrel_js_screen_angle, (), {
     if (typeof window !== 'undefined' && typeof window.orientation === 'number') return window.orientation;
     return 0;
 });
+// Whether the browser is Safari's engine on an iPhone or iPad (iPads say they are Macs, with touch).
+EM_JS(int, quendrel_js_apple_motion, (), {
+    if (typeof navigator === 'undefined') return 0;
+    var ua = navigator.userAgent || "";
+    return /iPhone|iPad|iPod/.test(ua) || (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1) ? 1 : 0;
+});
 // clang-format on
 
 namespace quendrel {
@@ -33,13 +39,14 @@ EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
 }
 }  // namespace
 
-WebTilt::WebTilt(Input& input) : input_(input) {
+WebTilt::WebTilt(Input& input) : input_(input), sign_(quendrel_js_apple_motion() ? -1.f : 1.f) {
     emscripten_set_devicemotion_callback(this, EM_FALSE, onMotion);
 }
 
 WebTilt::~WebTilt() { emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr); }
 
-void WebTilt::reading(const float portraitAxes[3]) {
+void WebTilt::reading(const float given[3]) {
+    const float portraitAxes[3] = {sign_ * given[0], sign_ * given[1], sign_ * given[2]};
     const float g = std::sqrt(portraitAxes[0] * portraitAxes[0] + portraitAxes[1] * portraitAxes[1] +
                               portraitAxes[2] * portraitAxes[2]);
     if (!(g >= kLeastGravity)) return;

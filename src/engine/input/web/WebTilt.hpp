@@ -20,6 +20,9 @@ public:
 
 private:
     Input& input_;
+    // Safari on iPhones and iPads reports the acceleration with the opposite sign
+    // to the other browsers: its readings are turned over, so tilt steers the same way.
+    float sign_ = 1.f;
 };
 
 }  // namespace quendrel

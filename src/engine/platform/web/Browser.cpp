@@ -21,7 +21,13 @@ EM_JS(int, quendrel_js_open_link, (const char* url), {
 
 EM_JS(int, quendrel_js_share, (const char* subject, const char* text), {
     if (typeof navigator === 'undefined' || typeof navigator.share !== 'function') return 0;
-    var data = { title: UTF8ToString(subject), text: UTF8ToString(text) };
+    // On the web the game is this page: an app-store link in the text becomes the page's own address.
+    var page = location.origin + location.pathname;
+    var stores = ['https://play.google.com/', 'https://apps.apple.com/'];
+    var shared = UTF8ToString(text).split(' ').map(function (word) {
+        return stores.some(function (s) { return word.indexOf(s) === 0; }) ? page : word;
+    }).join(' ');
+    var data = { title: UTF8ToString(subject), text: shared };
     if (typeof navigator.canShare === 'function' && !navigator.canShare(data)) return 0;
     navigator.share(data).catch(function (e) {
         // The player closing the sheet is an answer; a refusal (no gesture, no permission) leaves the text on the clipboard.
