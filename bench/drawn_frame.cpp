@@ -12,6 +12,7 @@
 //                       libraries, static initialisers, the command line).
 //                       The sum of the two is the start as a player sees it.
 //   BM_RendererInit     Renderer::init in a current context, wall time
+// QUENDREL_BENCH_GRAPHICS=low runs them all on the low graphics setting.
 // Counters: draw_calls, allocations per frame (after warm-up), wall_ms; the
 // renderer's also the visuals, those left out as out of view, and the vertices.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
@@ -68,6 +69,8 @@ app::AppOptions levelOptions() {
     options.headless = true;
     options.dataDir = dataDir().string();
     options.screenshot = (std::filesystem::path(options.dataDir) / "unused.png").string();
+    // QUENDREL_BENCH_GRAPHICS=low measures the light look.
+    if (const char* graphics = std::getenv("QUENDREL_BENCH_GRAPHICS")) options.graphics = graphics;
     return options;
 }
 

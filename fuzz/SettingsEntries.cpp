@@ -114,6 +114,8 @@ Result settingsRoundTrip(std::string_view input) {
         else
             store.setString(in.key, in.value);
         store.flushAndWait();
+        // A file the store leaves alone (a newer game's) is not saved over: nothing to read back.
+        if (!store.saving()) return std::nullopt;
         for (const std::string& key : keys) before.push_back(read(store, key));
     }
     SettingsStore reopened(file);

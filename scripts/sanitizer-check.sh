@@ -7,5 +7,10 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/asan-tree.sh"
 source "$root/scripts/sanitizer-env.sh"
 cd "$root/build-asan"
-ctest --output-on-failure -j"${QUENDREL_JOBS:-$(nproc)}" --timeout 900
+# The autopilot table plays every level at four frame rates (40 whole levels,
+# about 75 s of CPU here against 11 s in build/). Memory faults do not depend on
+# the frame rate, so this build plays each level at the program's 60 Hz only;
+# build/ plays the whole table.
+ctest --output-on-failure -j"${QUENDREL_JOBS:-$(nproc)}" --timeout 900 \
+  -E 'AutopilotTest\..*/Level[0-9]+(At30Hz|At120Hz|At60HzJittered)( |$)'
 echo "Sanitizer check: the test suite passed under AddressSanitizer and UndefinedBehaviorSanitizer."

@@ -29,7 +29,22 @@
       else console.warn('The address asks for level "' + level + '", which is not a level number; starting normally.');
     }
     if (on('offline')) args.push('--offline');
+    // ?graphics=high|low chooses; otherwise a small or software GPU gets the light look.
+    const graphics = (params.get('graphics') || '').toLowerCase();
+    if (graphics === 'high' || graphics === 'low') args.push('--graphics', graphics);
+    else if (weakGpu) args.push('--graphics', 'low');
     return args;
+  }
+
+  // Set while the WebGL 2 check looks at the GPU: a renderer known to be slow
+  // (software, or an old phone's), or one that cannot hold big textures.
+  let weakGpu = false;
+  function judgeGpu(gl) {
+    let name = '';
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    if (info) name = String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL) || '');
+    const slow = /SwiftShader|llvmpipe|softpipe|Mali-[234]|Mali-T[678]|Adreno \(TM\) [345]\d\d|PowerVR SGX|PowerVR Rogue GE|GC[0-9]{3,4}/i;
+    return slow.test(name) || gl.getParameter(gl.MAX_TEXTURE_SIZE) < 4096;
   }
 
   function hasWebGL2() {
@@ -37,6 +52,7 @@
       // A throw-away canvas, so the game's own canvas gets the context the game asks for.
       const gl = document.createElement('canvas').getContext('webgl2');
       if (!gl) return false;
+      weakGpu = judgeGpu(gl);
       const lose = gl.getExtension('WEBGL_lose_context');
       if (lose) lose.loseContext();
       return true;

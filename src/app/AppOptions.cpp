@@ -16,7 +16,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--data-dir", o.dataDir, "Folder for the settings file (default: the user's data folder)");
     cli.add_option("--asset-dir", o.assetDir,
                    "Folder of the game's data files (default: QUENDREL_ASSET_DIR, else assets/ next to the program, "
-                   "in its parent folder, or in ../share/quendrel)");
+                   "in its parent folder, or in ../share/games/quendrel)");
     cli.add_flag("--offline", o.offline, "Act as if there were no internet connection");
     cli.add_flag("--headless", o.headless, "No window: run the game with a fixed frame time of 1/60 s");
     cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
@@ -27,6 +27,9 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_flag("--demo", o.demo, "Run the headless demo and print what happens");
     cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));
+    cli.add_option("--graphics", o.graphics,
+                   "high (sun shadows, smoothed edges) or low (neither, for small or slow GPUs); default high")
+        ->check(CLI::IsMember({"high", "low"}));
     std::vector<float> insets;
     cli.add_option("--safe-area", insets,
                    "Pixels of the screen covered by a notch or system bars: one number for every edge, or four "

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 
 namespace quendrel::app {
 
@@ -21,6 +21,8 @@ struct AppOptions {
     int width = 1280;
     int height = 720;
     SafeArea safeArea;  // pixels covered at each edge; the web page sets its own later
+    // "high": sun shadows and multisampling; "low": neither, for small GPUs.
+    std::string graphics = "high";
 };
 
 // Parses the command line. Returns an exit code when the program should stop

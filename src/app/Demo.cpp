@@ -26,7 +26,11 @@ namespace {
 
 // A folder of its own, so the demo never touches the player's progress.
 std::filesystem::path demoFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-demo-XXXXXX").string();
+    // TMPDIR naming a folder that is not there makes the system's default the place.
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / "quendrel-demo-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return {};
     return pattern;
 }

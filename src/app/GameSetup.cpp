@@ -12,6 +12,7 @@
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/BuildIndex.hpp"
 #include "game/core/Practice.hpp"
+#include "game/core/StoreKeys.hpp"
 
 namespace quendrel::app {
 
@@ -22,6 +23,8 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     RuntimeOptions runtimeOptions;
     runtimeOptions.dataDirectory = resolveDataDirectory(options.dataDir);
     runtimeOptions.offline = options.offline;
+    // A replay plays on a copy of the player's settings: the file stays as it was.
+    runtimeOptions.settingsCopy = !options.replay.empty();
     auto runtime = std::make_unique<Runtime>(runtimeOptions);
     runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.offline) runtime->app().setSimulateOffline(true);

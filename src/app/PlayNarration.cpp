@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/store/SettingsFile.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/GameManager.hpp"
@@ -45,11 +46,27 @@ int parkedCars(Runtime& rt) {
     return std::max(frozen, GameplayScript::ParkedCounter(rt));
 }
 
-std::vector<int> unlockedLevels(SettingsStore& store) {
+// An integer of the settings as the file holds it; 0 when absent.
+std::int32_t numberIn(const SettingsValues& values, const char* key) {
+    const auto it = values.find(key);
+    const auto* number = it == values.end() ? nullptr : std::get_if<std::int32_t>(&it->second);
+    return number ? *number : 0;
+}
+
+std::vector<int> unlockedLevels(const SettingsValues& values) {
     std::vector<int> levels;
     for (int n = 2; n <= 10; ++n)
-        if (store.getInt(keys::unlockKey(n)) == 1) levels.push_back(n);
+        if (numberIn(values, keys::unlockKey(n)) == 1) levels.push_back(n);
     return levels;
+}
+
+// What the settings file holds once every value the game set was handed to it:
+// the story tells what was stored, not what the game meant to store.
+SettingsValues savedValues(SettingsStore& store) {
+    store.flushAndWait();
+    if (store.file().empty()) return {};
+    SettingsFileContents contents = readSettingsFile(store.file());
+    return contents.outcome == SettingsFileOutcome::Loaded ? std::move(contents.values) : SettingsValues{};
 }
 
 }  // namespace
@@ -65,10 +82,11 @@ std::vector<std::string> LogErrors::fresh() {
     return lines;
 }
 
-PlayNarration::PlayNarration(Runtime& runtime)
-    : rt_(runtime),
-      coinsBefore_(runtime.settings().getInt(keys::TotalCoins)),
-      unlockedBefore_(unlockedLevels(runtime.settings())) {}
+PlayNarration::PlayNarration(Runtime& runtime) : rt_(runtime) {
+    const SettingsValues before = savedValues(runtime.settings());
+    coinsBefore_ = numberIn(before, keys::TotalCoins);
+    unlockedBefore_ = unlockedLevels(before);
+}
 
 std::string PlayNarration::stamp() const {
     std::ostringstream s;
@@ -127,14 +145,17 @@ void PlayNarration::tellCompletion(std::ostream& out) {
         return;
     }
     const int level = store.getInt(keys::LevelNumber);
-    const int coins = store.getInt(keys::TotalCoins);
+    const SettingsValues saved = savedValues(store);
+    const int coins = numberIn(saved, keys::TotalCoins);
     out << stamp() << "level complete: " << coins << " coins in total, ";
     if (level < 10)
-        out << "level " << level + 1 << " unlocked: " << (store.getInt(keys::unlockKey(level + 1)) == 1 ? "yes" : "no");
+        out << "level " << level + 1 << " unlocked: " << (numberIn(saved, keys::unlockKey(level + 1)) == 1 ? "yes" : "no");
     else
         out << "the last level, nothing left to unlock";
     out << ", " << coins - coinsBefore_ << " coins earned";
-    const std::vector<int> unlocked = unlockedLevels(store);
+    if (coins != store.getInt(keys::TotalCoins))
+        out << " (the game holds " << store.getInt(keys::TotalCoins) << " coins, but the settings file does not)";
+    const std::vector<int> unlocked = unlockedLevels(saved);
     if (unlocked != unlockedBefore_) {
         out << ", newly unlocked:";
         for (int n : unlocked)

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 #include <iomanip>
@@ -17,7 +18,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/BetweenFrames.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
@@ -85,11 +86,20 @@ bool Program::start(std::string& error) {
     config.width = options_.width;
     config.height = options_.height;
     config.hidden = options_.headless || wantsPicture;
+    const bool high = options_.graphics != "low";
+    if (!high) config.samples = 0;
+    // Software drawing offscreen (tests, pictures) pays for every sample on
+    // the processor: one a pixel there unless QUENDREL_MULTISAMPLE asks for more.
+    if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && std::string(driver) == "offscreen") {
+        const char* asked = std::getenv("QUENDREL_MULTISAMPLE");
+        config.samples = asked && high ? std::clamp(std::atoi(asked), 0, 8) : 0;
+    }
     window_ = Window::open(config, error);
     if (!window_) return false;
     size_ = window_->drawableSize();
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
+    renderer_->setShadows(high);
     if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();
@@ -140,6 +150,16 @@ void Program::pumpEvents() {
 }
 
 bool Program::routeToOverlays(const SDL_Event& e) {
+    if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        // An ad or prompt over the screen keeps a pad's focus keys from the
+        // buttons under it; B still reaches the game, which closes it first.
+        const auto b = e.cbutton.button;
+        const bool walksOrPresses = b == SDL_CONTROLLER_BUTTON_A || b == SDL_CONTROLLER_BUTTON_DPAD_UP ||
+                                    b == SDL_CONTROLLER_BUTTON_DPAD_DOWN || b == SDL_CONTROLLER_BUTTON_DPAD_LEFT ||
+                                    b == SDL_CONTROLLER_BUTTON_DPAD_RIGHT;
+        auto* services = runtime_->system<PlatformServices>();
+        return walksOrPresses && services && services->overlays().anyModal();
+    }
     if (e.type != SDL_FINGERDOWN && e.type != SDL_FINGERUP && e.type != SDL_FINGERMOTION) return false;
     auto* services = runtime_->system<PlatformServices>();
     if (!services) return false;

@@ -12,6 +12,7 @@
 
 #include "app/AppOptions.hpp"
 #include "app/GameSetup.hpp"
+#include "engine/core/FrameClock.hpp"
 
 union SDL_Event;
 
@@ -29,7 +30,7 @@ class QuitSignals;
 
 class Program {
 public:
-    static constexpr double kFixedFrame = 1.0 / 60.0;
+    static constexpr double kFixedFrame = FrameClock::kProgramFrame;
 
     explicit Program(AppOptions options);
     ~Program();

@@ -37,6 +37,8 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
             status["panel"] = "gameover";
         } else if (showing(hub->pausePanel)) {
             status["panel"] = "pause";
+        } else if (showing(hub->tutorialPanel)) {
+            status["panel"] = "tutorial";
         }
     }
     status["totalCoins"] = settings.getInt(keys::TotalCoins);

@@ -43,16 +43,28 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 #endif
     if (config.hidden) flags |= SDL_WINDOW_HIDDEN;
     std::unique_ptr<Window> w(new Window());
-    w->window_ = SDL_CreateWindow("Quendrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                  config.height, flags);
-    if (!w->window_) {
-        error = std::string("The window could not be created: ") + SDL_GetError();
-        return nullptr;
-    }
-    // Landscape only: never narrower than a 4:3 screen.
-    SDL_SetWindowMinimumSize(w->window_, 480, 270);
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_) {
+    // Multisampled where the driver offers it (in the browser: an antialiased
+    // WebGL context); without, the same window with one sample a pixel.
+    for (const int samples : {config.samples, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w->window_ = SDL_CreateWindow("Quendrel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                      config.height, flags);
+        if (!w->window_) {
+            if (samples > 0) continue;
+            error = std::string("The window could not be created: ") + SDL_GetError();
+            return nullptr;
+        }
+        w->context_ = SDL_GL_CreateContext(w->window_);
+        if (w->context_) {
+            w->samples_ = samples;
+            break;
+        }
+        if (samples > 0) {
+            SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+            continue;
+        }
 #ifdef __EMSCRIPTEN__
         error = std::string("the browser gave the page no WebGL 2 context (") + SDL_GetError() + ")";
 #else
@@ -60,6 +72,8 @@ std::unique_ptr<Window> Window::open(const WindowConfig& config, std::string& er
 #endif
         return nullptr;
     }
+    // Landscape only: never narrower than a 4:3 screen.
+    SDL_SetWindowMinimumSize(w->window_, 480, 270);
     SDL_GL_MakeCurrent(w->window_, w->context_);
     const char* driver = SDL_GetCurrentVideoDriver();
     w->offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;

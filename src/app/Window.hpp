@@ -13,6 +13,7 @@ struct WindowConfig {
     int height = 720;
     bool hidden = false;  // screenshots and tests: nothing shows on the desktop
     bool vsync = true;
+    int samples = 4;  // multisampling asked for; 0 for none
 };
 
 class Window {
@@ -31,6 +32,8 @@ public:
     // Whether the swap waits for the display (else the loop paces itself).
     bool vsync() const { return vsync_; }
     SDL_Window* handle() const { return window_; }
+    // Samples a pixel the context was made with (0: not multisampled).
+    int samples() const { return samples_; }
 
 private:
     Window() = default;
@@ -39,6 +42,7 @@ private:
     bool vsync_ = false;
     bool fullscreen_ = false;
     bool offscreen_ = false;
+    int samples_ = 0;
 };
 
 // True when the machine shows windows: a display variable is set, or SDL's

@@ -21,9 +21,16 @@ struct CarParts {
     SceneObject* lights = nullptr;
 };
 
-// The painted body, cabin and windows of a car whose origin is kCarOriginHeight
-// above the ground (player cars, parked cars, a display car).
-void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour);
+// The body types a lot's cars come in, told apart by their cabins; all share
+// one footprint and one collider.
+enum class CarStyle { Saloon, Hatchback, Suv, Pickup };
+// The type of a level's n-th car (or n-th parked car): the four in turn.
+CarStyle carStyleFor(int index);
+
+// The painted body, cabin, windows and mirrors of a car whose origin is
+// kCarOriginHeight above the ground (player cars, parked cars, a display car),
+// its front and rear marks and the dark patch it leaves on the ground.
+void addCarShell(Runtime& rt, SceneObject& car, Vec3 colour, CarStyle style = CarStyle::Saloon);
 
 // Car k of a level; car 0 starts in play. A car of a level run by the bay
 // detectors carries one (fed the parking bar and the banner); the multi-car

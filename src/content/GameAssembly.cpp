@@ -7,16 +7,14 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
+#include "engine/platform/services/StoreNotices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameSession.hpp"
+#include "game/core/StoreKeys.hpp"
 
 namespace quendrel::content {
-namespace {
-// Long enough to read the sentence on the first screen.
-constexpr float kStoreNoticeSeconds = 8.f;
-}  // namespace
 
 void assembleGame(Runtime& runtime, const GameParts& parts) {
     // Physics first: scene objects find their world when the first scene loads.
@@ -30,9 +28,12 @@ void assembleGame(Runtime& runtime, const GameParts& parts) {
     platform.overlays().setSafeArea(parts.safeArea);
     // Made now, so no frame of the game makes it.
     GameSession::of(runtime);
-    // A settings file that cannot be read is left alone; the player hears once
-    // that this run does not save (the log has the details).
-    if (!runtime.settings().saving()) platform.overlays().notice(runtime.settings().problem(), kStoreNoticeSeconds);
+    // Another copy of the game on the same folder may save between our saves.
+    runtime.settings().setMergeRules(keys::mergeRule);
+    // What the store has to tell the player (a file that cannot be read, a
+    // damaged one, a failed save) is said once, when no dialog covers it; the
+    // log has the details.
+    StoreNotices::install(runtime);
     registerScenes(runtime, parts.levelFile, parts.level);
 }
 

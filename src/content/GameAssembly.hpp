@@ -1,13 +1,14 @@
 #pragma once
 // Puts together a runtime the game can run on: physics, input, sound, haptics,
-// the online services, the game's session and its scene table. The program and
+// the online services, the store's merge rules and notices, the game's session
+// and its scene table. The program and
 // the tests build their games through this one step, so a test plays on the
 // program's own assembly; only what is made before it (the runtime's data
 // folder, the screen, a test's network) differs.
 #include <filesystem>
 
 #include "engine/platform/services/ServiceSettings.hpp"
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 
 namespace quendrel {
 class Runtime;

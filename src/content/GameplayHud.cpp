@@ -16,6 +16,7 @@
 #include "game/hud/General.hpp"
 #include "game/hud/ReplayControls.hpp"
 #include "game/hud/HudBackKey.hpp"
+#include "game/hud/HudPadKeys.hpp"
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel::content {
@@ -91,6 +92,9 @@ struct DrivingControls {
     SceneObject& tiltBrakeNode;
     TouchButton& left;
     TouchButton& right;
+    Button& lookBack;  // the buttons a pad presses too
+    Button& camera;
+    Button& pause;
 };
 
 struct CompletePanel {
@@ -142,17 +146,17 @@ DrivingControls buildDrivingControls(UiKit& ui, Runtime& rt, General& hub, Scene
     hub.steeringWheel = &wheelObject;
 
     // The view swing turns the camera round to look behind the car (and back).
-    marked(rt,
+    Button& lookBack = marked(rt,
            ui.button("ReverseButton", &controls, hud::kReverse, sprites::kReverse, kButtonColour, "", hub,
                      &General::ReverseButton),
            HudMark::Reverse);
     ui.text("ReverseCaption", &controls, hud::kReverseCaption, "Look back", hud::kCaptionFont, kWhite, 11);
-    marked(rt,
+    Button& camera = marked(rt,
            ui.button("CameraButton", &controls, hud::kCamera, sprites::kCamera, kButtonColour, "", hub,
                      &General::ChangeCamera),
            HudMark::Camera);
     ui.text("CameraCaption", &controls, hud::kCameraCaption, "Top / rear", hud::kCaptionFont, kWhite, 11);
-    marked(rt,
+    Button& pauseButton = marked(rt,
            ui.button("PauseButton", &controls, hud::kPause, sprites::kPause, kButtonColour, "", hub,
                      &General::PauseGameButton),
            HudMark::Pause);
@@ -172,7 +176,7 @@ DrivingControls buildDrivingControls(UiKit& ui, Runtime& rt, General& hub, Scene
                                           HudMark::ButtonControls);
     hub.buttonControlsButton->setActive(false);
     hub.wheelControlsButton->setActive(false);
-    return {controls, brakeNode, tiltBrakeNode, left, right};
+    return {controls, brakeNode, tiltBrakeNode, left, right, lookBack, camera, pauseButton};
 }
 
 // One parking bar at the top centre: a dark track, the green fill over it and
@@ -375,6 +379,11 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
 
     buildParkingAids(ui, rt, *canvas, pause);
     hubObject.add<HudBackKey>().hub = &hub;
+    HudPadKeys& pad = hubObject.add<HudPadKeys>();
+    pad.hub = &hub;
+    pad.lookBackButton = &controls.lookBack;
+    pad.cameraButton = &controls.camera;
+    pad.pauseButton = &controls.pause;
 
     checkHub(build, hub);
     return GameplayHud{hub, bar};

@@ -41,7 +41,7 @@ constexpr float kLotHalfSize = 40.f;
 
 void buildWorld(Runtime& rt, float lotHalfSize) {
     SceneObject& sun = rt.createObject("Sun");
-    sun.setLocalEulerDegrees({55.f, 30.f, 0.f});
+    sun.setLocalEulerDegrees({42.f, 30.f, 0.f});
     Light& light = sun.add<Light>();
     light.kind = LightKind::Directional;
     light.colour = Colour{1.f, 0.97f, 0.9f, 1.f};

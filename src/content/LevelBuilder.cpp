@@ -163,7 +163,7 @@ void buildObstacle(Runtime& rt, SceneObject& group, int i, const ObstacleLayout&
             SceneObject& obj = placed(rt, "ParkedCar" + std::to_string(i), group, o.pose, kCarOriginHeight);
             obj.setTag("Cars");
             obj.add<BoxCollider>(Vec3{kCarWidth, 1.4f, kCarLength}, Vec3{0.f, 0.2f, 0.f});
-            addCarShell(rt, obj, o.colour);
+            addCarShell(rt, obj, o.colour, carStyleFor(static_cast<int>(i) + 1));
             for (float x : {-0.8f, 0.8f})
                 for (float z : {-1.35f, 1.35f})
                     visual(child(rt, "Wheel", obj, {x, -0.2f, z}), MeshKind::Wheel, {0.25f, 0.7f, 0.7f},

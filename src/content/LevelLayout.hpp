@@ -83,6 +83,11 @@ struct LevelLayout {
     std::string fileName;  // where it was read from, for the sentences of the scene checks
 };
 
+// A level file is at most this big and lists at most this many obstacles
+// (docs/levels.md); the shipped ones take a few kilobytes and a few dozen.
+inline constexpr std::size_t kMaxLevelFileBytes = 256 * 1024;
+inline constexpr std::size_t kMaxLevelObstacles = 256;
+
 // Reads and checks a level file. On any fault, returns nothing and sets error to
 // a sentence naming the file and the field at fault.
 std::optional<LevelLayout> loadLevelLayout(const std::filesystem::path& file, std::string& error);

@@ -126,6 +126,7 @@ public:
     void ground(float x0, float z0, float x1, float z1, float y, glm::vec4 colour, float tinted) {
         quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, kUp, colour, tinted);
     }
+    void indices(std::initializer_list<std::uint32_t> more) { m_.indices.insert(m_.indices.end(), more); }
 
 private:
     MeshData& m_;
@@ -238,6 +239,31 @@ void bayHighlight(Builder& b, Vec3 size) {
     b.ground(-hx + w, hz - w, hx - w, hz, y, glm::vec4(1.f), 1.f);
 }
 
+// Darkest in the middle, fading out past the edge of the footprint: the
+// ground the car's body hides from the sky. The mesh multiplies what it lies on.
+void contactShadow(Builder& b) {
+    constexpr int kSteps = 8;
+    auto shade = [](float x, float z) {
+        // A soft rounded rectangle: 0 inside the inner part, 1 at the rim.
+        const float dx = std::max(0.f, std::abs(x) * 2.f - 0.55f) / 0.45f;
+        const float dz = std::max(0.f, std::abs(z) * 2.f - 0.75f) / 0.25f;
+        const float r = std::min(1.f, std::sqrt(dx * dx + dz * dz));
+        const float dark = 0.55f * (1.f - r * r * (3.f - 2.f * r));
+        return glm::vec4(1.f - dark, 1.f - dark, 1.f - dark, 1.f);
+    };
+    const float y = 0.015f;
+    for (int i = 0; i < kSteps; ++i)
+        for (int j = 0; j < kSteps; ++j) {
+            const float x0 = -0.5f + static_cast<float>(i) / kSteps, x1 = -0.5f + static_cast<float>(i + 1) / kSteps;
+            const float z0 = -0.5f + static_cast<float>(j) / kSteps, z1 = -0.5f + static_cast<float>(j + 1) / kSteps;
+            const auto k = b.vertex({x0, y, z0}, kUp, shade(x0, z0), 0.f);
+            b.vertex({x0, y, z1}, kUp, shade(x0, z1), 0.f);
+            b.vertex({x1, y, z1}, kUp, shade(x1, z1), 0.f);
+            b.vertex({x1, y, z0}, kUp, shade(x1, z0), 0.f);
+            b.indices({k, k + 1, k + 2, k, k + 2, k + 3});
+        }
+}
+
 int quantise(float v) { return static_cast<int>(std::lround(v * 100.f)); }
 
 }  // namespace
@@ -268,7 +294,8 @@ bool builtAtSize(MeshKind kind) {
 }
 
 bool isFlat(MeshKind kind) {
-    return kind == MeshKind::AsphaltPlane || kind == MeshKind::BayLines || kind == MeshKind::BayHighlight;
+    return kind == MeshKind::AsphaltPlane || kind == MeshKind::BayLines || kind == MeshKind::BayHighlight ||
+           kind == MeshKind::ContactShadow;
 }
 
 MeshData buildMesh(MeshKind kind, Vec3 size) {
@@ -326,6 +353,9 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
         case MeshKind::Cylinder:
             b.frustumY({0, 0, 0}, -0.5f, 0.5f, 0.5f, 0.5f, 16, plain, 1.f, true);
             break;
+        case MeshKind::ContactShadow:
+            contactShadow(b);
+            break;
     }
     return mesh;
 }
@@ -345,6 +375,7 @@ ShadowHull shadowHullOf(MeshKind kind) {
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:
+        case MeshKind::ContactShadow:
             return ShadowHull::None;
         default:
             return ShadowHull::Box;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Runtime.hpp"
@@ -79,40 +80,49 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& pixels, int siz
 
 }  // namespace
 
+// The sun's map: texels across and the half width of ground it covers.
+constexpr int kShadowTexels = 2048;
+constexpr float kShadowHalfSize = 30.f;
+
 // Uniform locations are looked up once, when the programs are linked.
 struct SceneProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, sunDirection = -1, sunColour = -1, ambient = -1, cameraPosition = -1,
-          fogColour = -1, lightCount = -1, lightPosition = -1, lightColour = -1, lightRange = -1, tiles = -1;
+    GLint viewProjection = -1, sunDirection = -1, sunColour = -1, skyLight = -1, groundLight = -1,
+          cameraPosition = -1, zenith = -1, horizon = -1, ground = -1, lightCount = -1, lightPosition = -1,
+          lightColour = -1, lightRange = -1, tiles = -1, shadowMatrix = -1, shadowNormalOffset = -1,
+          shadowTexel = -1, multiply = -1;
     void locate() {
         auto at = [this](const char* name) { return glGetUniformLocation(id, name); };
         viewProjection = at("uViewProjection");
         sunDirection = at("uSunDirection");
         sunColour = at("uSunColour");
-        ambient = at("uAmbient");
+        skyLight = at("uSkyLight");
+        groundLight = at("uGroundLight");
         cameraPosition = at("uCameraPosition");
-        fogColour = at("uFogColour");
+        zenith = at("uZenith");
+        horizon = at("uHorizon");
+        ground = at("uGround");
         lightCount = at("uLightCount");
         lightPosition = at("uLightPosition[0]");
         lightColour = at("uLightColour[0]");
         lightRange = at("uLightRange[0]");
         tiles = at("uTiles");
+        shadowMatrix = at("uShadowMatrix");
+        shadowNormalOffset = at("uShadowNormalOffset");
+        shadowTexel = at("uShadowTexel");
+        multiply = at("uMultiply");
         // What never changes is set once.
         glUseProgram(id);
         glUniform1f(at("uFogStart"), 60.f);
         glUniform1f(at("uFogEnd"), 260.f);
+        glUniform1i(at("uShadowMap"), 1);
     }
 };
 
 struct ShadowProgram {
     GLuint id = 0;
-    GLint viewProjection = -1, sunDirection = -1;
-    void locate() {
-        viewProjection = glGetUniformLocation(id, "uViewProjection");
-        sunDirection = glGetUniformLocation(id, "uSunDirection");
-        glUseProgram(id);
-        glUniform1f(glGetUniformLocation(id, "uShadowHeight"), 0.016f);
-    }
+    GLint lightViewProjection = -1;
+    void locate() { lightViewProjection = glGetUniformLocation(id, "uLightViewProjection"); }
 };
 
 struct SkyProgram {
@@ -138,6 +148,41 @@ struct UiProgram {
     }
 };
 
+// The sun's depth map: made the first frame that wants it, so a device that
+// draws without shadows never holds one.
+struct ShadowMap {
+    GLuint framebuffer = 0, depth = 0;
+    int size = 0;
+    bool ready() const { return framebuffer != 0; }
+    bool make(int texels) {
+        size = texels;
+        glGenTextures(1, &depth);
+        glBindTexture(GL_TEXTURE_2D, depth);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (!complete) release();
+        return complete;
+    }
+    void release() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (depth) glDeleteTextures(1, &depth);
+        framebuffer = depth = 0;
+    }
+};
+
 struct Renderer::Gl {
     SceneProgram scene;
     ShadowProgram shadow;
@@ -147,10 +192,14 @@ struct Renderer::Gl {
     std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;  // bytes
     GLuint skyVao = 0;
     GLuint fontTexture = 0;
+    GLint screenFramebuffer = 0;  // the window's, to come back to after the shadow map
+    ShadowMap shadowMap;
+    bool shadowMapFailed = false;
     std::unique_ptr<MeshBuffers> meshes;
 
     ~Gl() {
         meshes.reset();
+        shadowMap.release();
         glDeleteProgram(scene.id);
         glDeleteProgram(shadow.id);
         glDeleteProgram(sky.id);
@@ -201,6 +250,7 @@ bool Renderer::init(std::string& error, FontAtlas font) {
     gl->sky.locate();
     gl->ui.locate();
     gl->meshes = std::make_unique<MeshBuffers>();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &gl->screenFramebuffer);
 
     glGenVertexArrays(1, &gl->uiVao);
     glGenBuffers(1, &gl->uiVbo);
@@ -253,7 +303,57 @@ bool Renderer::init(std::string& error, FontAtlas font) {
         return false;
     }
     gl_ = std::move(gl);
+    warmUp();
     return true;
+}
+
+// The driver builds a program's machine code for each set of states it is
+// drawn with, at that draw. One draw of nothing in each state the frames use,
+// here while the game is built on its other thread, keeps that work off the
+// first frame.
+void Renderer::warmUp() {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glBindVertexArray(gl_->skyVao);  // no arrays: every vertex lands on one point
+    glUseProgram(gl_->sky.id);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glUseProgram(gl_->scene.id);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // opaque
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // ground marks
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // see-through
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(gl_->ui.id);
+    glBindVertexArray(gl_->uiVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);  // the UI
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    if (shadows_ && !gl_->shadowMap.ready() && gl_->shadowMap.make(kShadowTexels)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowMap.framebuffer);
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_FRONT);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glUseProgram(gl_->shadow.id);
+        glBindVertexArray(gl_->skyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glCullFace(GL_BACK);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
+    }
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
@@ -277,14 +377,50 @@ void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
     if (mirrored) glFrontFace(GL_CW);
 }
 
+namespace {
+
+// Colours are given as the screen shows them; light adds up in linear terms.
+float linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+glm::vec3 linear(glm::vec3 c) { return {linear(c.x), linear(c.y), linear(c.z)}; }
+
+// How strong the sun, the sky and the ground's bounce are against the
+// colours the scene gives them, before the filmic curve.
+constexpr float kSunStrength = 1.45f;
+constexpr float kSkyStrength = 1.9f;
+constexpr float kBounceStrength = 1.2f;
+
+}  // namespace
+
 void Renderer::draw(Runtime& runtime, int width, int height) {
     stats_ = {};
     if (!gl_ || width <= 0 || height <= 0) return;
     const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     scene_.collect(runtime, screen, sceneList_);
     ui_.collect(runtime, screen, &font_, uiList_);
-    const SceneDrawList& s = sceneList_;
 
+    clearScreen(width, height);
+    if (sceneList_.hasCamera) {
+        drawSky();
+        if (!sceneList_.instances.empty()) {
+            gl_->meshes->sync(scene_.meshes());
+            gl_->meshes->setInstances(sceneList_.instances);
+            const bool shadowed = drawShadowMap();
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
+            glViewport(0, 0, width, height);
+            setSceneLight(shadowed);
+            drawOpaque();
+            drawGroundMarks();
+            drawSeeThrough();
+        }
+    }
+    drawUi(screen);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    recordStats();
+}
+
+void Renderer::clearScreen(int width, int height) {
+    const SceneDrawList& s = sceneList_;
     glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -292,115 +428,162 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glDisable(GL_CULL_FACE);
+}
 
-    if (s.hasCamera) {
-        const glm::mat4 viewProjection = s.projection * s.view;
-        // Sky: the view without its position, so the horizon stays put.
-        glm::mat4 rotationOnly = s.view;
-        rotationOnly[3] = glm::vec4(0, 0, 0, 1);
-        const glm::mat4 inverseSky = glm::inverse(s.projection * rotationOnly);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
-        const SkyProgram& sky = gl_->sky;
-        glUseProgram(sky.id);
-        glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseSky));
-        setVec3(sky.zenith, s.sky.zenith);
-        setVec3(sky.horizon, s.sky.horizon);
-        setVec3(sky.ground, s.sky.ground);
-        setVec3(sky.sunDirection, s.sunDirection);
-        setVec3(sky.sunColour, s.sunColour);
-        glBindVertexArray(gl_->skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
+void Renderer::drawSky() {
+    const SceneDrawList& s = sceneList_;
+    // The view without its position, so the horizon stays put.
+    glm::mat4 rotationOnly = s.view;
+    rotationOnly[3] = glm::vec4(0, 0, 0, 1);
+    const glm::mat4 inverseSky = glm::inverse(s.projection * rotationOnly);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    const SkyProgram& sky = gl_->sky;
+    glUseProgram(sky.id);
+    glUniformMatrix4fv(sky.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseSky));
+    setVec3(sky.zenith, s.sky.zenith);
+    setVec3(sky.horizon, s.sky.horizon);
+    setVec3(sky.ground, s.sky.ground);
+    setVec3(sky.sunDirection, s.sunDirection);
+    setVec3(sky.sunColour, s.sunColour);
+    glBindVertexArray(gl_->skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
 
-        if (!s.instances.empty()) {
-            gl_->meshes->sync(scene_.meshes());
-            gl_->meshes->setInstances(s.instances);
-            const SceneProgram& p = gl_->scene;
-            glUseProgram(p.id);
-            tilesSet_ = glm::vec4(0.f);
-            glUniform4fv(p.tiles, 1, glm::value_ptr(tilesSet_));
-            glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            setVec3(p.sunDirection, s.sunDirection);
-            setVec3(p.sunColour, s.sunColour);
-            setVec3(p.ambient, s.sky.ambient);
-            setVec3(p.cameraPosition, s.cameraPosition);
-            setVec3(p.fogColour, s.sky.horizon);
-            const int lamps = static_cast<int>(s.pointLights.size());
-            glUniform1i(p.lightCount, lamps);
-            if (lamps > 0) {
-                float positions[SceneDrawList::kMaxPointLights * 3], colours[SceneDrawList::kMaxPointLights * 3],
-                    ranges[SceneDrawList::kMaxPointLights];
-                for (int i = 0; i < lamps; ++i) {
-                    for (int k = 0; k < 3; ++k) {
-                        positions[i * 3 + k] = s.pointLights[i].position[k];
-                        colours[i * 3 + k] = s.pointLights[i].colour[k];
-                    }
-                    ranges[i] = s.pointLights[i].range;
-                }
-                glUniform3fv(p.lightPosition, lamps, positions);
-                glUniform3fv(p.lightColour, lamps, colours);
-                glUniform1fv(p.lightRange, lamps, ranges);
-            }
-
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            // Back faces of the closed meshes are culled before the driver sets
-            // them up. A flattened convex hull is covered once by its faces
-            // towards the sun, so its shadow needs no back faces either.
-            glFrontFace(GL_CW);
-            glEnable(GL_CULL_FACE);
-            drawBatches(s.opaque);
-            if (!s.shadows.empty()) {
-                // Casters' hulls flattened onto the ground; the stencil darkens each pixel once.
-                glUseProgram(gl_->shadow.id);
-                glUniformMatrix4fv(gl_->shadow.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-                setVec3(gl_->shadow.sunDirection, s.sunDirection);
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                glEnable(GL_STENCIL_TEST);
-                glStencilFunc(GL_EQUAL, 0, 0xFF);
-                glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
-                glEnable(GL_POLYGON_OFFSET_FILL);
-                glPolygonOffset(-1.f, -1.f);
-                drawBatches(s.shadows, false);
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glDisable(GL_STENCIL_TEST);
-                glUseProgram(p.id);
-            }
-            // See-through meshes show their far sides through the near ones.
-            glDisable(GL_CULL_FACE);
-            if (!s.transparent.empty()) {
-                glEnable(GL_BLEND);
-                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDepthMask(GL_FALSE);
-                drawBatches(s.transparent);
-            }
-            glDepthMask(GL_TRUE);
-        }
+bool Renderer::drawShadowMap() {
+    const SceneDrawList& s = sceneList_;
+    if (!shadows_ || s.shadows.empty() || gl_->shadowMapFailed) return false;
+    ShadowMap& map = gl_->shadowMap;
+    if (!map.ready() && !map.make(kShadowTexels)) {
+        gl_->shadowMapFailed = true;  // the context cannot render depth to a texture: the frame goes unshadowed
+        return false;
     }
+    const glm::mat4 pose = glm::inverse(s.view);
+    sunShadow_ = fitSunShadow(s.cameraPosition, Vec3(pose[2]), s.sunDirection, kShadowHalfSize, map.size);
 
-    if (!uiList_.indices.empty()) {
-        glDisable(GL_DEPTH_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
+    glViewport(0, 0, map.size, map.size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    // The hulls' far sides from the sun: a lit face in front of its own hull
+    // never falls in its own shadow, and the faces behind are dark anyway.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.f);
+    glUseProgram(gl_->shadow.id);
+    glUniformMatrix4fv(gl_->shadow.lightViewProjection, 1, GL_FALSE, glm::value_ptr(sunShadow_.viewProjection));
+    drawBatches(s.shadows, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    return true;
+}
+
+void Renderer::setSceneLight(bool shadowed) {
+    const SceneDrawList& s = sceneList_;
+    const SceneProgram& p = gl_->scene;
+    glUseProgram(p.id);
+    tilesSet_ = glm::vec4(0.f);
+    glUniform4fv(p.tiles, 1, glm::value_ptr(tilesSet_));
+    const glm::mat4 viewProjection = s.projection * s.view;
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    setVec3(p.sunDirection, s.sunDirection);
+    setVec3(p.sunColour, linear(s.sunColour) * kSunStrength);
+    setVec3(p.skyLight, linear(s.sky.ambient) * kSkyStrength);
+    setVec3(p.groundLight, linear(s.sky.ground) * kBounceStrength);
+    setVec3(p.cameraPosition, s.cameraPosition);
+    setVec3(p.zenith, s.sky.zenith);
+    setVec3(p.horizon, s.sky.horizon);
+    setVec3(p.ground, s.sky.ground);
+    glUniform1f(p.multiply, 0.f);
+    glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(sunShadow_.lookup));
+    glUniform1f(p.shadowTexel, shadowed ? 1.f / static_cast<float>(gl_->shadowMap.size) : 0.f);
+    glUniform1f(p.shadowNormalOffset, shadowed ? 1.5f * sunShadow_.texelWorld : 0.f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowed ? gl_->shadowMap.depth : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    const int lamps = static_cast<int>(s.pointLights.size());
+    glUniform1i(p.lightCount, lamps);
+    if (lamps > 0) {
+        float positions[SceneDrawList::kMaxPointLights * 3], colours[SceneDrawList::kMaxPointLights * 3],
+            ranges[SceneDrawList::kMaxPointLights];
+        for (int i = 0; i < lamps; ++i) {
+            for (int k = 0; k < 3; ++k) {
+                positions[i * 3 + k] = s.pointLights[i].position[k];
+                colours[i * 3 + k] = s.pointLights[i].colour[k];
+            }
+            ranges[i] = s.pointLights[i].range;
+        }
+        glUniform3fv(p.lightPosition, lamps, positions);
+        glUniform3fv(p.lightColour, lamps, colours);
+        glUniform1fv(p.lightRange, lamps, ranges);
+    }
+}
+
+void Renderer::drawOpaque() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    // Back faces of the closed meshes are culled before the driver sets them up.
+    glFrontFace(GL_CW);
+    glEnable(GL_CULL_FACE);
+    drawBatches(sceneList_.opaque);
+}
+
+void Renderer::drawGroundMarks() {
+    if (sceneList_.marks.empty()) return;
+    // Each mark multiplies the ground under it, so overlapping ones deepen.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -2.f);
+    glUniform1f(gl_->scene.multiply, 1.f);
+    drawBatches(sceneList_.marks);
+    glUniform1f(gl_->scene.multiply, 0.f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::drawSeeThrough() {
+    // See-through meshes show their far sides through the near ones.
+    glDisable(GL_CULL_FACE);
+    if (!sceneList_.transparent.empty()) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(gl_->ui.id);
-        glUniform2f(gl_->ui.screen, screen.x, screen.y);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, gl_->fontTexture);
-        glBindVertexArray(gl_->uiVao);
-        glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
-        stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
-               gl_->uiVertexCapacity);
-        stream(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
-               gl_->uiIndexCapacity);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList_.indices.size()), GL_UNSIGNED_INT, nullptr);
-        ++stats_.drawCalls;
+        glDepthMask(GL_FALSE);
+        drawBatches(sceneList_.transparent);
     }
-    glBindVertexArray(0);
-    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
 
+void Renderer::drawUi(glm::vec2 screen) {
+    if (uiList_.indices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(gl_->ui.id);
+    glUniform2f(gl_->ui.screen, screen.x, screen.y);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, gl_->fontTexture);
+    glBindVertexArray(gl_->uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
+    stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
+           gl_->uiVertexCapacity);
+    stream(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
+           gl_->uiIndexCapacity);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+}
+
+void Renderer::recordStats() {
+    const SceneDrawList& s = sceneList_;
     stats_.visuals = s.visualCount;
     stats_.culledVisuals = s.culledCount;
     stats_.uiElements = uiList_.elementCount;

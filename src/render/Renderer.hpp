@@ -1,10 +1,10 @@
 #pragma once
 // Draws what the scene holds through OpenGL ES 3.0, in the GL context that is
-// current when it is made: sky, lit meshes with flattened shadows, see-through
-// meshes, then the UI. Meshes live in static buffers uploaded once; a frame
-// sends only per-instance transforms and colours and draws each mesh once for
-// all its instances, back faces culled and what is out of view left out. The
-// UI is one draw call.
+// current when it is made: the sun's shadow map, sky, lit meshes, the dark
+// patches under the cars, see-through meshes, then the UI. Meshes live in
+// static buffers uploaded once; a frame sends only per-instance transforms and
+// colours and draws each mesh once for all its instances, back faces culled
+// and what is out of view left out. The UI is one draw call.
 // Game code never sees GL: it fills MeshVisuals, Lights, a Camera and UI
 // elements, and the program calls draw() from the runtime's draw hook.
 #include <cstdint>
@@ -15,6 +15,7 @@
 
 #include "render/FontAtlas.hpp"
 #include "render/SceneDrawList.hpp"
+#include "render/SunShadow.hpp"
 #include "render/UiDrawList.hpp"
 
 namespace quendrel {
@@ -50,6 +51,9 @@ public:
     // Draws one frame of the runtime's scene into a drawable of the given size.
     void draw(Runtime& runtime, int widthPixels, int heightPixels);
     const FrameStats& lastFrame() const { return stats_; }
+    // Whether the sun casts shadows (a shadow map; on by default).
+    void setShadows(bool on) { shadows_ = on; }
+    bool shadows() const { return shadows_; }
 
     // The pixels of the last frame, top row first, RGBA with alpha 255. Call it
     // before the window's buffers are swapped.
@@ -58,6 +62,17 @@ public:
 private:
     struct Gl;
     void drawBatches(const std::vector<DrawBatch>& batches, bool lit = true);
+    void warmUp();
+    // The steps of a frame, in order.
+    void clearScreen(int width, int height);
+    void drawSky();
+    bool drawShadowMap();  // whether the map was drawn
+    void setSceneLight(bool shadowed);
+    void drawOpaque();
+    void drawGroundMarks();
+    void drawSeeThrough();
+    void drawUi(glm::vec2 screen);
+    void recordStats();
     std::unique_ptr<Gl> gl_;
     SceneCollector scene_;
     UiCollector ui_;
@@ -66,6 +81,8 @@ private:
     FontAtlas font_;
     FrameStats stats_;
     glm::vec4 tilesSet_{0.f};  // the scene program's tile grid as last set
+    bool shadows_ = true;
+    SunShadowView sunShadow_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG. Returns false when the file cannot be written.

@@ -49,6 +49,7 @@ void SceneDrawList::clear() {
     opaque.clear();
     shadows.clear();
     transparent.clear();
+    marks.clear();
     visualCount = 0;
     culledCount = 0;
     vertexCount = 0;
@@ -151,6 +152,7 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     opaque_.clear();
     casters_.clear();
     transparent_.clear();
+    marks_.clear();
     runtime.collectComponents(visuals_);
     int sequence = 0;
     for (MeshVisual* v : visuals_) {
@@ -172,6 +174,10 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         const Item item{v,    model, mirrored, mesh, hull, glm::distance(v->object().position(), out.cameraPosition),
                         order};
+        if (v->kind == MeshKind::ContactShadow) {
+            if (seen) marks_.push_back(item);
+            continue;
+        }
         const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
         if (seeThrough) {
             if (seen) transparent_.push_back(item);
@@ -187,6 +193,9 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     std::sort(casters_.begin(), casters_.end(), [](const Item& a, const Item& b) {
         return a.hull != b.hull ? a.hull < b.hull : a.sequence < b.sequence;
     });
+    std::sort(marks_.begin(), marks_.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.sequence < b.sequence;
+    });
     std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
         return a.distance != b.distance ? a.distance > b.distance : a.sequence < b.sequence;
     });
@@ -198,6 +207,10 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     for (const Item& item : casters_) {
         addToBatches(out.shadows, item.hull, static_cast<std::uint32_t>(out.instances.size()));
         emitShadow(item, out);
+    }
+    for (const Item& item : marks_) {
+        addToBatches(out.marks, item.mesh, static_cast<std::uint32_t>(out.instances.size()));
+        emit(item, out);
     }
     for (const Item& item : transparent_) {
         addToBatches(out.transparent, item.mesh, static_cast<std::uint32_t>(out.instances.size()));

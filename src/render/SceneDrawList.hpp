@@ -8,6 +8,8 @@
 //                order (the depth test sorts them); drawn with back faces culled
 //   shadows      one batch per hull, casters flattened onto the ground
 //   transparent  back to front; a batch is a run of the same mesh
+//   marks        patches that darken the ground they lie on (under the cars),
+//                one batch per mesh
 // Also the camera, the sun, the sky and the lamps that are on. The lists keep
 // their capacity from frame to frame, so a steady scene allocates nothing.
 #include <cstdint>
@@ -66,7 +68,7 @@ struct SceneDrawList {
     std::vector<PointLightData> pointLights;
 
     std::vector<InstanceData> instances;
-    std::vector<DrawBatch> opaque, shadows, transparent;
+    std::vector<DrawBatch> opaque, shadows, transparent, marks;
     int visualCount = 0;      // active visuals of the scene
     int culledCount = 0;      // of them, left out: wholly out of view, their shadows too
     std::size_t vertexCount = 0;  // of every instance drawn, shadows left out
@@ -95,7 +97,7 @@ private:
     void emitShadow(const Item& item, SceneDrawList& out);
 
     MeshLibrary meshes_;
-    std::vector<Item> opaque_, casters_, transparent_;
+    std::vector<Item> opaque_, casters_, transparent_, marks_;
     std::vector<Camera*> cameras_;
     std::vector<Light*> lights_;
     std::vector<MeshVisual*> visuals_;

@@ -2,6 +2,17 @@
 
 namespace quendrel::render::shaders {
 
+// The sky's colour along a direction, shared by the sky and the scene's fog so
+// that far ground fades into exactly the sky behind it.
+#define QUENDREL_SKY_COLOUR                                                                   \
+    "uniform vec3 uZenith;\n"                                                                 \
+    "uniform vec3 uHorizon;\n"                                                                \
+    "uniform vec3 uGround;\n"                                                                 \
+    "vec3 skyColour(vec3 dir) {\n"                                                            \
+    "    return dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))\n"                    \
+    "                        : mix(uHorizon, uGround, pow(min(1.0, -dir.y * 6.0), 0.6));\n"   \
+    "}\n"
+
 const char* const kSceneVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,12 +28,15 @@ layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColour;
 layout(location = 11) in float iEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 uniform vec4 uTiles;
 out vec3 vPosition;
 out vec3 vNormal;
 out vec4 vColour;
 out float vEmission;
 out vec2 vTile;
+out vec3 vShadow;
 void main() {
     vTile = aPosition.xz * uTiles.xy + uTiles.zw * 0.5;
     vec4 local = vec4(aPosition, 1.0);
@@ -31,6 +45,8 @@ void main() {
     float len = length(n);
     vPosition = p;
     vNormal = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
+    // Looked up a little off the surface, so a face never shadows itself.
+    vShadow = (uShadowMatrix * vec4(p + vNormal * uShadowNormalOffset, 1.0)).xyz;
     // Tinted parts take the visual's colour; the others keep their own and its alpha.
     bool tinted = aTinted > 0.5;
     vColour = clamp(tinted ? iColour * aColour : aColour * vec4(1.0, 1.0, 1.0, iColour.a), 0.0, 1.0);
@@ -39,79 +55,128 @@ void main() {
 }
 )";
 
+// Colours are given as the screen shows them (sRGB). Light adds up in linear
+// terms; a filmic curve brings bright sunlit paint back into range, and the
+// result is encoded as sRGB again, since the window's buffer stores what it is given.
 const char* const kSceneFragment = R"(#version 300 es
 precision highp float;
 precision highp int;
+precision highp sampler2DShadow;
 in vec3 vPosition;
 in vec3 vNormal;
 in vec4 vColour;
 in float vEmission;
 in vec2 vTile;
+in vec3 vShadow;
 uniform vec4 uTiles;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
-uniform vec3 uAmbient;
+uniform vec3 uSkyLight;
+uniform vec3 uGroundLight;
 uniform vec3 uCameraPosition;
-uniform vec3 uFogColour;
 uniform float uFogStart;
 uniform float uFogEnd;
 uniform int uLightCount;
 uniform vec3 uLightPosition[8];
 uniform vec3 uLightColour[8];
 uniform float uLightRange[8];
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel;  // 0 without a shadow map
+uniform float uMultiply;     // 1 for marks that darken what lies under them
 out vec4 fragColour;
+)" QUENDREL_SKY_COLOUR R"(
+vec3 toLinear(vec3 c) {
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
+vec3 toScreen(vec3 c) {
+    c = clamp(c, 0.0, 1.0);
+    return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(0.0031308, c));
+}
+vec3 filmic(vec3 x) {
+    return clamp(x * (2.51 * x + 0.03) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0);
+}
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + 1.0), u.x), u.y);
+}
+// The lot's surface: a fine grain, a coarser mottle, darker resurfaced patches
+// and paler worn stretches, all fixed to the ground. Each layer fades to its
+// mean where a pixel covers more than its size, so far asphalt never shimmers.
+vec3 asphalt(vec3 base, vec2 p) {
+    float footprint = max(fwidth(p.x), fwidth(p.y));
+    float fine = (noise(p * 9.0) - 0.5) * clamp(1.5 - footprint * 9.0, 0.0, 1.0);
+    float mottle = (noise(p * 1.7 + 13.0) - 0.5) * clamp(1.5 - footprint * 1.7, 0.0, 1.0);
+    float repaired = smoothstep(0.64, 0.68, noise(p * 0.11 + 7.0));
+    float wear = smoothstep(0.55, 0.8, noise(vec2(p.x * 0.05, p.y * 0.35) + 3.0));
+    float shade = 1.0 + 0.14 * fine + 0.07 * mottle - 0.12 * repaired + 0.06 * wear * (1.0 - repaired);
+    return clamp(base * shade, 0.0, 1.0);
+}
+// How much of the sun reaches this point: four filtered looks at the shadow
+// map, fading out towards the map's edge.
+float sunReach() {
+    if (uShadowTexel <= 0.0) return 1.0;
+    vec2 edge = abs(vShadow.xy * 2.0 - 1.0);
+    float rim = max(edge.x, edge.y);
+    if (rim >= 1.0 || vShadow.z >= 1.0) return 1.0;
+    float t = uShadowTexel;
+    float lit = texture(uShadowMap, vShadow + vec3(-t, -t * 0.4, 0.0))
+              + texture(uShadowMap, vShadow + vec3(t * 0.4, -t, 0.0))
+              + texture(uShadowMap, vShadow + vec3(t, t * 0.4, 0.0))
+              + texture(uShadowMap, vShadow + vec3(-t * 0.4, t, 0.0));
+    return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, rim));
+}
 void main() {
     vec3 base = vColour.rgb;
-    if (uTiles.z > 0.0) {
-        // A fixed shade per tile, from a hash of its grid position.
-        uvec2 t = uvec2(clamp(floor(vTile), vec2(0.0), uTiles.zw - 1.0));
-        uint hash = (t.x * 73856093u) ^ (t.y * 19349663u);
-        base = min(base * (0.97 + 0.06 * float(hash % 97u) / 96.0), 1.0);
+    if (uTiles.z > 0.0) base = asphalt(base, vPosition.xz);
+    vec3 toEye = normalize(uCameraPosition - vPosition);
+    float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
+    vec3 sky = skyColour(-toEye);
+    if (uMultiply > 0.5) {
+        fragColour = vec4(mix(base, vec3(1.0), fog), 1.0);
+        return;
     }
+    vec3 albedo = toLinear(base);
     vec3 n = normalize(vNormal);
     vec3 toLight = -uSunDirection;
-    vec3 toEye = normalize(uCameraPosition - vPosition);
     float diffuse = max(dot(n, toLight), 0.0);
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 32.0) * 0.22 * step(0.0, diffuse);
-    vec3 light = uAmbient * (0.8 + 0.2 * n.y) + uSunColour * diffuse;
+    float sun = diffuse > 0.0 ? sunReach() : 0.0;
+    // Paint and glass shine; the rough asphalt hardly does.
+    float shine = uTiles.z > 0.0 ? 0.05 : 0.35;
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0) * shine * sun;
+    // Sky light from above, the ground's bounce from below.
+    vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSunColour * diffuse * sun;
     for (int i = 0; i < 8; ++i) {
         if (i >= uLightCount) break;
         vec3 d = uLightPosition[i] - vPosition;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
-        light += uLightColour[i] * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
+        light += toLinear(uLightColour[i]) * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
-    vec3 colour = base * light + uSunColour * specular;
+    vec3 colour = toScreen(filmic(albedo * light + uSunColour * specular));
     colour = mix(colour, base, vEmission);
-    float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
-    fragColour = vec4(mix(colour, uFogColour, fog), vColour.a);
+    fragColour = vec4(mix(colour, sky, fog), vColour.a);
 }
 )";
 
+// Depth as the sun sees it: the casters' hulls drawn into the shadow map.
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 4) in vec4 iRow0;
 layout(location = 5) in vec4 iRow1;
 layout(location = 6) in vec4 iRow2;
-uniform mat4 uViewProjection;
-uniform vec3 uSunDirection;
-uniform float uShadowHeight;
+uniform mat4 uLightViewProjection;
 void main() {
     vec4 local = vec4(aPosition, 1.0);
     vec3 p = vec3(dot(iRow0, local), dot(iRow1, local), dot(iRow2, local));
-    // Flatten onto the ground along the sun's rays.
-    float dy = min(uSunDirection.y, -0.2);
-    float s = max(0.0, (uShadowHeight - p.y) / dy);
-    p = p + uSunDirection * s;
-    p.y = uShadowHeight;
-    gl_Position = uViewProjection * vec4(p, 1.0);
+    gl_Position = uLightViewProjection * vec4(p, 1.0);
 }
 )";
 
 const char* const kShadowFragment = R"(#version 300 es
 precision mediump float;
-out vec4 fragColour;
-void main() { fragColour = vec4(0.0, 0.0, 0.02, 0.42); }
+void main() {}
 )";
 
 const char* const kSkyVertex = R"(#version 300 es
@@ -129,17 +194,14 @@ precision highp float;
 precision highp int;
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
 out vec4 fragColour;
+)" QUENDREL_SKY_COLOUR R"(
 void main() {
     vec4 w = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(w.xyz / w.w);
-    vec3 colour = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.55))
-                               : mix(uHorizon, uGround, pow(min(1.0, -dir.y * 6.0), 0.6));
+    vec3 colour = skyColour(dir);
     float s = max(dot(dir, -uSunDirection), 0.0);
     colour += uSunColour * (pow(s, 400.0) * 0.9 + pow(s, 12.0) * 0.12) * step(0.0, dir.y);
     fragColour = vec4(colour, 1.0);

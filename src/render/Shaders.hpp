@@ -1,6 +1,6 @@
 #pragma once
-// GLSL ES 3.00 sources of the renderer's programs: the lit scene, the shadows
-// (casters' hulls flattened onto the ground), the sky, and the UI.
+// GLSL ES 3.00 sources of the renderer's programs: the lit scene, the sun's
+// shadow map (the casters' hulls in depth), the sky, and the UI.
 namespace quendrel::render::shaders {
 
 extern const char* const kSceneVertex;

@@ -206,6 +206,20 @@ Colour buttonTint(Colour colour, bool pressed, bool interactable) {
     return colour;
 }
 
+namespace {
+// The keyboard and gamepad focus: a bright frame just outside the button,
+// drawn over everything else on the screen.
+void drawFocusRing(const ScreenRect& r, float screenHeight, QuadWriter& writer) {
+    const Colour kRing{1.f, 0.85f, 0.2f, 1.f};
+    const float w = std::max(2.f, screenHeight * 0.008f), gap = w;
+    const float x0 = r.x - gap - w, y0 = r.y - gap - w, x1 = r.x + r.width + gap, y1 = r.y + r.height + gap;
+    const float across = x1 + w - x0, up = y1 + w - y0;
+    for (const ScreenRect& side : {ScreenRect{x0, y0, across, w}, ScreenRect{x0, y1, across, w},
+                                   ScreenRect{x0, y0, w, up}, ScreenRect{x1, y0, w, up}})
+        writer.sprite(side, kRing, UiShape::Rect, 0, 1.f, 0.f);
+}
+}  // namespace
+
 void UiCollector::keyOf(const SceneObject& object, Entry& entry) {
     // The path from the root down: (order, sequence among siblings) per level.
     entry.keyStart = static_cast<std::uint32_t>(keys_.size());
@@ -263,10 +277,16 @@ void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* f
     });
 
     QuadWriter writer(out);
+    const Button* focused = nullptr;
+    ScreenRect focusedRect;
     for (const Entry& entry : entries_) {
         const UiElement& e = *entry.element;
         const ScreenRect r = e.rect(screen);
         const Button* button = e.object().get<Button>();
+        if (button && button->focused() && button->isActiveAndEnabled() && entry.kind != 2) {
+            focused = button;
+            focusedRect = r;
+        }
         const ImageRotation* rotation = e.object().get<ImageRotation>();
         const float degrees = rotation && rotation->enabled() ? rotation->degrees : 0.f;
         if (entry.kind == 0) {
@@ -293,6 +313,7 @@ void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* f
         }
         ++out.elementCount;
     }
+    if (focused) drawFocusRing(focusedRect, screen.y, writer);
     drawOverlays(runtime, screen, font, writer, out.elementCount);
 }
 

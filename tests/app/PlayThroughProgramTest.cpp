@@ -41,10 +41,12 @@ protected:
         options.level = 1;
         options.dataDir = dir_.path().string();
         options.screenshot = (dir_.path() / "unused.png").string();
+        // A whole level drawn in software: the light look keeps it cheap, and
+        // the pictures kept for the documentation get the full one.
+        options.graphics = std::getenv("QUENDREL_DOCS") ? "high" : "low";
         program_ = std::make_unique<app::Program>(options);
         std::string error;
         ASSERT_TRUE(program_->start(error)) << error;
-        program_->setCaptureEveryFrame(true);
         runtime().app().setReachabilityOverride(Reachability::ViaLocalArea);
         frames(2);
         // "Not now" on the sign-in prompt, tapped like any button.
@@ -61,6 +63,21 @@ protected:
     glm::vec2 screen() const { return {static_cast<float>(program_->width()), static_cast<float>(program_->height())}; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) program_->frame();
+    }
+    // A frame whose pixels are read back for pixelAt() and keepShot(); the
+    // other frames are drawn but not read (a read-back is a good part of a frame).
+    void capturedFrame() {
+        program_->setCaptureEveryFrame(true);
+        program_->frame();
+        program_->setCaptureEveryFrame(false);
+    }
+    // A pass of the autopilot's long drive: the program's own catch-up frames
+    // run undrawn, then one is drawn, so the whole level still goes through the
+    // renderer at a quarter of the cost. Returns the game frames it ran.
+    static constexpr int kFramesPerDrawn = 4;
+    int drive() {
+        program_->frame(kFramesPerDrawn - 1);
+        return kFramesPerDrawn;
     }
     // A finger event as SDL delivers it: normalised, top-left origin.
     void finger(Uint32 type, SDL_FingerID id, glm::vec2 pixel) {
@@ -115,11 +132,13 @@ TEST_F(PlayThroughProgramTest, AFingerOnTheGasPedalDrivesTheCarAndThePedalShowsP
     ASSERT_NE(car, nullptr);
     const glm::vec2 gas = controlCentre("Gas");
     ASSERT_GT(gas.x, 0.f) << "the gas pedal is on screen";
+    capturedFrame();
     const Rgb released = pixelAt(gas);
     const Vec3 start = car->position();
 
     finger(SDL_FINGERDOWN, 5, gas);
-    frames(90);
+    frames(89);
+    capturedFrame();
     const Rgb held = pixelAt(gas);
     EXPECT_GT(glm::distance(car->position(), start), 2.f) << "1.5 s of gas moves the car";
     EXPECT_GT(glm::dot(car->position() - start, car->forward()), 0.f) << "forward";
@@ -139,7 +158,8 @@ TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
     const ScreenRect meter = hub.starsFG->rect(screen());
     // Car 0 a few metres before its bay, the bay glowing ahead.
     int n = 0;
-    while (!(driver.targetBay() && driver.remaining() < 6.f) && n++ < 60 * 30) frames(1);
+    while (!(driver.targetBay() && driver.remaining() < 6.f) && n < 60 * 30) n += drive();
+    capturedFrame();
     keepShot("gameplay");
     // The free bay ahead glows green.
     const glm::vec2 bay = project(driver.targetBay()->position());
@@ -151,7 +171,7 @@ TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
     EXPECT_LT(star.b, 110);
 
     n = 0;
-    while (!(hub.completePanel->activeInHierarchy()) && n++ < 60 * 120) frames(1);
+    while (!(hub.completePanel->activeInHierarchy()) && n < 60 * 120) n += drive();
     ASSERT_TRUE(hub.completePanel->activeInHierarchy()) << "all three cars parked within two minutes";
     // The end-of-level ad comes first; the player skips or watches it.
     n = 0;
@@ -159,7 +179,8 @@ TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
         services().overlays().press(OverlayKind::PlacementVideo, "skip");
         frames(1);
     }
-    frames(2);
+    frames(1);
+    capturedFrame();
     keepShot("level-complete");
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(

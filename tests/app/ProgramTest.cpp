@@ -206,6 +206,19 @@ TEST(Program, TheDemoTellsTheSettingsCouldNotBeSaved) {
     EXPECT_NE(r.output.find("The game runs without saving this time"), std::string::npos) << r.output;
 }
 
+// Saves that fail (the shell lets no file grow past 0 bytes): the demo reports
+// what the settings file holds, not what the game meant to store.
+TEST(Program, TheDemoReportsWhatTheSettingsFileHolds) {
+    TempDir dir;
+    const ChildRun r = run(kNoDisplay + " sh -c \"trap '' XFSZ; ulimit -f 0; exec \\\"\\$0\\\" \\\"\\$@\\\"\"",
+                           "--demo --data-dir " + dir.path().string());
+    EXPECT_NE(r.output.find("error: Could not save the settings ("), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("level complete: 0 coins in total, level 2 unlocked: no, 0 coins earned (the game holds "
+                            "1000 coins, but the settings file does not)"),
+              std::string::npos)
+        << r.output;
+}
+
 // A copy of the level files the test may break, outside the source and build folders.
 std::filesystem::path copyOfTheLevels(const TempDir& dir) {
     const std::filesystem::path assets = dir.path() / "assets";

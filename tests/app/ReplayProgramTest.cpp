@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/Program.hpp"
@@ -70,6 +72,29 @@ TEST(ReplayProgram, AnotherProgramPlaysTheAttemptBackToTheSameWorld) {
     EXPECT_EQ(differs.exitCode, 1) << differs.output;
     EXPECT_NE(differs.output.find("differs from the recording from frame 121 on"), std::string::npos)
         << differs.output;
+}
+
+// A replay plays on a copy of the player's settings: the control mode, level
+// and star keys it sets while playing never reach the player's file.
+TEST(ReplayProgram, AReplayLeavesThePlayersSettingsFileAsItWas) {
+    TempDir dir;
+    InputRecording attempt = recordedAttempt();
+    ASSERT_GT(attempt.frames.size(), 100u);
+    attempt.start.controller = 1;
+    attempt.frames.resize(120);  // the start is enough: the settings are written from the first frame
+    const auto file = dir.path() / "level01.qreplay";
+    ASSERT_FALSE(writeRecordingFile(file, attempt));
+    const std::filesystem::path data = dir.path() / "data";
+    std::filesystem::create_directories(data);
+    const std::string players =
+        "{\n \"quendrel-settings\": 1,\n \"values\": {\n  \"Controller\": 3,\n  \"LevelNumber\": 4,\n"
+        "  \"Stars\": 2\n }\n}\n";
+    std::ofstream(data / "settings.json") << players;
+    const ChildRun played = runProgram("--replay " + file.string() + " --headless --data-dir " + data.string());
+    EXPECT_NE(played.output.find("Replayed 120 of 120 frames of level 1"), std::string::npos) << played.output;
+    std::ifstream in(data / "settings.json");
+    const std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(after, players);
 }
 
 TEST(ReplayProgram, TheSpeedButtonPlaysTwoFramesOfTheReplayInEachShownFrame) {

@@ -83,7 +83,9 @@ TEST_F(LevelFilesTest, AFaultyOrMissingFileIsNamedOnScreenAndInTheLog) {
         std::string reason;
     } cases[] = {
         {saysSeven.dump(), "Level file '" + path + "': level is 7 but the file is named for level 3."},
-        {std::string("{ \"level\": 3, "), "Level file '" + path + "': the file is not a JSON object."},
+        {std::string("{ \"level\": 3, "),
+         "Level file '" + path + "': the file is not valid JSON at line 1, column 15 (syntax error while parsing object "
+         "key - unexpected end of input; expected string literal)."},
         {carOffTheLot.dump(), "Level file '" + path + "': cars[0].position[0] is 55, off the lot, which reaches from -50 to 50 (ground 50)."},
         {std::nullopt, "Level file '" + path + "' does not exist."},
     };

@@ -1,11 +1,18 @@
 // Level files: what a good one gives, and the sentence a bad one is refused with.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "content/LevelLayout.hpp"
 #include "content/LevelNotice.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/platform/Log.hpp"
 #include "support/GameWorld.hpp"
+#include "support/TempDir.hpp"
 
 using namespace quendrel;
 using namespace quendrel::content;
@@ -48,7 +55,8 @@ TEST(LevelLayoutTest, ABadFileIsRefusedWithTheFieldAtFault) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"{ not json", "Level file 'bad.json': the file is not a JSON object."},
+        {"{ not json", "Level file 'bad.json': the file is not valid JSON at line 1, column 4 (syntax error while "
+                       "parsing object key - invalid literal; last read: '{ no'; expected string literal)."},
         {"[1, 2]", "Level file 'bad.json': the file is not a JSON object."},
         {"{" + cars3 + "," + bays3 + "}", "Level file 'bad.json': level is missing."},
         {R"({"level": 12, )" + cars3 + "," + bays3 + "}",
@@ -202,6 +210,107 @@ TEST(LevelLayoutTest, LevelOnesFirstCarIsAimedAtNoObstacle) {
     const glm::vec2 bay = inFrame(layout->bays[0].pose.x, layout->bays[0].pose.z);
     EXPECT_GT(bay.y, 10.f) << "its bay lies ahead";
     EXPECT_LT(std::fabs(bay.x), 3.f);
+}
+
+}  // namespace
+
+namespace {
+
+// A level-1 lot with one field set from the table; `path` names where it goes.
+std::string levelWith(const std::string& path, const std::string& value) {
+    nlohmann::json level = nlohmann::json::parse(kGood);
+    level[nlohmann::json::json_pointer(path)] = nlohmann::json::parse(value);
+    return level.dump();
+}
+
+// The bounds docs/levels.md gives hold as written: a value exactly at a bound
+// is inside it, the nearest value outside is refused, and the sentence never
+// shows the refused value as the bound itself.
+TEST(LevelLayoutTest, AValueAtABoundIsInsideItAndOneJustPastIsNot) {
+    struct Case {
+        const char* path;
+        const char* value;
+        const char* error;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"/bays/0/length", "4.4", ""},
+        {"/bays/0/length", "8", ""},
+        {"/bays/0/length", "4.3999999", "bays[0].length is 4.3999999; it must lie between 4.4 and 8."},
+        {"/bays/0/length", "8.000001", "bays[0].length is 8.000001; it must lie between 4.4 and 8."},
+        {"/bays/0/width", "2.1", ""},
+        {"/bays/0/width", "4", ""},
+        {"/bays/0/width", "2.0999999", "bays[0].width is 2.0999999; it must lie between 2.1 and 4."},
+        {"/cars/0/position/0", "-14.1", ""},
+        {"/cars/0/heading", "-360", ""},
+        {"/cars/0/colour/1", "1", ""},
+        {"/obstacles/0/size/2", "0.05", ""},
+        {"/obstacles/0/size/2", "0.049999", "obstacles[0].size[2] is 0.049999; it must lie between 0.05 and 200."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " = " + c.value);
+        std::string text = levelWith(c.path, c.value);
+        if (std::string(c.path) == "/cars/0/position/0") {
+            // On the edge of a lot whose size is no float: ground 14.1.
+            nlohmann::json level = nlohmann::json::parse(text);
+            level["ground"] = 14.1;
+            for (auto& bay : level["bays"]) bay["position"][1] = 8;
+            for (auto& o : level["obstacles"]) o["position"][1] = 2;
+            text = level.dump();
+        }
+        std::string error;
+        const auto layout = parseLevelLayout(text, "level01.json", error);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(layout) << error;
+        } else {
+            EXPECT_FALSE(layout);
+            EXPECT_EQ(error, std::string("Level file 'level01.json': ") + c.error);
+        }
+    }
+}
+
+// The caps docs/levels.md gives: the file's size and the number of obstacles.
+TEST(LevelLayoutTest, AFileOrAnObstacleListPastItsCapIsRefused) {
+    nlohmann::json level = nlohmann::json::parse(kGood);
+    const nlohmann::json cone = level["obstacles"][1];
+    level["obstacles"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < kMaxLevelObstacles; ++i) level["obstacles"].push_back(cone);
+    std::string error;
+    EXPECT_TRUE(parseLevelLayout(level.dump(), "level01.json", error)) << error;
+    level["obstacles"].push_back(cone);
+    EXPECT_FALSE(parseLevelLayout(level.dump(), "level01.json", error));
+    EXPECT_EQ(error, "Level file 'level01.json': obstacles must be a list of at most 256 obstacles.");
+
+    std::string big = kGood;
+    big.insert(1, kMaxLevelFileBytes, ' ');  // still good JSON, but larger than a level may be
+    EXPECT_FALSE(parseLevelLayout(big, "level01.json", error));
+    EXPECT_EQ(error, "Level file 'level01.json': the file is larger than the 262144 bytes a level file may be.");
+}
+
+// A file that is not JSON is named by line and column; a path that is no file
+// says what it is.
+TEST(LevelLayoutTest, TheSentenceSaysWhereAndWhatTheFaultIs) {
+    std::string error;
+    EXPECT_FALSE(parseLevelLayout("{\n  \"level\": 1,\n  \"cars\": [1, 2,,]\n}", "bad.json", error));
+    EXPECT_EQ(error.rfind("Level file 'bad.json': the file is not valid JSON at line 3, column 17 (", 0), 0u) << error;
+
+    TempDir dir;
+    const std::filesystem::path folder = dir.path() / "level01.json";
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path pipe = dir.path() / "level02.json";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path big = dir.path() / "level03.json";
+    { std::ofstream(big) << kGood; }
+    std::filesystem::resize_file(big, 1024ull * 1024 * 1024);  // sparse: read whole, this would take a gigabyte
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {folder, "' is a folder, not a file."},
+        {pipe, "' is a pipe, not a file."},
+        {dir.path() / "level04.json", "' does not exist."},
+        {big, "': the file is larger than the 262144 bytes a level file may be."},
+    };
+    for (const auto& [path, says] : cases) {
+        EXPECT_FALSE(loadLevelLayout(path, error));
+        EXPECT_EQ(error, "Level file '" + path.string() + says);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // the pedals and arrows, every car from its start into its bay, to the complete
 // panel, without a hit, and each through its own driver's way of parking: the
 // bay detectors' counters, the sequencer's three HUD bars, the bay checkers'
-// marker pairs.
+// marker pairs. Each level is played at 30, 60 and 120 frames a second and at
+// a jittered 60, one test case each (they run side by side).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "content/LevelLayout.hpp"
 #include "engine/physics/RigidBody.hpp"
@@ -14,6 +16,7 @@
 #include "game/parking/ParkingAutopilot.hpp"
 #include "game/parking/ParkingSpot.hpp"
 #include "support/Clearance.hpp"
+#include "support/FramePace.hpp"
 #include "support/GameWorld.hpp"
 
 using namespace quendrel;
@@ -29,10 +32,11 @@ struct LevelRun {
     double seconds = 0.0;
 };
 
-class AutopilotTest : public ::testing::TestWithParam<int> {};
+class AutopilotTest : public ::testing::TestWithParam<std::tuple<int, FramePace>> {};
 
 TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
-    const int level = GetParam();
+    const auto [level, pace] = GetParam();
+    FrameTimes frameTimes(pace);
     std::string error;
     const auto layout = content::loadLevelLayout(content::levelFile(level), error);
     ASSERT_TRUE(layout) << error;
@@ -48,13 +52,14 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
     float bestBar[3] = {0.f, 0.f, 0.f};
     std::vector<int> barsFilled;  // the sequencer's bars, in the order they filled
     LevelRun run;
-    const int limit = 60 * 50 * cars;
+    const double gameSecondsLimit = 50.0 * cars;
     int frame = 0;
-    for (; frame < limit && !run.complete; ++frame) {
-        world.frames(1);
+    for (; world.runtime->clock().gameTime() < gameSecondsLimit && !run.complete; ++frame) {
+        world.frames(1, frameTimes.next());
         if (CarController::healthValue(*world.runtime) != 1.f) {
             const SceneObject* car = world.hub().activeCarController.get();
-            FAIL() << "level " << level << ": hit at frame " << frame << ", the car in play at "
+            FAIL() << "level " << level << " " << pace.name << ": hit at frame " << frame << " (t = "
+                   << world.runtime->clock().gameTime() << " s), the car in play at "
                    << (car ? car->position().x : 0.f) << ", " << (car ? car->position().z : 0.f);
         }
         if (SceneObject* car = world.hub().activeCarController.get())
@@ -98,11 +103,16 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
             }
             break;
     }
-    std::printf("level %d | %s | %d cars | path %.0f m | %d direction changes | least clearance %.2f m | %.0f s\n",
-                level, content::driverName(layout->driver), cars, run.pathLength, run.directionChanges,
+    std::printf("level %d | %s | %s | %d cars | path %.0f m | %d direction changes | least clearance %.2f m | %.0f s\n",
+                level, pace.name, content::driverName(layout->driver), cars, run.pathLength, run.directionChanges,
                 run.leastClearance, run.seconds);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(Levels, AutopilotTest, ::testing::Combine(::testing::Range(1, 11), ::testing::ValuesIn(kFramePaces)),
+                         [](const ::testing::TestParamInfo<AutopilotTest::ParamType>& info) {
+                             const int level = std::get<0>(info.param);
+                             return std::string(level < 10 ? "Level0" : "Level") + std::to_string(level) +
+                                    std::get<1>(info.param).name;
+                         });
 
 }  // namespace

@@ -181,22 +181,22 @@ const BackCase kCases[] = {
     {"continueOfferIsDeclined", BackCase::Level,
      [](MenuWorld& w) {
          emptyTheMeter(w);
-         w.frames(151);
+         w.play(3.02);
          skipAds(w);
          ASSERT_TRUE(shown(w.hub().beforeGameOverPanel));
      },
      [](MenuWorld& w) {
          EXPECT_FALSE(shown(w.hub().beforeGameOverPanel));
-         w.frames(130);
+         w.play(2.6);
          EXPECT_TRUE(shown(w.hub().gameoverPanel)) << "as the offer's No leads";
      }},
     {"gameOverPanelLeadsToTheMenu", BackCase::Level,
      [](MenuWorld& w) {
          emptyTheMeter(w);
-         w.frames(151);
+         w.play(3.02);
          skipAds(w);
          w.hub().ContinueNoButton();
-         w.frames(130);
+         w.play(2.6);
          skipAds(w);
          ASSERT_TRUE(shown(w.hub().gameoverPanel));
      },

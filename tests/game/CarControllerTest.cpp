@@ -53,7 +53,7 @@ TEST_F(CarControllerTest, PedalsGiveTorquesAndTheReverseFlag) {
         hold(c.keys);
         world.frames(2);
         expectAllWheels(c.motor, c.brake);
-        world.frames(50);
+        world.play(1.0);
         EXPECT_EQ(CarController::reverse(*world.runtime), c.reverseAfterASecond);
     }
 }
@@ -74,7 +74,7 @@ TEST_F(CarControllerTest, ABrakeTapBeforeTheGasStillReversesAtTheEndOfItsSecond)
     hold({});
     world.frames(20);
     EXPECT_FALSE(CarController::reverse(*world.runtime));
-    world.frames(25);  // one second after the brake went down
+    world.play(0.6);  // one second after the brake went down
     EXPECT_TRUE(CarController::reverse(*world.runtime));
     hold({Key::DownArrow});
     world.frames(5);

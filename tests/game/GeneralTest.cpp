@@ -37,7 +37,7 @@ protected:
         emptyTheMeter();
         world.frames(1);
         ASSERT_TRUE(shown(hub().crashedImage));
-        world.frames(150);
+        world.play(3.0);
         ASSERT_TRUE(shown(hub().beforeGameOverPanel));
     }
     void expectRefilled() {
@@ -164,11 +164,13 @@ TEST_F(GeneralTest, ThreeHitsAndGivingUpReachTheGameOverPanelAfterItsWaits) {
     EXPECT_FALSE(world.controller(0).enabled()) << "the empty meter takes the car out of play";
     EXPECT_TRUE(shown(hub().crashedImage));
     EXPECT_FALSE(shown(hub().mainControls));
-    world.frames(24 + 100);
+    // Each wait ends in the frame that reaches its time, which at 1/60 s is the
+    // frame its seconds round up to.
+    world.frames(GameWorld::framesFor(0.5 + 2.0) - 1);
     EXPECT_TRUE(shown(hub().crashedImage)) << "0.5 s game, then 2 s real";
     world.frames(1);
     EXPECT_FALSE(shown(hub().crashedImage));
-    world.frames(24);
+    world.frames(GameWorld::framesFor(0.5) - 1);
     EXPECT_FALSE(shown(hub().beforeGameOverPanel));
     world.frames(1);
     EXPECT_TRUE(shown(hub().beforeGameOverPanel));
@@ -176,7 +178,7 @@ TEST_F(GeneralTest, ThreeHitsAndGivingUpReachTheGameOverPanelAfterItsWaits) {
 
     hub().ContinueNoButton();
     EXPECT_FALSE(shown(hub().beforeGameOverPanel));
-    world.frames(75 + 49);
+    world.frames(GameWorld::framesFor(1.5 + 1.0) - 1);
     EXPECT_FALSE(shown(hub().gameoverPanel));
     world.frames(1);
     EXPECT_TRUE(shown(hub().gameoverPanel));
@@ -198,12 +200,38 @@ TEST_F(GeneralTest, TheContinueRefillByEachOfItsPaths) {
     expectRefilled();
     EXPECT_FALSE(AdsManager::Instance(*world.runtime)->rewardedAdComplete);
 
-    // The first network's video, watched to its end.
+    // The first network's video, watched to its end: its result comes on the
+    // frame loop. The offer's own video (still playing, or played to its end and
+    // waiting to be closed) is put away first, so the placement is free.
     reachTheContinueOffer();
+    Overlays& overlays = world.services().overlays();
+    if (!overlays.press(OverlayKind::PlacementVideo, "skip")) overlays.press(OverlayKind::PlacementVideo, "close");
+    world.frames(2);
+    ASSERT_TRUE(world.services().placementAds().isReady("rewardedVideo"));
     hub().ViewVideoAd();
-    ASSERT_FALSE(world.services().localPlacementAds().shown().empty());
     EXPECT_EQ(world.services().localPlacementAds().shown().back(), "rewardedVideo");
-    world.framesUntil([&] { return !shown(hub().beforeGameOverPanel); }, 400);
+    world.play(LocalPlacementAds::kVideoSeconds);
+    EXPECT_TRUE(shown(hub().beforeGameOverPanel)) << "no reward before the video is closed";
+    ASSERT_TRUE(overlays.press(OverlayKind::PlacementVideo, "close"));
+    world.frames(1);
+    expectRefilled();
+
+    // The second network's video, watched to its end: its reward comes on the
+    // network's own thread, which the test waits for, and the hub takes it up in
+    // its next frame.
+    reachTheContinueOffer();
+    ASSERT_FALSE(world.services().placementAds().isReady("rewardedVideo")) << "the offer's own video plays";
+    hub().ViewVideoAd();
+    const Overlay* video = overlays.topmost(OverlayKind::RewardedVideo);
+    ASSERT_NE(video, nullptr);
+    const int videoId = video->id;
+    world.framesUntil([&] {
+        const Overlay* o = overlays.find(videoId);
+        return !o || o->button("close");
+    }, GameWorld::framesFor(2.0 * LocalAdUnitNetwork::kVideoSeconds));
+    ASSERT_TRUE(overlays.find(videoId) && overlays.find(videoId)->button("close")) << "played to its end";
+    world.services().localUnitAds().waitForEvents();
+    world.frames(1);
     expectRefilled();
 
     // One more hit empties the meter again.

@@ -113,6 +113,8 @@ TEST_F(LevelEndTest, AMeterEmptiedAfterTheFinishStartsNoGameOver) {
 // They finish the level, and car 2's own routines come after them: the level is
 // still won once.
 TEST_F(LevelEndTest, RoutinesOfAnEarlierCarAndOfTheLastCarWinTheLevelOnce) {
+    // The line-up is lost for one physics step: one step a frame.
+    world.frameTime = FrameClock::kFixedStep;
     ASSERT_LT(world.framesUntil([&] { return hub().activeCarController.get() == world.car(1); }, 400), 400);
     Image& bar = *world.parking(1).parkingfillamount;
     ASSERT_LT(world.framesUntil([&] { return bar.fillAmount() > 0.f; }, 10), 10);

@@ -222,6 +222,42 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
         << "no no-hit achievement";
 }
 
+// "Watch: the car parks itself" is about the drive: when the level ends under
+// it, won or lost, the notice goes and leaves the end's banners and panels clear.
+TEST(ParkingAidsTest, TheShowMeNoticeLeavesAtTheLevelsEnd) {
+    struct Case {
+        const char* end;
+        std::function<void(GameWorld&)> endIt;
+        std::function<bool(GameWorld&)> endShown;
+    } cases[] = {
+        {"complete", [](GameWorld& w) { w.duringFrame([&] { w.hub().finishLevel(); }); },
+         [](GameWorld& w) { return GameWorld::shown(w.hub().completePanel); }},
+        {"crash",
+         [](GameWorld& w) {
+             for (int i = 0; i < 3; ++i) CarController::healthValue(*w.runtime) -= CarController::kHit;
+         },
+         [](GameWorld& w) { return GameWorld::shown(w.hub().crashedImage); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.end);
+        GameWorld world;
+        world.loadLevel(1, byBayDetectors);
+        world.frames(2);
+        world.duringFrame([&] { world.hub().PauseGameButton(); });
+        world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
+        world.frames(1);
+        ASSERT_TRUE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
+        c.endIt(world);
+        if (c.end == std::string("crash")) world.hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
+        const int limit = GameWorld::framesFor(5.0);
+        ASSERT_LT(world.framesUntil([&] { return c.endShown(world); }, limit), limit);
+        world.frames(1);
+        EXPECT_FALSE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
+        world.play(3.0);
+        EXPECT_FALSE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy()) << "nor comes back";
+    }
+}
+
 // Show me takes the car in play from wherever the player left it, whatever
 // control mode the player drives with (on a phone lying flat in tilt mode the
 // arrows are hidden and the keys give no tilt): the first car of several levels,
@@ -263,10 +299,14 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
         // Every level's driver hands the next car over once the first is parked.
-        const int frames =
-            world.framesUntil([&] { return world.hub().activeCarController.get() != world.car(0); }, 60 * 60);
-        EXPECT_LT(frames, 60 * 60) << "parked within a minute";
-        world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
+        const int minute = GameWorld::framesFor(60.0);
+        const int frames = world.framesUntil(
+            [&] { return world.hub().activeCarController.get() != world.car(0) || CarController::healthValue(*world.runtime) < 1.f; },
+            minute);
+        EXPECT_LT(frames, minute) << "parked within a minute";
+        EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "without a hit";
+        world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); },
+                          GameWorld::framesFor(8.0));
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";
         if (world.hub().activeCarController.get() != world.car(1)) continue;
         world.frames(2);
@@ -276,6 +316,31 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         EXPECT_EQ(world.car(1)->get<CarController>()->thisController,
                   c.mode == Tilt ? CarController::ControllerType::tilt : CarController::ControllerType::buttons);
     }
+}
+
+// Show me for a later car, beside the cars parked before it: in level 4 cars 0
+// and 1 stand in their bays, and car 2 is shown from its start into its own,
+// past them, without touching either.
+TEST(ParkingAidsTest, ShowMeParksALaterCarPastTheParkedOnes) {
+    GameWorld world;
+    world.loadLevel(4, [](content::LevelLayout& l) {
+        if (l.level != 4) return;
+        for (int k = 0; k < 2; ++k) {
+            l.cars[k].start = l.bays[k].pose;
+            l.cars[k].route.clear();
+        }
+    });
+    const int turns = GameWorld::framesFor(20.0);
+    ASSERT_LT(world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(2); }, turns), turns);
+    world.frames(2);
+    world.duringFrame([&] { world.hub().PauseGameButton(); });
+    world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
+    const int minute = GameWorld::framesFor(60.0);
+    const int frames = world.framesUntil(
+        [&] { return world.hub().activeCarController.get() != world.car(2) || CarController::healthValue(*world.runtime) < 1.f; }, minute);
+    EXPECT_LT(frames, minute) << "parked within a minute";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "without a hit";
+    EXPECT_EQ(world.hub().activeCarController.get(), world.car(3)) << "the next car is in play";
 }
 
 // A practice lot: its two lines stand where the meter was, and the level and car

@@ -20,6 +20,8 @@ class RoadOfOneEventTest : public ::testing::TestWithParam<Road> {};
 TEST_P(RoadOfOneEventTest, ParkHandOverAndLevelComplete) {
     const int pauseFrames = GetParam().pauseFrames;
     GameWorld world;
+    // The bar fills by a physics step: one step a frame keeps the count in frames.
+    world.frameTime = FrameClock::kFixedStep;
     world.loadLevel(1, GameWorld::carsInTheirBays);
     ASSERT_NE(world.car(0), nullptr);
     Image& bar = *world.parking(0).parkingfillamount;

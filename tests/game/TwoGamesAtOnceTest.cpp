@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/assists/AssistsWorld.hpp"
 #include "game/hud/General.hpp"

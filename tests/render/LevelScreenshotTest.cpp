@@ -52,7 +52,8 @@ TEST(LevelScreenshotTest, EveryBarrierOfALevelIsDrawnWhereItStands) {
             const Vec3 across = glm::dot(forward, sun->forward()) > 0.f ? forward : -forward;
             game.lookAt(centre - across * 8.f + Vec3{0.f, 3.f, 0.f}, centre + Vec3{0.f, 0.6f, 0.f});
             game.shot("level" + std::to_string(level) + "_" + name);
-            const Rgb asphalt = game.pixelAt(centre - across * 1.5f);
+            // Close to the board, so a barrier nearer the camera never hides the spot.
+            const Rgb asphalt = game.pixelAt(centre - across * 0.6f);
             EXPECT_LT(std::abs(asphalt.r - asphalt.b), 40) << "level " << level << ": no asphalt in front of " << name;
             const float boardHeight = o.size.y * 0.78f;
             for (float along : {-0.25f, 0.f, 0.25f}) {

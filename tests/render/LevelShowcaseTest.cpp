@@ -47,6 +47,9 @@ void keep(const std::string& name, const LevelScreenshot& game) {
         render::writePng(std::filesystem::path(docs) / (name + ".png"), game.width(), game.height(), game.pixels());
 }
 
+// The car waits for the traffic this near, short of its lane.
+constexpr float kTrafficNear = 10.f;
+
 struct Moment {
     int level;
     const char* name;
@@ -79,7 +82,7 @@ TEST(LevelShowcaseTest, EachLevelsNewThingIsSeenInPlay) {
          [](LevelScreenshot& game) {
              const SceneObject* car = carInPlay(game.runtime());
              return car && std::fabs(speedOf(car)) < 0.05f && car->position().z > -12.f &&
-                    nearestTraffic(game.runtime(), *car, 7.f);
+                    nearestTraffic(game.runtime(), *car, kTrafficNear);
          },
          Vec3{-8.f, 9.f, -9.f}},
     };
@@ -99,7 +102,7 @@ TEST(LevelShowcaseTest, EachLevelsNewThingIsSeenInPlay) {
         const Rgb body = game.colourAt(car->position() + Vec3{0.f, 0.3f, 0.f}, asphalt);
         EXPECT_GT(distance(body, asphalt), 90) << "car (" << body.r << ", " << body.g << ", " << body.b << ")";
         if (m.level == 6) {
-            const SceneObject* traffic = nearestTraffic(game.runtime(), *car, 7.f);
+            const SceneObject* traffic = nearestTraffic(game.runtime(), *car, kTrafficNear);
             ASSERT_NE(traffic, nullptr);
             const Rgb passing = game.colourAt(traffic->position() + Vec3{0.f, 0.6f, 0.f}, asphalt);
             EXPECT_GT(distance(passing, asphalt), 90) << "the passing car is drawn where it drives";

@@ -19,6 +19,7 @@ namespace quendrel {
 struct ProgramStart {
     bool captureEveryFrame = true;
     std::function<void(SettingsStore&)> seed;  // more stored values before the start
+    bool fullLook = false;                      // the high graphics setting even outside QUENDREL_DOCS
 };
 
 // The running program, or none (with a failed expectation naming why).
@@ -33,6 +34,10 @@ inline std::unique_ptr<app::Program> startOnLevel(app::AppOptions options, const
     }
     options.dataDir = dataDir.string();
     options.screenshot = (dataDir / "unused.png").string();
+    // Levels drawn in software cost half as much without the sun's shadow
+    // map; its own tests start it themselves, and the pictures kept for the
+    // documentation (QUENDREL_DOCS) get the full look.
+    if (!how.fullLook && !std::getenv("QUENDREL_DOCS")) options.graphics = "low";
     auto program = std::make_unique<app::Program>(options);
     std::string error;
     const bool started = program->start(error);

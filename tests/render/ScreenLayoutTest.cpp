@@ -143,17 +143,17 @@ const Screen kScreens[] = {
     {"continueOffer", true,
      [](MenuWorld& w) {
          emptyTheMeter(w);
-         w.frames(151);
+         w.play(3.02);
          closeFullScreenAds(w);
      },
      [](MenuWorld& w) { return w.hub().beforeGameOverPanel.get(); }},
     {"gameOver", true,
      [](MenuWorld& w) {
          emptyTheMeter(w);
-         w.frames(151);
+         w.play(3.02);
          closeFullScreenAds(w);
          w.duringFrame([&] { w.hub().ContinueNoButton(); });
-         w.frames(130);
+         w.play(2.6);
          closeFullScreenAds(w);
      },
      [](MenuWorld& w) { return w.hub().gameoverPanel.get(); }},

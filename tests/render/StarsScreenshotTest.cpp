@@ -81,8 +81,11 @@ private:
 
 const glm::ivec2 kShapes[] = {{1280, 720}, {960, 720}, {2400, 1080}};
 
-TEST(StarsScreenshotTest, TheCompletePanelShowsTheStarsKept) {
-    for (glm::ivec2 shape : kShapes) {
+// One case per screen shape, so that the shapes' whole-program runs go side by side.
+class CompletePanelStarsTest : public ::testing::TestWithParam<glm::ivec2> {};
+
+TEST_P(CompletePanelStarsTest, TheCompletePanelShowsTheStarsKept) {
+    for (glm::ivec2 shape : {GetParam()}) {
         SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
         Screen screen(shape.x, shape.y, 1, [](SettingsStore&) {});
         ASSERT_TRUE(screen.started());
@@ -100,6 +103,11 @@ TEST(StarsScreenshotTest, TheCompletePanelShowsTheStarsKept) {
         EXPECT_TRUE(dim(screen.fromCentre({0.16f, 0.14f}))) << "the third star's slot stays dim";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CompletePanelStarsTest, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<glm::ivec2>& info) {
+                             return std::to_string(info.param.x) + "x" + std::to_string(info.param.y);
+                         });
 
 // The win takes star effects copied ahead of time; they must draw exactly as
 // copies made at the win would, stacked in the same order.

@@ -1,8 +1,10 @@
 #pragma once
 // A headless game for tests: the real runtime put together as the program's
 // (content/GameAssembly.hpp), with silent sound, scripted input and the local
-// services, and the gameplay scene of a level, played at a fixed 0.02 s per
-// frame (one physics step a frame).
+// services, and the gameplay scene of a level, played at the program's own
+// 1/60 s per frame (the fixed 0.02 s physics steps fall between frames as they
+// do in the program: none in some frames).
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,7 +20,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/AppServices.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -87,7 +89,19 @@ public:
         }
     }
 
-    void frames(int n = 1) { runtime->runFrames(n, 0.02); }
+    static constexpr double kFrame = quendrel::FrameClock::kProgramFrame;
+    // The frame time of frames(), duringFrame() and framesUntil(). A test about
+    // what happens in each physics step sets the fixed step here, so that every
+    // frame holds exactly one.
+    double frameTime = kFrame;
+    // Frames at frameTime, or at `seconds` each.
+    void frames(int n = 1) { runtime->runFrames(n, frameTime); }
+    void frames(int n, double seconds) { runtime->runFrames(n, seconds); }
+    // Frames that cover `seconds` of game time at the program's frame time.
+    static int framesFor(double seconds) { return static_cast<int>(std::ceil(seconds / kFrame - 1e-6)); }
+    // Plays on for `seconds` of game time at frameTime.
+    void play(double seconds) { frames(static_cast<int>(std::ceil(seconds / frameTime - 1e-6))); }
+
     // Runs fn inside the next frame, where button handlers run: a scene load it
     // asks for then takes effect at the end of that frame.
     void duringFrame(std::function<void()> fn) {

@@ -1,5 +1,6 @@
 #include "engine/core/Component.hpp"
 
+#include "engine/core/Check.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -33,6 +34,13 @@ void Component::onAfterFrame() { leaveHookWalk(ParticipantList::kAfterFrame); }
 void Component::onPhysicsStep() { leaveHookWalk(ParticipantList::kPhysicsStep); }
 
 void Component::leaveHookWalk(std::uint8_t walk) {
+    // The default hooks run only from their own walk of the frame.
+    using Phase = Runtime::FramePhase;
+    const Phase phase = runtime().phase_;
+    QUENDREL_CHECK((walk == ParticipantList::kFrame && phase == Phase::Frame) ||
+                       (walk == ParticipantList::kAfterFrame && phase == Phase::AfterFrame) ||
+                       (walk == ParticipantList::kPhysicsStep && phase == Phase::PhysicsSteps),
+                   "a per-frame hook ran outside its step of the frame");
     idleHooks_ |= walk;
     runtime().walkLeft(walk);
 }

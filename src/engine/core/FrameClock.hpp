@@ -8,6 +8,8 @@ namespace quendrel {
 class FrameClock {
 public:
     static constexpr float kFixedStep = 0.02f;
+    // The frame the program runs at: a 60 Hz display, and every fixed-time mode.
+    static constexpr double kProgramFrame = 1.0 / 60.0;
 
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.hpp"
 #include "engine/core/Component.hpp"
 
 namespace quendrel {
@@ -14,6 +15,7 @@ void ParticipantList::leftBy(const Component& c) {
 
 void ParticipantList::join(Component& c) {
     if ((c.listedIn_ & bit_) || (c.idleHooks_ & bit_)) return;
+    QUENDREL_CHECK(!c.destroyed_, "a destroyed component joined a participant list");
     // Full: the leavers make room first (a list walked only now and then,
     // like everyone's, is tidied here rather than growing).
     if (items_.size() == items_.capacity() && leavers_ > 0) tidy();
@@ -21,6 +23,8 @@ void ParticipantList::join(Component& c) {
     const auto at = std::upper_bound(items_.begin(), items_.end(), c.order_,
                                      [](std::uint64_t order, const Component* x) { return order < x->order_; });
     const std::ptrdiff_t index = at - items_.begin();
+    QUENDREL_CHECK(at == items_.end() || (*at)->order_ != c.order_,
+                   "two components with one creation number joined a participant list");
     items_.insert(at, &c);
     // A walk keeps its place: what it is visiting moved one on.
     for (std::ptrdiff_t* walk : walks_)
@@ -56,7 +60,11 @@ void ParticipantList::tidy() {
     }
     items_.resize(out);
     // A walk whose current item went on goes on from the item after it.
-    for (std::size_t w = 0; w < walks_.size(); ++w) *walks_[w] = kept[w] - (keptAt[w] ? 0 : 1);
+    for (std::size_t w = 0; w < walks_.size(); ++w) {
+        *walks_[w] = kept[w] - (keptAt[w] ? 0 : 1);
+        QUENDREL_CHECK(*walks_[w] >= -1 && *walks_[w] <= static_cast<std::ptrdiff_t>(items_.size()),
+                       "a walk of a participant list lost its place while the list was tidied");
+    }
 }
 
 }  // namespace quendrel

@@ -4,6 +4,8 @@
 // a scene with a broken link log an error rather than crash.
 #include <memory>
 
+#include "engine/core/Check.hpp"
+
 namespace quendrel {
 
 class Trackable {
@@ -32,13 +34,21 @@ public:
     Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return life_.expired() ? nullptr : target_; }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    // Reaching through a reference needs its target alive: check it first
+    // with get() or a test as bool where it may be missing.
+    T* operator->() const { return alive(); }
+    T& operator*() const { return *alive(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& other) const { return get() == other.get(); }
     bool operator==(const T* other) const { return get() == other; }
 
 private:
+    T* alive() const {
+        QUENDREL_CHECK(!target_ || !life_.expired(), "a reference was used after the object it names was destroyed");
+        QUENDREL_CHECK(target_, "an empty reference was used as if it named an object");
+        return get();
+    }
+
     T* target_ = nullptr;
     std::weak_ptr<char> life_;
 };

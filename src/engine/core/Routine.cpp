@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "engine/core/Component.hpp"
 #include "engine/core/FrameClock.hpp"
 #include "engine/platform/Log.hpp"
 
@@ -172,6 +173,9 @@ void RoutineScheduler::start(Routine routine, Component* owner) {
     e.ticket = 0;
     e.waitFrame = clock_.frame();
     e.alive = true;
+#if QUENDREL_CHECKS_ON
+    e.ownerLife = owner ? owner->lifeToken() : std::weak_ptr<char>{};
+#endif
     ++live_;
     if (!step(slot)) finish(slot);
 }
@@ -182,6 +186,10 @@ bool RoutineScheduler::current(std::uint64_t ticket, std::uint32_t slot) const {
 }
 
 bool RoutineScheduler::step(std::uint32_t slot) {
+#if QUENDREL_CHECKS_ON
+    QUENDREL_CHECK(!slots_[slot].owner || !slots_[slot].ownerLife.expired(),
+                   "a timed routine was resumed after the component that owns it was destroyed");
+#endif
     Routine::Handle h = slots_[slot].handle;
     h.promise().waitKind = WaitKind::None;
     runningStack_.push_back(slot);

@@ -9,9 +9,11 @@
 // next frame. Game seconds stand still while the time scale is 0; real seconds
 // run on. A routine ends after its last step, or when its owner's object is
 // deactivated or destroyed.
+#include "engine/core/Check.hpp"
 #include "engine/core/Coroutine.hpp"
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace quendrel {
@@ -114,6 +116,9 @@ private:
         std::uint64_t ticket = 0;     // this wait's; a queued item with another one is stale
         std::uint64_t waitFrame = 0;  // the frame the wait began in: it is first checked in the next
         bool alive = false;
+#if QUENDREL_CHECKS_ON
+        std::weak_ptr<char> ownerLife;  // for the check that the owner outlives its routines
+#endif
     };
     // A wait in a queue: the slot it was placed for, that wait's ticket, and
     // the routine's start order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Check.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -15,7 +16,10 @@ Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
       settings_(std::make_unique<SettingsStore>(options_.dataDirectory.empty()
                                                     ? std::filesystem::path{}
-                                                    : options_.dataDirectory / SettingsStore::kFileName)),
+                                                    : options_.dataDirectory / SettingsStore::kFileName,
+                                                kHostWorkerMode,
+                                                options_.settingsCopy ? SettingsStore::Use::Copy
+                                                                      : SettingsStore::Use::Save)),
       app_(std::make_unique<AppServices>()) {
     app_->setSimulateOffline(options_.offline);
     // Room for the watched objects a level moves in one step, so moving them allocates nothing.
@@ -236,7 +240,9 @@ void Runtime::tidyWalks() {
 // ------------------------------------------------------------ the loop
 
 void Runtime::runFrame(double realSeconds) {
+    QUENDREL_CHECK(!inFrame_, "a frame was run from inside a frame; the loop runs frames one after another");
     inFrame_ = true;
+    phase_ = FramePhase::Starting;
     for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
     clock_.beginFrame(realSeconds);
     for (auto& s : systems_) s->beginFrame();
@@ -246,23 +252,32 @@ void Runtime::runFrame(double realSeconds) {
     // same frames steps at the same frames, whatever time the program has run.
     const double step = FrameClock::kFixedStep;
     const double sinceLoad = clock_.gameTime() - stepBase_;
+    phase_ = FramePhase::PhysicsSteps;
     while (static_cast<double>(physicsSteps_ + 1) * step <= sinceLoad + kStepTolerance) {
         ++physicsSteps_;
         physicsClock_ = stepBase_ + static_cast<double>(physicsSteps_) * step;
         runPhysicsStep();
     }
+    phase_ = FramePhase::Starting;
     startPending();
 
-    framers_.forEach([](Component& c) {
+    phase_ = FramePhase::Frame;
+    framers_.forEach([this](Component& c) {
+        QUENDREL_CHECK(phase_ == FramePhase::Frame, "onFrame ran outside the frame's per-frame step");
         if (c.participating_ && c.started_) c.onFrame();
     });
+    phase_ = FramePhase::Routines;
     routines_.resumeDue();
-    afterFramers_.forEach([](Component& c) {
+    phase_ = FramePhase::AfterFrame;
+    afterFramers_.forEach([this](Component& c) {
+        QUENDREL_CHECK(phase_ == FramePhase::AfterFrame, "onAfterFrame ran outside the frame's after-frame step");
         if (c.participating_ && c.started_) c.onAfterFrame();
     });
     if (draw_) draw_();
     for (auto& s : systems_) s->endFrame();
+    phase_ = FramePhase::Finishing;
     finishFrame();
+    phase_ = FramePhase::Outside;
     inFrame_ = false;
 }
 
@@ -271,8 +286,10 @@ void Runtime::runFrames(int count, double realSecondsEach) {
 }
 
 void Runtime::runPhysicsStep() {
+    QUENDREL_CHECK(phase_ == FramePhase::PhysicsSteps, "a physics step ran outside the frame's physics steps");
     clock_.enterPhysicsStep(physicsClock_);
-    steppers_.forEach([](Component& c) {
+    steppers_.forEach([this](Component& c) {
+        QUENDREL_CHECK(clock_.inPhysicsStep(), "onPhysicsStep ran outside a physics step");
         if (c.participating_ && c.started_) c.onPhysicsStep();
     });
     for (auto& s : systems_) s->physicsStep(FrameClock::kFixedStep);
@@ -319,6 +336,8 @@ void Runtime::loadScene(int buildIndex) {
 void Runtime::applySceneLoad(int buildIndex) {
     const SceneBuilder* builder = scenes_.builder(buildIndex);
     if (!builder) return;
+    QUENDREL_CHECK(phase_ == FramePhase::Outside || phase_ == FramePhase::Finishing,
+                   "a scene load was applied in the middle of a frame instead of at its end");
     settings_->flush();
     for (auto& o : objects_) {
         const SceneObject* root = o.get();

@@ -29,7 +29,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/SceneTable.hpp"
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 
 namespace quendrel {
 
@@ -40,6 +40,9 @@ struct RuntimeOptions {
     // Folder of the settings file; empty keeps the settings in memory only.
     std::filesystem::path dataDirectory;
     bool offline = false;
+    // The settings file is read but never written: the run plays on a copy of
+    // the player's settings (a replay).
+    bool settingsCopy = false;
 };
 
 class Runtime {
@@ -236,6 +239,9 @@ private:
     int pendingScene_ = -1;
     bool focus_ = true;
     bool inFrame_ = false;
+    // Where the frame is, for the checks that each hook runs in its own step.
+    enum class FramePhase : std::uint8_t { Outside, Starting, PhysicsSteps, Frame, Routines, AfterFrame, Finishing };
+    FramePhase phase_ = FramePhase::Outside;
     double physicsClock_ = 0.0;  // game time simulated so far
     std::uint64_t physicsSteps_ = 0;  // since the scene loaded
     double stepBase_ = 0.0;           // game time of the scene's load

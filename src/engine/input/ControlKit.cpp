@@ -33,7 +33,10 @@ const DrivingButton* drivingButton(const std::string& name) {
 bool ControlKit::keyFor(const std::string& name) const {
     if (!input_) return false;
     const DrivingButton* b = drivingButton(name);
-    return b && (input_->keyHeld(b->key) || input_->keyHeld(b->altKey));
+    if (!b) return false;
+    if (input_->keyHeld(b->key) || input_->keyHeld(b->altKey)) return true;
+    // A gamepad's triggers are the pedals.
+    return (b == &kGas && input_->padGas()) || (b == &kBrake && input_->padBrake());
 }
 
 bool ControlKit::button(const std::string& name) const {
@@ -51,7 +54,11 @@ float ControlKit::axis(const std::string& control, const std::string& axisName) 
     if (const InputFrame* played = input_ ? input_->playback() : nullptr)
         return control == "SteeringWheel" && axisName == "Horizontal" ? played->steering : 0.f;
     TouchControl* c = find(control);
-    return c ? c->axis(axisName) : 0.f;
+    const float value = c ? c->axis(axisName) : 0.f;
+    // A gamepad's stick is the steering wheel while the screen's wheel rests
+    // (or does not show), so a replay records and plays it as the wheel.
+    if (value == 0.f && input_ && control == "SteeringWheel" && axisName == "Horizontal") return input_->padSteering();
+    return value;
 }
 
 TouchControl* ControlKit::find(const std::string& name) const {

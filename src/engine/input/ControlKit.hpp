@@ -3,7 +3,9 @@
 //   ControlKit::of(runtime()).button("Gas")
 //   ControlKit::of(runtime()).axis("SteeringWheel", "Horizontal")
 // A button reads true for every frame it is held, by a finger on an on-screen
-// control or by a desktop key (arrows or WASD: "Gas", "Brake", "Left", "Right").
+// control or by a desktop key (arrows or WASD: "Gas", "Brake", "Left", "Right"),
+// or by a gamepad's triggers ("Gas", "Brake"). A gamepad's stick turns the
+// "SteeringWheel" axis "Horizontal" whenever the on-screen wheel rests.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -1,16 +1,19 @@
 #include "engine/input/Input.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/ButtonFocus.hpp"
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/UiInput.hpp"
 
 namespace quendrel {
 
 Input::Input(Runtime& runtime)
-    : runtime_(runtime), kit_(std::make_unique<ControlKit>(*this, runtime)), ui_(std::make_unique<UiInput>(runtime)) {
+    : runtime_(runtime), kit_(std::make_unique<ControlKit>(*this, runtime)), ui_(std::make_unique<UiInput>(runtime)),
+      focus_(std::make_unique<ButtonFocus>(runtime)) {
     // Room for every finger of a hand or two and their events in one frame, so
     // a press of more controls at once than ever before does not grow a queue.
     constexpr std::size_t kFingers = 10, kEvents = 64;
@@ -66,7 +69,41 @@ void Input::releaseAll() {
         for (const KeyEvent& e : keyEvents_)
             if (static_cast<int>(e.key) == k) down = e.down;
         if (down) keyUp(static_cast<Key>(k));
+        padHeld_[k] = false;
     }
+}
+
+// --------------------------------------------------------------- gamepads
+
+void Input::padKey(Key key, bool down) {
+    if (key >= Key::Count) return;
+    padHeld_[static_cast<int>(key)] = down;
+    down ? keyDown(key) : keyUp(key);
+}
+
+void Input::padAxis(PadAxis axis, float value) {
+    switch (axis) {
+        case PadAxis::SteerX: padStick_ = std::clamp(value, -1.f, 1.f); break;
+        case PadAxis::Gas: padGas_ = std::clamp(value, 0.f, 1.f); break;
+        case PadAxis::Brake: padBrake_ = std::clamp(value, 0.f, 1.f); break;
+    }
+}
+
+void Input::padAdded() { ++padCount_; }
+
+void Input::padRemoved() {
+    padCount_ = std::max(0, padCount_ - 1);
+    for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+        if (padHeld_[k]) padKey(static_cast<Key>(k), false);
+    padStick_ = padGas_ = padBrake_ = 0.f;
+    padLostPending_ = true;
+}
+
+float Input::padSteering() const {
+    const float size = std::abs(padStick_);
+    if (size > kStickDeadZone) return std::copysign((size - kStickDeadZone) / (1.f - kStickDeadZone), padStick_);
+    const bool right = padHeld_[static_cast<int>(Key::RightArrow)], left = padHeld_[static_cast<int>(Key::LeftArrow)];
+    return (right ? 1.f : 0.f) - (left ? 1.f : 0.f);
 }
 
 // ------------------------------------------------------------------ frame
@@ -199,7 +236,10 @@ void Input::beginFrame() {
     applyTouchEvents();
     applyKeyEvents();
     easeKeyTilt(dt);
+    padLost_ = padLostPending_;
+    padLostPending_ = false;
     ui_->update(touches_, dt);
+    focus_->update(*this);
 }
 
 }  // namespace quendrel

@@ -14,13 +14,14 @@
 
 #include "engine/core/EngineSystem.hpp"
 #include "engine/core/FlatMap.hpp"
-#include "engine/replay/InputFrame.hpp"
+#include "engine/input/InputFrame.hpp"
 
 namespace quendrel {
 
 class Runtime;
 class ControlKit;
 class UiInput;
+class ButtonFocus;
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
@@ -32,8 +33,16 @@ struct Touch {
     bool finished() const { return phase == TouchPhase::Ended || phase == TouchPhase::Canceled; }
 };
 
-// Escape and the Android back key are the one key Back.
-enum class Key { Back, Digit1, Digit2, Digit3, UpArrow, DownArrow, LeftArrow, RightArrow, W, A, S, D, Count };
+// Escape, the Android back key and a gamepad's B are the one key Back. A
+// gamepad's buttons arrive as keys too: its D-pad as the arrows, A (and Enter
+// on a keyboard) as Confirm, and LookBack, Camera and Pause for the level.
+enum class Key {
+    Back, Digit1, Digit2, Digit3, UpArrow, DownArrow, LeftArrow, RightArrow, W, A, S, D,
+    Confirm, LookBack, Camera, Pause, Count
+};
+
+// A gamepad's analogue inputs: the left stick's sideways axis and the two triggers.
+enum class PadAxis { SteerX, Gas, Brake };
 
 class Input : public EngineSystem {
 public:
@@ -80,6 +89,27 @@ public:
     // Lifts every finger and key (focus lost).
     void releaseAll();
 
+    // --- gamepads (the SDL adapter and tests) ---
+    // A pad's button, as the key it stands for; the pad's keys are let go when it leaves.
+    void padKey(Key key, bool down);
+    // A pad's analogue reading: the stick -1 (left) .. 1 (right), a trigger 0 .. 1.
+    void padAxis(PadAxis axis, float value);
+    void padAdded();
+    // A pad was unplugged: its keys and axes are let go, and padLost() reads
+    // true for the next frame, so a level can pause.
+    void padRemoved();
+
+    // Stick steering after its dead zone, -1 .. 1; the D-pad gives a full turn
+    // while the stick rests.
+    float padSteering() const;
+    bool padGas() const { return padGas_ >= kTriggerPressed; }
+    bool padBrake() const { return padBrake_ >= kTriggerPressed; }
+    bool padLost() const { return padLost_; }
+    int padCount() const { return padCount_; }
+    // How far a trigger goes down before it counts as pressed, and the stick's dead zone.
+    static constexpr float kTriggerPressed = 0.25f;
+    static constexpr float kStickDeadZone = 0.15f;
+
     void beginFrame() override;
 
 private:
@@ -101,6 +131,7 @@ private:
     Runtime& runtime_;
     std::unique_ptr<ControlKit> kit_;
     std::unique_ptr<UiInput> ui_;
+    std::unique_ptr<ButtonFocus> focus_;
     // The queues, and what waits in them for the next frame. Kept between
     // frames so that queueing allocates nothing once they have grown.
     std::vector<TouchEvent> touchEvents_, deferredTouches_;
@@ -116,6 +147,10 @@ private:
     float sensorX_ = 0.f;
     bool sensorSeen_ = false;
     const InputFrame* playback_ = nullptr;
+    bool padHeld_[static_cast<int>(Key::Count)] = {};  // keys a pad holds down
+    float padStick_ = 0.f, padGas_ = 0.f, padBrake_ = 0.f;
+    int padCount_ = 0;
+    bool padLostPending_ = false, padLost_ = false;
 };
 
 }  // namespace quendrel

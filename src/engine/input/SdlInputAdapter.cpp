@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Runtime.hpp"
@@ -16,6 +17,9 @@ std::optional<Key> keyOf(const SDL_KeyboardEvent& k) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
             return Key::Back;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Confirm;
         default:
             break;
     }
@@ -45,6 +49,22 @@ std::optional<Key> keyOf(const SDL_KeyboardEvent& k) {
             return Key::D;
         default:
             return std::nullopt;
+    }
+}
+
+// A gamepad's buttons by their place on the pad (A is the bottom face button).
+std::optional<Key> padKeyOf(std::uint8_t button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return Key::Confirm;
+        case SDL_CONTROLLER_BUTTON_B: return Key::Back;
+        case SDL_CONTROLLER_BUTTON_X: return Key::LookBack;
+        case SDL_CONTROLLER_BUTTON_Y: return Key::Camera;
+        case SDL_CONTROLLER_BUTTON_START: return Key::Pause;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::UpArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::DownArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::LeftArrow;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::RightArrow;
+        default: return std::nullopt;
     }
 }
 
@@ -80,6 +100,32 @@ void SdlInputAdapter::openSensors() {
 
 SdlInputAdapter::~SdlInputAdapter() {
     if (sensor_) SDL_SensorClose(static_cast<SDL_Sensor*>(sensor_));
+    for (const Pad& pad : pads_)
+        if (pad.controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad.controller));
+}
+
+void SdlInputAdapter::padAdded(int deviceIndex) {
+    // SDL names a pad by its device index when it arrives and by its instance
+    // id from then on. A pad that cannot be opened (one a test announces) is
+    // still counted under its index, so that its removal is seen.
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    const std::int32_t id =
+        controller ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) : deviceIndex;
+    for (const Pad& pad : pads_)
+        if (pad.id == id) {  // SDL also reports the pads found at start-up
+            if (controller) SDL_GameControllerClose(controller);
+            return;
+        }
+    pads_.push_back({id, controller});
+    input_.padAdded();
+}
+
+void SdlInputAdapter::padRemoved(std::int32_t instanceId) {
+    auto it = std::find_if(pads_.begin(), pads_.end(), [instanceId](const Pad& p) { return p.id == instanceId; });
+    if (it == pads_.end()) return;
+    if (it->controller) SDL_GameControllerClose(static_cast<SDL_GameController*>(it->controller));
+    pads_.erase(it);
+    input_.padRemoved();
 }
 
 void SdlInputAdapter::handle(const SDL_Event& event) {
@@ -113,6 +159,24 @@ void SdlInputAdapter::handle(const SDL_Event& event) {
                 else
                     input_.keyUp(*key);
             }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            padAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            padRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (auto key = padKeyOf(event.cbutton.button))
+                input_.padKey(*key, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float value = event.caxis.value / 32767.f;
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) input_.padAxis(PadAxis::SteerX, value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT) input_.padAxis(PadAxis::Gas, value);
+            if (event.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT) input_.padAxis(PadAxis::Brake, value);
             break;
         }
         case SDL_SENSORUPDATE: {

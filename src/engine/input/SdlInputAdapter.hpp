@@ -3,6 +3,10 @@
 // SDL_PollEvent and hands every event here. Touches come from finger events
 // only: on desktop SDL_HINT_MOUSE_TOUCH_EVENTS makes the mouse arrive as a
 // finger too, and every mouse event is ignored, so a click is one touch, never two.
+// Game controllers (SDL_INIT_GAMECONTROLLER) are opened as they are plugged in.
+#include <cstdint>
+#include <vector>
+
 union SDL_Event;
 
 namespace quendrel {
@@ -23,7 +27,15 @@ public:
     void handle(const SDL_Event& event);
 
 private:
+    void padAdded(int deviceIndex);
+    void padRemoved(std::int32_t instanceId);
+
+    struct Pad {
+        std::int32_t id;
+        void* controller;  // SDL_GameController*, null when it could not be opened
+    };
     Input& input_;
+    std::vector<Pad> pads_;
     void* sensor_ = nullptr;  // SDL_Sensor*
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/input/Input.hpp"
-#include "engine/replay/InputFrame.hpp"
+#include "engine/input/InputFrame.hpp"
 #include "engine/ui/UiElement.hpp"
 
 namespace quendrel {

@@ -48,7 +48,8 @@ AssetSearch findAssetRoot(const std::string& commandLineFolder) {
     const std::filesystem::path exe = programFolder();
     if (exe.empty()) return search;
     for (const std::filesystem::path& candidate :
-         {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "quendrel" / "assets"}) {
+         {exe / "assets", exe / ".." / "assets", exe / ".." / "share" / "games" / "quendrel",
+          exe / ".." / "share" / "quendrel" / "assets"}) {
         const std::filesystem::path clean = candidate.lexically_normal();
         search.tried.push_back(clean);
         if (holdsLevels(clean)) {

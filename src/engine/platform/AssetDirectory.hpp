@@ -5,7 +5,9 @@
 //   2. the QUENDREL_ASSET_DIR environment variable,
 //   3. <program folder>/assets (the build folder, which gets a copy),
 //   4. <program folder>/../assets (a build folder inside the source tree),
-//   5. <program folder>/../share/quendrel/assets (an installed copy).
+//   5. <program folder>/../share/games/quendrel (installed: the program in
+//      /usr/games, its data in /usr/share/games/quendrel, as Debian keeps games),
+//   6. <program folder>/../share/quendrel/assets (an older installed layout).
 // A folder counts when it holds levels/. A given folder (1 or 2) is taken as it
 // is, so a wrong one is reported rather than passed over.
 #include <filesystem>

@@ -127,7 +127,10 @@ RecordingOrError parseRecording(std::string_view bytes, const std::string& sourc
     if (format != InputRecording::kFormat)
         return refuse("has format " + std::to_string(format) + "; this build reads format " +
                       std::to_string(InputRecording::kFormat));
-    r.le<std::uint16_t>();
+    // Reserved: this build writes zeros there and would drop anything else.
+    if (const auto reserved = r.le<std::uint16_t>(); reserved != 0)
+        return refuse("has " + std::to_string(reserved) +
+                      " in the header's reserved bytes, which this build keeps at 0 (a newer game or damage)");
     InputRecording rec;
     rec.start.level = r.le<std::int32_t>();
     rec.start.controller = r.le<std::int32_t>();

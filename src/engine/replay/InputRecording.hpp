@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/Fnv1a.hpp"
-#include "engine/replay/InputFrame.hpp"
+#include "engine/input/InputFrame.hpp"
 
 namespace quendrel {
 

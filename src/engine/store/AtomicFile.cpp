@@ -62,7 +62,12 @@ int removeStaleTemporaryFiles(const std::filesystem::path& file, std::filesystem
     return removed;
 }
 
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents) {
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents,
+                                               std::string* cause) {
+    const auto failed = [cause](std::string sentence) {
+        if (cause) *cause = std::strerror(errno);
+        return sentence;
+    };
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     // O_EXCL: a name still held by another writer (a copy of the game in another
@@ -73,13 +78,13 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         temp = uniqueTemporaryFile(file);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     }
-    if (fd < 0) return why("cannot create", temp);
+    if (fd < 0) return failed(why("cannot create", temp));
     std::size_t written = 0;
     while (written < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + written, contents.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            std::string e = why("cannot write", temp);
+            std::string e = failed(why("cannot write", temp));
             ::close(fd);
             ::unlink(temp.c_str());
             return e;
@@ -87,14 +92,14 @@ std::optional<std::string> writeFileAtomically(const std::filesystem::path& file
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        std::string e = why("cannot sync", temp);
+        std::string e = failed(why("cannot sync", temp));
         ::close(fd);
         ::unlink(temp.c_str());
         return e;
     }
     ::close(fd);
     if (::rename(temp.c_str(), file.c_str()) != 0) {
-        std::string e = why("cannot replace", file);
+        std::string e = failed(why("cannot replace", file));
         ::unlink(temp.c_str());
         return e;
     }

@@ -12,7 +12,10 @@ namespace quendrel {
 // has a temporary file of its own ("<name>.tmp-<process>-<count>"), so two
 // copies of the game on one folder never write into the same one; the last
 // rename wins.
-std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents);
+// `cause`, when given, gets the system's own words for a failure ("No space
+// left on device").
+std::optional<std::string> writeFileAtomically(const std::filesystem::path& file, const std::string& contents,
+                                               std::string* cause = nullptr);
 
 // Removes temporary files of `file` left behind by writes that were cut off
 // (a crash, a kill) once they are older than maxAge, so a live write of another

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -78,7 +79,7 @@ std::string quotedKey(std::string_view key) {
 // value is skipped, however deep it goes.
 class SettingsReader final : public nlohmann::json_sax<Json> {
 public:
-    explicit SettingsReader(bool textsWereRepaired) : repaired_(textsWereRepaired) {}
+    SettingsReader(std::string_view text, bool textsWereRepaired) : text_(text), repaired_(textsWereRepaired) {}
 
     bool null() override { return scalar("null is not a number or text"); }
     bool boolean(bool v) override { return scalar(std::string(v ? "true" : "false") + " is not a number or text"); }
@@ -102,6 +103,7 @@ public:
     bool binary(binary_t&) override { return scalar("binary data is not a number or text"); }
 
     bool start_object(std::size_t) override {
+        if (depth_ == 2 && inValues_) confirmLast();
         if (depth_ == 0) {
             topIsObject_ = true;
         } else if (depth_ == 1 && topKey_ == "values") {
@@ -117,6 +119,7 @@ public:
     bool end_object() override { return leave(); }
     bool start_array(std::size_t) override {
         if (depth_ == 0) return false;  // a list is not our file; no need to read on
+        if (depth_ == 2 && inValues_) confirmLast();
         nested("a list is not a number or text");
         ++depth_;
         return true;
@@ -125,6 +128,7 @@ public:
     bool key(string_t& k) override {
         if (depth_ == 1) topKey_ = k;
         if (depth_ == 2 && inValues_) {
+            confirmLast();
             key_ = std::move(k);
             if (repaired_ && key_.find(kReplacement) != std::string::npos) noteRepaired();
         }
@@ -137,8 +141,22 @@ public:
 
     void finish(bool parsed, SettingsFileContents& out) {
         out.outcome = SettingsFileOutcome::Damaged;
-        if (syntaxErrorAt_) {
+        if (newerFormat_) {
+            // Whatever else is wrong with it, a later game's file is that game's to mend.
+            out.outcome = SettingsFileOutcome::Newer;
+            out.reason = std::string("its \"") + kSettingsFormatKey + "\" field is " + std::to_string(*newerFormat_) +
+                         ": a newer version of the game wrote it (this one reads format " +
+                         std::to_string(kSettingsFormatVersion) + ")";
+        } else if (syntaxErrorAt_) {
             out.reason = "it is not valid JSON (it stops making sense at byte " + std::to_string(*syntaxErrorAt_) + ")";
+            // A file of ours cut off (or spoilt part way): the values that were
+            // whole before the damage are kept. The last one read may have been
+            // cut short (a number's last digits), so it goes unless the file
+            // went on past it.
+            if (formatSeen_ && formatIsOne_) {
+                if (lastUnconfirmed_ && !commaBefore(*syntaxErrorAt_)) values_.erase(key_);
+                out.values = std::move(values_);
+            }
         } else if (!parsed || !topIsObject_ || !valuesIsObject_ || !formatSeen_) {
             out.reason = "it is not a settings file of this game";
         } else if (!formatIsOne_) {
@@ -159,8 +177,10 @@ private:
         if (depth_ == 1) {
             if (topKey_ == kSettingsFormatKey) {
                 formatSeen_ = true;
-                formatIsOne_ = value && std::holds_alternative<std::int32_t>(*value) &&
-                               std::get<std::int32_t>(*value) == kSettingsFormatVersion;
+                const bool whole = value && std::holds_alternative<std::int32_t>(*value);
+                formatIsOne_ = whole && std::get<std::int32_t>(*value) == kSettingsFormatVersion;
+                if (whole && std::get<std::int32_t>(*value) > kSettingsFormatVersion)
+                    newerFormat_ = std::get<std::int32_t>(*value);
             } else if (topKey_ == "values") {
                 valuesIsObject_ = false;
                 inValues_ = false;
@@ -168,6 +188,7 @@ private:
         } else if (depth_ == 2 && inValues_) {
             if (value) {
                 values_.insert_or_assign(key_, std::move(*value));
+                lastUnconfirmed_ = true;
             } else {
                 drop(problem);
             }
@@ -188,8 +209,18 @@ private:
         }
     }
     bool leave() {
+        if (depth_ == 2 && inValues_) confirmLast();
         if (--depth_ == 1) inValues_ = false;
         return true;
+    }
+    // Something followed the value read last, so it was not cut short.
+    void confirmLast() { lastUnconfirmed_ = false; }
+    // A file cut off right after a value's comma: that value was whole.
+    bool commaBefore(std::size_t errorAt) const {
+        std::size_t i = std::min(errorAt, text_.size());
+        while (i > 0 && (text_[i - 1] == ' ' || text_[i - 1] == '\n' || text_[i - 1] == '\r' || text_[i - 1] == '\t'))
+            --i;
+        return i > 0 && text_[i - 1] == ',';
     }
     void drop(const std::string& problem) {
         values_.erase(key_);
@@ -199,6 +230,7 @@ private:
         if (repairedKeys_.empty() || repairedKeys_.back() != quotedKey(key_)) repairedKeys_.push_back(quotedKey(key_));
     }
 
+    const std::string_view text_;
     const bool repaired_;
     std::size_t depth_ = 0;
     bool topIsObject_ = false;
@@ -206,6 +238,8 @@ private:
     bool inValues_ = false;  // inside the (last) "values" object
     bool formatSeen_ = false;
     bool formatIsOne_ = false;
+    std::optional<std::int32_t> newerFormat_;
+    bool lastUnconfirmed_ = false;  // the value read last has nothing after it yet
     std::string topKey_;
     std::string key_;
     SettingsValues values_;
@@ -222,7 +256,7 @@ SettingsFileContents parseSettingsText(std::string_view text) {
     SettingsFileContents out;
     const std::optional<std::string> repaired = repairedUtf8(text);
     const std::string_view json = repaired ? std::string_view(*repaired) : text;
-    SettingsReader reader(repaired.has_value());
+    SettingsReader reader(json, repaired.has_value());
     const bool parsed = Json::sax_parse(json.begin(), json.end(), &reader);
     reader.finish(parsed, out);
     return out;
@@ -253,10 +287,15 @@ SettingsFileContents readSettingsFile(const std::filesystem::path& file, std::si
     };
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return tooBig(static_cast<std::uint64_t>(info.st_size));
 
-    // Read at most one byte past the cap, in case the file grows while we read.
-    std::string text(maxBytes + 1, '\0');
+    // Room for the size it has and a byte more; should it grow while we read,
+    // the room grows to one byte past the cap, never further.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
     std::size_t got = 0;
-    while (got < text.size()) {
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(maxBytes + 1);
+        }
         const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(SettingsFileOutcome::Unreadable, systemError("it cannot be read"));

@@ -38,6 +38,18 @@ void SettingsSnapshot::copyFrom(const SettingsValues& values) {
     count_ = values.size();
 }
 
+void SettingsSnapshot::copyTo(SettingsValues& out) const {
+    out.clear();
+    for (std::size_t i = 0; i < count_; ++i) {
+        const Entry& e = entries_[i];
+        if (e.isText) {
+            out.emplace(e.key, e.text);
+        } else {
+            out.emplace(e.key, e.number);
+        }
+    }
+}
+
 void SettingsSnapshot::writeText(std::string& out) {
     order_.clear();
     for (std::size_t i = 0; i < count_; ++i) order_.push_back(&entries_[i]);

@@ -20,6 +20,8 @@ public:
 
     void copyFrom(const SettingsValues& values);
     std::size_t size() const { return count_; }
+    // The values again as a map (the writer's merge with the file).
+    void copyTo(SettingsValues& out) const;
     // The settings file's text, keys in byte order: what readSettingsFile reads back.
     void writeText(std::string& out);
 

@@ -19,6 +19,8 @@ constexpr std::size_t kKeysNamed = 5;
 constexpr const char* kCouldNotRead = "Progress will not be saved this time: the settings file could not be read.";
 constexpr const char* kCouldNotSetAside =
     "Progress will not be saved this time: the damaged settings file could not be moved aside.";
+constexpr const char* kNewerFile =
+    "Progress will not be saved this time: the settings file is from a newer version of the game.";
 
 std::string listed(const std::vector<std::string>& items) {
     std::string text;
@@ -28,7 +30,8 @@ std::string listed(const std::vector<std::string>& items) {
 }
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer, Use use)
+    : file_(std::move(file)), use_(use) {
     if (file_.empty()) return;
     try {
         load();
@@ -37,7 +40,11 @@ SettingsStore::SettingsStore(std::filesystem::path file, WorkerMode writer) : fi
         values_.clear();
         stopSaving(std::string("reading it failed: ") + e.what(), kCouldNotRead);
     }
-    if (saving()) writer_ = std::make_unique<SettingsWriter>(file_, writer);
+    if (!saving()) return;
+    writer_ = std::make_unique<SettingsWriter>(file_, writer);
+    writer_->setBase(values_);
+    // A file partly recovered is written again at once, whole.
+    if (dirty_) flush();
 }
 
 SettingsStore::~SettingsStore() { flushAndWait(); }
@@ -100,7 +107,7 @@ void SettingsStore::setString(const std::string& rawKey, std::string value) {
 }
 
 void SettingsStore::load() {
-    removeStaleTemporaryFiles(file_, kStaleTemporaryAge);
+    if (use_ == Use::Save) removeStaleTemporaryFiles(file_, kStaleTemporaryAge);
     SettingsFileContents contents = readSettingsFile(file_);
     const std::string name = "Settings file '" + file_.string() + "'";
     switch (contents.outcome) {
@@ -118,16 +125,37 @@ void SettingsStore::load() {
         case SettingsFileOutcome::Unreadable:
             stopSaving(contents.reason, kCouldNotRead);
             return;
+        case SettingsFileOutcome::Newer:
+            stopSaving(contents.reason, kNewerFile);
+            return;
         case SettingsFileOutcome::Damaged:
-            break;
+            damaged(contents, name);
+            return;
     }
-    // Keep the damaged file for inspection; the game starts with empty settings.
+}
+
+void SettingsStore::damaged(SettingsFileContents& contents, const std::string& name) {
+    values_ = std::move(contents.values);
+    const std::string kept = values_.empty() ? "started with empty settings"
+                                             : "started with the " + std::to_string(values_.size()) +
+                                                   " values that were whole before the damage";
+    if (use_ == Use::Copy) {
+        Log::warning(name + " is damaged (" + contents.reason + "); " + kept + " and left the file as it is.");
+        return;
+    }
+    // Keep the damaged file for inspection.
     if (auto aside = setAside(file_)) {
-        Log::error(name + " is damaged (" + contents.reason + "); kept it as '" + aside->string() +
-                   "' and started with empty settings.");
+        Log::error(name + " is damaged (" + contents.reason + "); kept it as '" + aside->string() + "' and " + kept +
+                   ".");
+        std::string notice = values_.empty() ? "Progress was reset: the settings file was damaged"
+                                             : "Progress was partly recovered from a damaged settings file";
+        notice += "; the damaged copy is kept as ";
+        notice += aside->string();
+        notice += ".";
+        notices_.push_back(std::move(notice));
+        dirty_ = !values_.empty();
     } else {
-        Log::error(name + " is damaged (" + contents.reason +
-                   ") and could not be set aside; started with empty settings.");
+        Log::error(name + " is damaged (" + contents.reason + ") and could not be set aside; " + kept + ".");
         stopSaving("it is damaged and could not be set aside", kCouldNotSetAside);
     }
 }
@@ -137,6 +165,21 @@ void SettingsStore::stopSaving(const std::string& why, const char* forThePlayer)
     Log::error("Settings file '" + file_.string() + "' is not used: " + why +
                ". The game runs without saving this time; the file is left as it is.");
     problem_ = forThePlayer;
+    if (use_ == Use::Save) notices_.push_back(problem_);  // a copy never saves anyway
+}
+
+std::optional<std::string> SettingsStore::takeNotice() {
+    if (!notices_.empty()) {
+        std::string next = std::move(notices_.front());
+        notices_.erase(notices_.begin());
+        return next;
+    }
+    if (writer_) return writer_->takeFailureNotice();
+    return std::nullopt;
+}
+
+void SettingsStore::setMergeRules(MergeRules rules) {
+    if (writer_) writer_->setMergeRules(std::move(rules));
 }
 
 void SettingsStore::flush() {

@@ -7,18 +7,26 @@
 // only copies the values into storage the writer keeps; the file's text is made
 // by the writer.
 //
-// Opening never fails: a damaged file is set aside and the store starts empty;
-// single bad values are left out; a file that is there but cannot be read is
-// left alone and this run does not save (problem() says so).
+// Opening never fails: a damaged file is set aside and the store starts with
+// the values that were whole before the damage (often none); single bad values
+// are left out; a file that is there but cannot be read, or that a newer
+// version of the game wrote, is left alone and this run does not save
+// (problem() says so). What the player should hear of all this (and of a save
+// that failed) comes out of takeNotice(), one sentence at a time.
+//
+// Two copies of the game on one data folder both save: each save merges with
+// the file by the keys' rules (setMergeRules), so neither drops what the other won.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/BetweenFrames.hpp"
 #include "engine/store/SettingsFile.hpp"
+#include "engine/store/SettingsMerge.hpp"
 
 namespace quendrel {
 
@@ -29,8 +37,14 @@ public:
     static constexpr const char* kFileName = "settings.json";
     static constexpr double kFlushInterval = 2.0;
 
+    // Save: the file is read and kept up to date. Copy: the file is read and
+    // left exactly as it is; the values change in memory only (a replay
+    // playing an attempt with the player's settings).
+    enum class Use { Save, Copy };
+
     // An empty path keeps the values in memory only.
-    explicit SettingsStore(std::filesystem::path file = {}, WorkerMode writer = kHostWorkerMode);
+    explicit SettingsStore(std::filesystem::path file = {}, WorkerMode writer = kHostWorkerMode,
+                           Use use = Use::Save);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -51,9 +65,16 @@ public:
     const std::filesystem::path& file() const { return file_; }
     // False when this run keeps its values in memory only because the file
     // could not be read (or a damaged one could not be set aside).
-    bool saving() const { return problem_.empty(); }
+    bool saving() const { return problem_.empty() && use_ == Use::Save; }
     // Empty, or one sentence for the player on why progress is not saved this run.
     const std::string& problem() const { return problem_; }
+    // The next sentence for the player about the stored progress, each said
+    // once: why this run does not save, a damaged file reset or partly
+    // recovered, a save that failed. Frame thread.
+    std::optional<std::string> takeNotice();
+    // How a save merges with the file another copy of the game may have
+    // written meanwhile; without rules every key keeps the value set last.
+    void setMergeRules(MergeRules rules);
 
     // Hands a snapshot to the writer when anything changed since the last one.
     void flush();
@@ -71,6 +92,7 @@ public:
 private:
     void load();
     void stopSaving(const std::string& why, const char* forThePlayer);
+    void damaged(SettingsFileContents& contents, const std::string& name);
 
     std::filesystem::path file_;
     SettingsValues values_;
@@ -79,6 +101,8 @@ private:
     double lastFlushTime_ = 0.0;
     double lastNow_ = 0.0;
     std::string problem_;
+    std::vector<std::string> notices_;  // for the player, oldest first
+    const Use use_;
     std::unique_ptr<SettingsWriter> writer_;
 };
 

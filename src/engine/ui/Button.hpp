@@ -14,6 +14,9 @@ public:
 
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }
+    // Carries the keyboard and gamepad focus (the screen draws a ring round it).
+    bool focused() const { return focused_; }
+    void setFocused(bool focused) { focused_ = focused; }
     // Runs the handler; the input system calls this on a completed tap.
     void click() {
         if (interactable && onClick) onClick();
@@ -30,6 +33,7 @@ public:
 
 private:
     bool pressed_ = false;
+    bool focused_ = false;
 };
 
 }  // namespace quendrel

@@ -5,7 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 
 namespace quendrel {
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/SceneObject.hpp"
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 #include "engine/ui/ScreenRect.hpp"
 
 namespace quendrel {

@@ -45,6 +45,7 @@ enum class MeshKind {
     SmokePuff,     // soft round puff (see-through colour)
     Sphere,
     Cylinder,  // upright cylinder (posts, bollards); size.x = size.z = diameter
+    ContactShadow,  // the soft dark patch a car leaves on the ground under it: size.x = width, size.z = length (flat)
 };
 
 class MeshVisual : public Cloneable<MeshVisual> {

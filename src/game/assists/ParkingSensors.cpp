@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "game/assists/AssistChoices.hpp"

@@ -16,4 +16,14 @@ const char* bestStarsKey(int level) {
     return names[level - 1];
 }
 
+MergeRule mergeRule(const std::string& key) {
+    if (key == TotalCoins) return MergeRule::Sum;
+    if (key == GEM) return MergeRule::Highest;
+    for (int level = 1; level <= 10; ++level) {
+        const char* unlock = unlockKey(level);
+        if ((unlock && key == unlock) || key == bestStarsKey(level)) return MergeRule::Highest;
+    }
+    return MergeRule::Latest;
+}
+
 }  // namespace quendrel::keys

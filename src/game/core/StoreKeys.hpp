@@ -1,5 +1,9 @@
 #pragma once
 // Every key the game keeps in the settings store.
+#include <string>
+
+#include "engine/store/SettingsMerge.hpp"
+
 namespace quendrel::keys {
 
 inline constexpr const char* LevelNumber = "LevelNumber";
@@ -18,6 +22,12 @@ inline constexpr const char* Stars = "Stars";
 // The driving assists of the settings panel (see game/assists/AssistChoices.hpp).
 inline constexpr const char* GuideLines = "GuideLines";  // absent: first levels only; 1 on; 0 off
 inline constexpr const char* Sensors = "Sensors";        // absent or 1: on; 0 off
+
+// How a save joins these keys with the file when another copy of the game on
+// the same data folder saved meanwhile: unlocks, best stars and the gem count
+// only rise, coins earned by either copy add up, every other key keeps the
+// value chosen last.
+MergeRule mergeRule(const std::string& key);
 
 // "LEVEL02" .. "LEVEL10": the unlock key of level n (2 to 10).
 const char* unlockKey(int level);

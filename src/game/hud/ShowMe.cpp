@@ -81,7 +81,11 @@ void ShowMe::stopDriving() {
 void ShowMe::onFrame() {
     const General* hub = General::Instance(runtime());
     if (driving() && (!hub || hub->activeCarController.get() != car_.get())) stopDriving();
-    show(notice.get(), driving());
+    // The notice is about the drive: it goes when the level ends, won or lost,
+    // rather than cover the banners and panels of its end.
+    const SceneObject* complete = hub ? hub->completePanel.get() : nullptr;
+    const bool ended = hub && (hub->endScreenShown() || hub->lossUnderWay() || (complete && complete->activeInHierarchy()));
+    show(notice.get(), driving() && !ended);
 }
 
 }  // namespace quendrel

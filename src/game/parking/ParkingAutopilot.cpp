@@ -7,6 +7,8 @@
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/TouchControls.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/HudView.hpp"
@@ -18,18 +20,66 @@
 
 namespace quendrel {
 namespace {
+enum class ArrowPress { None, Right, Left };
 constexpr const char* kControls[] = {"Gas", "Brake", "Left", "Right"};
 constexpr std::int64_t kFingerBase = 9000;  // touch ids of the autopilot's fingers
 constexpr float kWheelBase = 2.7f;
 constexpr float kRearAxle = 1.35f;  // behind the car's origin
-constexpr float kMaxSteer = 35.f;
+constexpr float kMaxSteer = 35.f;        // the arrows' full lock
+constexpr float kArrowSteerRate = 200.f;  // degrees a second the arrows turn the wheels
 constexpr float kHoldBrakeDeceleration = 7.f;  // what the no-pedal brake gives, roughly
 constexpr float kPassPoint = 2.f;              // a route point the car drives on through counts this near
+constexpr float kMovingSpeed = 0.3f;           // faster than this, the run counts the car as moving
+constexpr float kStoppedAtPointSpeed = 0.15f;  // slower than this, a car has stopped where it turns about
+constexpr float kStoppedSpeed = 0.1f;          // slower than this, a car has stopped at the end of a leg
+constexpr float kStillSpeed = 0.05f;           // slower than this, a car stands on the bay's centre
+constexpr float kStopTolerance = 0.05f;        // back at the centre, this near
+constexpr float kOnAxisLateral = 0.7f;         // near enough the bay's axis to take it straight in
+constexpr float kOnAxisDegrees = 15.f;
+constexpr float kWayChangeSlack = 1.5f;        // a point this far behind or ahead turns the way it is reached
+constexpr float kPointCruise = 2.f;            // towards a point it may reach either way round
+// Backing in: the aim leads the rear axle by a share of its distance from the
+// bay's centre, and by at least the least reach.
+constexpr float kBackInReachShare = 0.6f;
+constexpr float kBackInReachBase = 1.f;
+constexpr float kBackInReachLeast = 2.f;
+constexpr float kParkLateral = 0.5f;           // further off the axis, or more crooked, is out of line
+constexpr float kParkDegrees = 6.f;
+constexpr float kCentreSlack = 0.5f;           // stopped this near the centre, it has stopped on it
+constexpr float kOutOfLineSeconds = 0.5f;      // stopped out of line this long in a bay: pull out
+constexpr float kRefusedSeconds = 5.f;         // stopped on the centre this long, not taken: pull out
+constexpr float kPastCentre = 0.25f;           // this far past the centre: come back to it
+constexpr float kShuffleReach = 2.5f;
+constexpr float kShuffleSpeed = 0.8f;
+constexpr float kPullOutSpeed = 1.2f;
+constexpr float kPullOutSlack = 0.3f;
+constexpr float kLandingDegrees = 8.f;         // more crooked than this, backing in, it may land on an arc
+constexpr float kArrivalDeceleration = 1.2f;   // the gentle slowing towards a stop
+constexpr float kStopShort = 0.1f;             // the stop is aimed this short of the end of a leg
+// From wherever the car stands: a car facing the bay's way less than this
+// cosine faces away from it.
+constexpr float kFacingAwayCosine = -0.2f;
+constexpr float kTurnAboutNearer = 2.f;     // a car that turns about does so this much nearer the bay
+constexpr float kTurnAboutReach = 1.f;      // and reaches that point this closely
+constexpr float kStagingNear = 3.f;         // the staging point counts as reached this near
+constexpr float kBackUpDistance = 6.f;      // backed out this far along the axis, it comes in again
+constexpr float kWheelsReadyDegrees = 8.f;  // a leg of the turn about starts once the wheels are this near lock
+constexpr float kTurnAboutSpeed = 1.2f;
+constexpr float kTurnedAboutDegrees = 40.f;  // turned this near the bay's heading, the turn about ends
 constexpr float kStopPoint = 0.7f;             // a route point where the car turns about
 constexpr float kPullOutDistance = 5.f;
 constexpr float kStillAtStart = 1.5f;  // a car this near its start, and about as it stood, takes its route
 constexpr float kStillAtStartDegrees = 20.f;
-constexpr float kTurnLeg = 3.f;  // each leg of a turn about on the spot
+constexpr float kTurnLeg = 3.f;
+constexpr float kStagingReach = 6.f;
+constexpr float kFacingTheBayDegrees = 45.f;
+constexpr float kTurnClearance = 0.6f;  // a leg of the turn about ends this near anything solid
+constexpr float kCarHalfWidth = 0.8f;
+// Stopped on a bay's centre further out of line than this, a car driven from
+// where it stood backs out and comes in again: a bay counts a car only straight
+// and between its lines.
+constexpr float kFreeAlignLateral = 0.3f;
+constexpr float kFreeAlignDegrees = 4.f;  // each leg of a turn about on the spot
 constexpr float kRouteLookAhead = 4.f;
 constexpr float kShuffleDepth = 0.8f;  // past the centre of a long bay, to straighten up
 constexpr float kCarLength = 4.2f;
@@ -40,9 +90,56 @@ constexpr float kLandingSpeed = 1.2f;
 // next few metres of its way within the next few seconds.
 constexpr float kTrafficGap = 3.4f;
 constexpr float kTrafficLookMetres = 7.f;
-constexpr float kTrafficLookSeconds = 3.f;
+constexpr float kTrafficLookSeconds = 5.f;
 
 Vec3 flat(Vec3 v) { return {v.x, 0.f, v.z}; }
+
+// Something solid stands just beyond the end of the car that leads along
+// `travel`: a wall, a cone, a parked car. Three rays, down the middle and
+// along both sides.
+bool blockedAlong(const SceneObject& car, const RigidBody* body, Vec3 travel) {
+    PhysicsWorld* world = car.runtime().system<PhysicsWorld>();
+    if (!world) return false;
+    RayFilter filter;
+    filter.solidsOnly = true;
+    filter.ignore = body;
+    for (float side : {-kCarHalfWidth, 0.f, kCarHalfWidth}) {
+        RayHit hit;
+        if (world->raycast(car.position() + car.right() * side, travel, kCarLength * 0.5f + kTurnClearance, hit, filter))
+            return true;
+    }
+    return false;
+}
+
+// Pure pursuit of `aim` from the axle that is not steered, the car moving
+// along `travel` (its nose or its tail): the steer angle, in degrees.
+float pursuitFromRearAxle(const SceneObject& car, Vec3 aim, Vec3 travel) {
+    const Vec3 from = car.position() - car.forward() * kRearAxle;
+    const Vec3 toAim = flat(aim - from);
+    const float ahead = glm::dot(toAim, travel);
+    const float right = glm::dot(toAim, car.right());
+    const float alpha = std::atan2(right, ahead);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+    return glm::clamp(glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance)), -kMaxSteer, kMaxSteer);
+}
+
+// The arrows hold the wheels only at full lock; released, they run back to
+// straight. An angle in between is held by pressing and releasing in turn:
+// each frame takes whichever of the three moves ends nearest the angle wanted,
+// so the wheels keep to it on average at any frame rate.
+ArrowPress arrowsFor(float wanted, const CarController& controller, float dt) {
+    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
+    const float step = kArrowSteerRate * dt;
+    const float lock = kMaxSteer;
+    const auto towards = [&](float target) {
+        return steer < target ? std::min(steer + step, target) : std::max(steer - step, target);
+    };
+    const float error[] = {std::fabs(towards(0.f) - wanted), std::fabs(towards(lock) - wanted),
+                           std::fabs(towards(-lock) - wanted)};
+    if (error[1] < error[0] && error[1] <= error[2]) return ArrowPress::Right;
+    if (error[2] < error[0]) return ArrowPress::Left;
+    return ArrowPress::None;
+}
 
 // Another of the level's cars stands in the bay, parked or not.
 bool takenByAnother(const ParkingSpot& spot, const SceneObject& car) {
@@ -155,19 +252,25 @@ void ParkingAutopilot::plan(const SceneObject& car, const ParkingSpot& spot) {
     phase_ = steps_.empty() ? Phase::Park : Phase::Route;
 }
 
+// A car that already stands in the traffic's way does not wait there: it
+// drives on out of it.
 bool ParkingAutopilot::trafficAhead(const SceneObject& car, bool reverse) const {
     const Vec3 way = reverse ? -car.forward() : car.forward();
     runtime().collectComponents(movers_);
+    bool ahead = false;
     for (const CarScript* mover : movers_) {
         const SceneObject& o = mover->object();
         if (!o.compareTag("Obstacle")) continue;
         for (float t = 0.f; t <= kTrafficLookSeconds; t += 0.25f) {
             const Vec3 there = flat(o.position() + o.forward() * (mover->speed * t));
-            for (float s = 0.f; s <= kTrafficLookMetres; s += 1.f)
-                if (glm::distance(there, flat(car.position() + way * s)) < kTrafficGap) return true;
+            for (float s = -kCarLength * 0.5f; s <= kTrafficLookMetres; s += 0.5f) {
+                if (glm::distance(there, flat(car.position() + way * s)) >= kTrafficGap) continue;
+                if (s <= kCarLength * 0.5f) return false;
+                ahead = true;
+            }
         }
     }
-    return false;
+    return ahead;
 }
 
 // From wherever the car stands into a bay entered forward: it heads for the
@@ -196,12 +299,14 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
 
     // A car facing away from a bay it must enter nose first turns about at the
     // staging point: nearer the bay, where the lot is clear, and reached closely.
-    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < -0.2f;
-    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - 2.f : approachDistance);
-    const bool nearStaging =
-        glm::distance(Vec3{car.position().x, 0.f, car.position().z}, Vec3{staging.x, 0.f, staging.z}) <
-        (mustTurn ? 1.f : 3.f);
-    const bool onTheAxis = std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f;
+    const bool mustTurn = !eitherEnd && glm::dot(car.forward(), axis) < kFacingAwayCosine;
+    const Vec3 staging = bay.position() - axis * (mustTurn ? approachDistance - kTurnAboutNearer : approachDistance);
+    // A car facing the bay takes the axis from anywhere about the staging
+    // point: a point nearer than the car turns would be circled for ever.
+    const float toStaging = glm::distance(flat(car.position()), flat(staging));
+    const bool facingTheBay = glm::dot(nose, axis) > std::cos(glm::radians(kFacingTheBayDegrees));
+    const bool nearStaging = mustTurn ? toStaging < kTurnAboutReach : toStaging < kStagingNear || (facingTheBay && toStaging < kStagingReach);
+    const bool onTheAxis = std::fabs(lateral) < kOnAxisLateral && std::fabs(headingError) < kOnAxisDegrees;
     if (freePhase_ == FreePhase::Approach && along < 0.f && (nearStaging || onTheAxis)) {
         freePhase_ = FreePhase::Align;
         faceTheBay();
@@ -209,7 +314,7 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         side = car.right() * facing_;
         // Backed up to the staging point of a bay that counts a car only nose
         // first: turn about on the spot, a few short legs each way.
-        if (glm::dot(nose, axis) < -0.2f) {
+        if (glm::dot(nose, axis) < kFacingAwayCosine) {
             freePhase_ = FreePhase::TurnAbout;
             turnLeg_ = -1.f;  // the first leg backs on towards the bay, into the clear
             legDone_ = 0.f;
@@ -218,9 +323,9 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
     const float noseSpeed = controller.thisrb ? glm::dot(controller.thisrb->velocity(), nose) : 0.f;
     if (freePhase_ == FreePhase::Align) {
         // Stopped near the centre but out of line: back up and come in again.
-        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 8.f;
-        stoppedFor_ = speed < 0.05f && std::fabs(remaining_) < 0.5f && misaligned ? stoppedFor_ + dt : 0.f;
-        if (stoppedFor_ > 0.5f) {
+        const bool misaligned = std::fabs(lateral) > kFreeAlignLateral || std::fabs(headingError) > kFreeAlignDegrees;
+        stoppedFor_ = speed < kStillSpeed && std::fabs(remaining_) < kCentreSlack && misaligned ? stoppedFor_ + dt : 0.f;
+        if (stoppedFor_ > kOutOfLineSeconds) {
             freePhase_ = FreePhase::BackUp;
             backedUp_ = 0.f;
         }
@@ -232,8 +337,8 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         // A staging point well behind the nose (the car stands in the bay, or
         // past the point) is reached going the other way.
         const float ahead = glm::dot(staging - car.position(), nose);
-        if (ahead < -1.5f) approachWay_ = -1.f;
-        if (ahead > 1.5f) approachWay_ = 1.f;
+        if (ahead < -kWayChangeSlack) approachWay_ = -1.f;
+        if (ahead > kWayChangeSlack) approachWay_ = 1.f;
     } else {
         aim = bay.position() + axis * (along + lookAhead);
     }
@@ -249,15 +354,19 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         const float steer = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
         return glm::clamp(steer, -kMaxSteer, kMaxSteer) * w * facing_;
     };
-    float wanted = pursuit(way);
+    // Backing, the tail leads: steer it from the axle that is not steered.
+    float wanted = way > 0.f ? pursuit(way) : pursuitFromRearAxle(car, aim, -nose);
 
     bool push = false;  // the pedal that drives the car `way`
     if (freePhase_ == FreePhase::BackUp) {
+        // Back out along the bay's axis, the tail following the line, so the
+        // next try comes in straight.
         way = -1.f;
-        wanted = 0.f;
+        aim = bay.position() + axis * (along - lookAhead);
+        wanted = pursuitFromRearAxle(car, aim, -nose);
         backedUp_ += std::fabs(noseSpeed) * dt;
-        push = noseSpeed > -1.2f;
-        if (backedUp_ > 6.f) freePhase_ = FreePhase::Approach;
+        push = noseSpeed > -kPullOutSpeed;
+        if (backedUp_ > kBackUpDistance) freePhase_ = FreePhase::Approach;
     } else if (freePhase_ == FreePhase::TurnAbout) {
         const float psi = std::atan2(glm::dot(nose, bay.right()), glm::dot(nose, axis));  // 0: lined up
         way = turnLeg_;
@@ -265,44 +374,43 @@ void ParkingAutopilot::driveFromWhereItStands(const SceneObject& car, const CarC
         wanted = (psi > 0.f ? -kMaxSteer : kMaxSteer) * turnLeg_;
         const float wheels = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
         legDone_ += std::fabs(noseSpeed) * dt;
-        push = std::fabs(wheels - wanted) < 8.f && noseSpeed * way < 1.2f && legDone_ < kTurnLeg;
-        if (legDone_ >= kTurnLeg && speed < 0.1f) {
+        const bool blocked = blockedAlong(car, controller.thisrb.get(), nose * way);
+        push = std::fabs(wheels - wanted) < kWheelsReadyDegrees && noseSpeed * way < kTurnAboutSpeed && legDone_ < kTurnLeg &&
+               !blocked;
+        if ((legDone_ >= kTurnLeg || blocked) && speed < kStoppedSpeed) {
             turnLeg_ = -turnLeg_;
             legDone_ = 0.f;
         }
-        if (std::fabs(psi) < glm::radians(40.f)) freePhase_ = FreePhase::Approach;
-    } else if (freePhase_ == FreePhase::Align && remaining_ < -0.25f) {
+        if (std::fabs(psi) < glm::radians(kTurnedAboutDegrees)) freePhase_ = FreePhase::Approach;
+    } else if (freePhase_ == FreePhase::Align && remaining_ < -kPastCentre) {
         // Past the centre: back up slowly with the wheels straight.
         way = -1.f;
         wanted = 0.f;
-        push = noseSpeed > -0.8f;
+        push = noseSpeed > -kShuffleSpeed;
     } else {
         const float toGo = freePhase_ == FreePhase::Approach ? glm::length(aim - car.position()) + approachDistance : remaining_;
         const float stopping = speed * speed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-        const float target = std::min(cruiseSpeed, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f)));
+        const float target = std::min(cruiseSpeed, std::sqrt(2.f * kArrivalDeceleration * std::max(toGo - kStopShort, 0.f)));
         push = toGo > stopping && noseSpeed * way < target;
     }
     const bool forward = way * facing_ > 0.f;
     if (push && trafficAhead(car, !forward)) push = false;
 
-    const float steer = controller.frontLeftWheel ? controller.frontLeftWheel->steerAngle : 0.f;
-    const bool steerRight = wanted > steer + 2.f;
-    const bool steerLeft = wanted < steer - 2.f;
+    const ArrowPress arrows = arrowsFor(wanted, controller, dt);
     press("Gas", push && forward);
     press("Brake", push && !forward);
-    press("Right", steerRight);
-    press("Left", steerLeft && !steerRight);
+    press("Right", arrows == ArrowPress::Right);
+    press("Left", arrows == ArrowPress::Left);
 
 }
 
-void ParkingAutopilot::onFrame() {
+// Takes the car in play, choosing its bay and planning its way when it is a
+// new one; none while a panel covers the driving or no bay is left.
+SceneObject* ParkingAutopilot::takeTheWheel(CarController*& controller) {
     const HudView* hud = LevelState::hud(runtime());
     SceneObject* car = hud ? LevelState::carInPlay(runtime()) : nullptr;
-    CarController* controller = car ? car->get<CarController>() : nullptr;
-    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) {
-        releaseAll();
-        return;
-    }
+    controller = car ? car->get<CarController>() : nullptr;
+    if (!car || !controller || !controller->enabled() || hud->panelOverDriving()) return nullptr;
     if (car_.get() != car) {
         car_ = car;
         ParkingSpot* spot = chooseBay(*car);
@@ -311,7 +419,191 @@ void ParkingAutopilot::onFrame() {
         lastPosition_ = car->position();
         stoppedFor_ = 0.f;
     }
-    SceneObject* bay = bay_.get();
+    return car;
+}
+
+void ParkingAutopilot::countTheRun(const SceneObject& car, float forwardSpeed) {
+    pathLength_ += glm::length(flat(car.position() - lastPosition_));
+    lastPosition_ = car.position();
+    if (std::fabs(forwardSpeed) > kMovingSpeed) {
+        const bool backwards = forwardSpeed < 0.f;
+        if (moved_ && backwards != lastMovedReverse_) ++directionChanges_;
+        lastMovedReverse_ = backwards;
+        moved_ = true;
+    }
+}
+
+ParkingAutopilot::BayPose ParkingAutopilot::measure(const SceneObject& car, const SceneObject& bay) const {
+    BayPose at;
+    at.axis = turned_ ? -bay.forward() : bay.forward();
+    at.across = turned_ ? -bay.right() : bay.right();
+    const Vec3 offset = flat(car.position() - bay.position());
+    at.along = glm::dot(offset, at.axis);
+    at.lateral = glm::dot(offset, at.across);
+    at.headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car.right(), at.axis), -1.f, 1.f)));
+    at.facing = glm::dot(car.forward(), at.axis) > 0.f;
+    return at;
+}
+
+// Route points reached (or already passed) hand on to the next one; after the
+// last, the car parks.
+void ParkingAutopilot::passReachedPoints(const SceneObject& car, const BayPose& at, float speed) {
+    while (phase_ == Phase::Route) {
+        const Step& s = steps_[step_];
+        const Vec3 toPoint = flat(s.point - car.position());
+        const Vec3 way = s.reverse ? -car.forward() : car.forward();
+        const float d = glm::length(toPoint);
+        const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
+        const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && at.along < 0.f &&
+                               std::fabs(at.lateral) < kOnAxisLateral && std::fabs(at.headingError) < kOnAxisDegrees &&
+                               at.facing;
+        const bool reached = s.eitherWay ? d < kPassPoint
+                             : s.stop  ? (d < kStopPoint || passed) && speed < kStoppedAtPointSpeed
+                                       : d < kPassPoint || passed || onTheAxis;
+        if (!reached) break;
+        if (++step_ == steps_.size()) phase_ = Phase::Park;
+    }
+}
+
+// Along the line from the previous route point, some way ahead of the car.
+ParkingAutopilot::Leg ParkingAutopilot::routeLeg(const SceneObject& car) {
+    Leg leg;
+    leg.cruise = cruiseSpeed;
+    const Step& s = steps_[step_];
+    leg.reverse = s.reverse;
+    if (s.eitherWay) {
+        // Nose first, or backing when the point lies well behind the tail;
+        // decided again as the car goes, with some slack so it does not dither.
+        const Vec3 to = flat(s.point - car.position());
+        const float ahead = glm::dot(to, car.forward()), aside = std::fabs(glm::dot(to, car.right()));
+        if (ahead < -kWayChangeSlack && -ahead > aside) backingToPoint_ = true;
+        if (ahead > kWayChangeSlack) backingToPoint_ = false;
+        leg.reverse = backingToPoint_;
+    }
+    const Vec3 line = flat(s.point - s.from);
+    const float length = glm::length(line);
+    if (length > 0.1f) {
+        const float at = glm::dot(flat(car.position() - s.from), line / length);
+        leg.aim = s.from + line * (std::min(at + kRouteLookAhead, length) / length);
+    } else {
+        leg.aim = s.point;
+    }
+    leg.toGo = glm::length(flat(s.point - car.position()));
+    leg.slowDown = s.stop || s.eitherWay;
+    if (s.eitherWay) {
+        leg.aim = s.point;
+        leg.cruise = std::min(leg.cruise, kPointCruise);
+    }
+    return leg;
+}
+
+// Into the bay along its axis, to its centre; a car stopped there out of line
+// pulls out (or, past the centre, comes back) and tries again.
+ParkingAutopilot::Leg ParkingAutopilot::parkLeg(const SceneObject& car, const SceneObject& bay,
+                                                const ParkingSpot& spot, const BayPose& at, float speed, float dt) {
+    Leg leg;
+    leg.cruise = cruiseSpeed;
+    leg.reverse = bayReverse_;
+    if (bayReverse_) {
+        // Backing in, the rear axle leads: aim at the axis a little further
+        // into the bay, nearer as the bay comes closer, so the car swings in
+        // on full lock between parked cars and straightens up inside.
+        const Vec3 rear = car.position() - car.forward() * kRearAxle;
+        const float rearAlong = glm::dot(flat(rear - bay.position()), at.axis);
+        const float reach = glm::clamp(kBackInReachShare * rearAlong + kBackInReachBase, kBackInReachLeast, lookAhead);
+        leg.aim = bay.position() + at.axis * (rearAlong - reach);
+    } else {
+        leg.aim = bay.position() + at.axis * (at.along + lookAhead);
+    }
+    // Out of line in a bay with room to spare (between parked cars): go
+    // deeper, then come forward again to the centre, straightening up.
+    const bool misaligned = std::fabs(at.lateral) > kParkLateral || std::fabs(at.headingError) > kParkDegrees;
+    const bool roomy = spot.length - kCarLength > 2.f * kShuffleDepth;
+    const float deeper = misaligned && roomy ? kShuffleDepth : 0.f;
+    leg.toGo = remaining_ + deeper;
+    // Stopped near the centre without being parked: out of line. Bay
+    // detectors need the car lined up; the other drivers take it at once, or
+    // within a few seconds, wherever it stands.
+    const bool atCentre = speed < kStillSpeed && std::fabs(remaining_) < kCentreSlack;
+    stoppedFor_ = atCentre ? stoppedFor_ + dt : 0.f;
+    if ((spot.volume && misaligned && stoppedFor_ > kOutOfLineSeconds) || stoppedFor_ > kRefusedSeconds) {
+        phase_ = Phase::PullOut;
+        pulledOut_ = 0.f;
+        stoppedFor_ = 0.f;
+    } else if (remaining_ < -kPastCentre - deeper) {
+        phase_ = Phase::Shuffle;
+    }
+    return leg;
+}
+
+// Past the centre: back to it slowly the other way, steering onto the axis.
+void ParkingAutopilot::shuffleLeg(Leg& leg, const SceneObject& bay, const BayPose& at, float speed) {
+    leg.reverse = !bayReverse_;
+    leg.aim = bay.position() + at.axis * (at.along + (bayReverse_ ? kShuffleReach : -kShuffleReach));
+    leg.toGo = -remaining_;
+    leg.cruise = kShuffleSpeed;
+    leg.slowDown = true;
+    if (remaining_ > -kStopTolerance && speed < kStoppedSpeed) phase_ = Phase::Park;
+}
+
+// Out of the bay the way it came, wheels straight, for a fresh try.
+void ParkingAutopilot::pullOutLeg(Leg& leg, float forwardSpeed, float speed, float dt) {
+    leg.reverse = !bayReverse_;
+    leg.straight = true;
+    pulledOut_ += std::fabs(forwardSpeed) * dt;
+    leg.toGo = kPullOutDistance - pulledOut_;
+    leg.cruise = kPullOutSpeed;
+    leg.slowDown = true;
+    if (leg.toGo <= kPullOutSlack && speed < kStoppedSpeed) phase_ = Phase::Park;
+}
+
+// The steer angle for the leg: pure pursuit of its aim from the axle that is
+// not steered; backing into a bay at an angle, the arc that lands square on
+// its axis once that arc fits.
+float ParkingAutopilot::steerFor(const SceneObject& car, const SceneObject& bay, const BayPose& at, Leg& leg) const {
+    if (leg.straight) return 0.f;
+    const Vec3 way = leg.reverse ? -car.forward() : car.forward();
+    const Vec3 from = leg.reverse ? car.position() - car.forward() * kRearAxle : car.position();
+    const Vec3 toAim = flat(leg.aim - from);
+    const float ahead = glm::dot(toAim, way);
+    const float right = glm::dot(toAim, car.right());
+    const float alpha = std::atan2(right, ahead);
+    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
+    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
+    if (phase_ == Phase::Park && bayReverse_ && leg.reverse) {
+        // Turned too late, the car swings past the axis into the next bay.
+        const Vec3 rear = car.position() - car.forward() * kRearAxle;
+        const float e = glm::dot(flat(rear - bay.position()), at.across);
+        const float psi = std::atan2(glm::dot(car.forward(), at.across), glm::dot(car.forward(), at.axis));
+        const float bend = 1.f - std::cos(psi);
+        if (std::fabs(psi) > glm::radians(kLandingDegrees) && e * psi > 0.f && bend > 1e-3f) {
+            const float radius = std::fabs(e) / bend;
+            if (radius < kLandingRadius) {
+                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
+                leg.cruise = std::min(leg.cruise, kLandingSpeed);  // a fast car slides wide of its arc
+            }
+        }
+    }
+    return glm::clamp(wanted, -kMaxSteer, kMaxSteer);
+}
+
+// The pedal for the leg: on while the car is slower than the leg allows and
+// has room to stop short of its end; never into crossing traffic.
+bool ParkingAutopilot::pedalFor(const SceneObject& car, const Leg& leg, Vec3 velocity) const {
+    const Vec3 way = leg.reverse ? -car.forward() : car.forward();
+    const float wayspeed = glm::dot(velocity, way);
+    const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
+    const float arrival = std::sqrt(2.f * kArrivalDeceleration * std::max(leg.toGo - kStopShort, 0.f));
+    const float target = leg.slowDown ? std::min(leg.cruise, arrival) : leg.cruise;
+    bool go = (!leg.slowDown || leg.toGo > stopping) && wayspeed < target;
+    if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
+    return go && !trafficAhead(car, leg.reverse);
+}
+
+void ParkingAutopilot::onFrame() {
+    CarController* controller = nullptr;
+    SceneObject* car = takeTheWheel(controller);
+    SceneObject* bay = car ? bay_.get() : nullptr;
     const ParkingSpot* spot = bay ? bay->get<ParkingSpot>() : nullptr;
     if (!spot) {
         releaseAll();
@@ -326,163 +618,24 @@ void ParkingAutopilot::onFrame() {
     const Vec3 velocity = body ? body->velocity() : Vec3{0.f};
     const float speed = body ? body->speed() : 0.f;
     const float forwardSpeed = glm::dot(velocity, car->forward());
+    countTheRun(*car, forwardSpeed);
 
-    // The run's figures.
-    pathLength_ += glm::length(flat(car->position() - lastPosition_));
-    lastPosition_ = car->position();
-    if (std::fabs(forwardSpeed) > 0.3f) {
-        const bool backwards = forwardSpeed < 0.f;
-        if (moved_ && backwards != lastMovedReverse_) ++directionChanges_;
-        lastMovedReverse_ = backwards;
-        moved_ = true;
-    }
+    const BayPose at = measure(*car, *bay);
+    remaining_ = bayReverse_ ? at.along : -at.along;
+    passReachedPoints(*car, at, speed);
+    Leg leg;
+    if (phase_ == Phase::Route) leg = routeLeg(*car);
+    if (phase_ == Phase::Park) leg = parkLeg(*car, *bay, *spot, at, speed, dt);
+    if (phase_ == Phase::Shuffle) shuffleLeg(leg, *bay, at, speed);
+    if (phase_ == Phase::PullOut) pullOutLeg(leg, forwardSpeed, speed, dt);
 
-    // Where the car stands relative to the bay's axis.
-    const Vec3 axis = turned_ ? -bay->forward() : bay->forward();
-    const Vec3 across = turned_ ? -bay->right() : bay->right();
-    const Vec3 offset = flat(car->position() - bay->position());
-    const float along = glm::dot(offset, axis);
-    const float lateral = glm::dot(offset, across);
-    const float headingError = glm::degrees(std::asin(glm::clamp(glm::dot(car->right(), axis), -1.f, 1.f)));
-    const bool facing = glm::dot(car->forward(), axis) > 0.f;
-    remaining_ = bayReverse_ ? along : -along;
-
-    // Route points reached (or already passed) hand on to the next one.
-    while (phase_ == Phase::Route) {
-        const Step& s = steps_[step_];
-        const Vec3 toPoint = flat(s.point - car->position());
-        const Vec3 way = s.reverse ? -car->forward() : car->forward();
-        const float d = glm::length(toPoint);
-        const bool passed = glm::dot(toPoint, way) < 0.f && d < 2.f * kPassPoint;
-        const bool onTheAxis = step_ + 1 == steps_.size() && !bayReverse_ && along < 0.f &&
-                               std::fabs(lateral) < 0.7f && std::fabs(headingError) < 15.f && facing;
-        const bool reached = s.eitherWay ? d < kPassPoint
-                             : s.stop  ? (d < kStopPoint || passed) && speed < 0.15f
-                                       : d < kPassPoint || passed || onTheAxis;
-        if (!reached) break;
-        if (++step_ == steps_.size()) phase_ = Phase::Park;
-    }
-
-    bool reverse = false;
-    Vec3 aim{0.f};
-    float toGo = 0.f;
-    bool slowDown = true;
-    bool straight = false;
-    float cruise = cruiseSpeed;
-    if (phase_ == Phase::Route) {
-        const Step& s = steps_[step_];
-        reverse = s.reverse;
-        if (s.eitherWay) {
-            // Nose first, or backing when the point lies well behind the tail;
-            // decided again as the car goes, with some slack so it does not dither.
-            const Vec3 to = flat(s.point - car->position());
-            const float ahead = glm::dot(to, car->forward()), aside = std::fabs(glm::dot(to, car->right()));
-            if (ahead < -1.5f && -ahead > aside) backingToPoint_ = true;
-            if (ahead > 1.5f) backingToPoint_ = false;
-            reverse = backingToPoint_;
-        }
-        // Along the line from the previous point, some way ahead of the car.
-        const Vec3 line = flat(s.point - s.from);
-        const float length = glm::length(line);
-        if (length > 0.1f) {
-            const float at = glm::dot(flat(car->position() - s.from), line / length);
-            aim = s.from + line * (std::min(at + kRouteLookAhead, length) / length);
-        } else {
-            aim = s.point;
-        }
-        toGo = glm::length(flat(s.point - car->position()));
-        slowDown = s.stop || s.eitherWay;
-        if (s.eitherWay) aim = s.point, cruise = std::min(cruise, 2.f);
-    } else if (phase_ == Phase::Park) {
-        reverse = bayReverse_;
-        if (bayReverse_) {
-            // Backing in, the rear axle leads: aim at the axis a little further
-            // into the bay, nearer as the bay comes closer, so the car swings in
-            // on full lock between parked cars and straightens up inside.
-            const Vec3 rear = car->position() - car->forward() * kRearAxle;
-            const float rearAlong = glm::dot(flat(rear - bay->position()), axis);
-            const float reach = glm::clamp(0.6f * rearAlong + 1.f, 2.f, lookAhead);
-            aim = bay->position() + axis * (rearAlong - reach);
-        } else {
-            aim = bay->position() + axis * (along + lookAhead);
-        }
-        // Out of line in a bay with room to spare (between parked cars): go
-        // deeper, then come forward again to the centre, straightening up.
-        const bool misaligned = std::fabs(lateral) > 0.5f || std::fabs(headingError) > 6.f;
-        const bool roomy = spot->length - kCarLength > 2.f * kShuffleDepth;
-        toGo = remaining_ + (misaligned && roomy ? kShuffleDepth : 0.f);
-        // Stopped near the centre without being parked: out of line. Bay
-        // detectors need the car lined up; the other drivers take it at once, or
-        // within a few seconds, wherever it stands.
-        const bool atCentre = speed < 0.05f && std::fabs(remaining_) < 0.5f;
-        stoppedFor_ = atCentre ? stoppedFor_ + dt : 0.f;
-        if ((spot->volume && misaligned && stoppedFor_ > 0.5f) || stoppedFor_ > 5.f) {
-            phase_ = Phase::PullOut;
-            pulledOut_ = 0.f;
-            stoppedFor_ = 0.f;
-        } else if (remaining_ < -0.25f - (misaligned && roomy ? kShuffleDepth : 0.f)) {
-            phase_ = Phase::Shuffle;
-        }
-    }
-    if (phase_ == Phase::Shuffle) {
-        // Past the centre: come back to it slowly the other way, steering onto the axis.
-        reverse = !bayReverse_;
-        const float reach = 2.5f;
-        aim = bay->position() + axis * (along + (bayReverse_ ? reach : -reach));
-        toGo = -remaining_;
-        cruise = 0.8f;
-        if (remaining_ > -0.05f && speed < 0.1f) phase_ = Phase::Park;
-    }
-    if (phase_ == Phase::PullOut) {
-        reverse = !bayReverse_;
-        straight = true;
-        pulledOut_ += std::fabs(forwardSpeed) * dt;
-        toGo = kPullOutDistance - pulledOut_;
-        cruise = 1.2f;
-        if (toGo <= 0.3f && speed < 0.1f) phase_ = Phase::Park;
-    }
-
-    // Pure pursuit of the aim from the axle that is not steered.
-    const Vec3 way = reverse ? -car->forward() : car->forward();
-    const Vec3 from = reverse ? car->position() - car->forward() * kRearAxle : car->position();
-    const Vec3 toAim = flat(aim - from);
-    const float ahead = glm::dot(toAim, way);
-    const float right = glm::dot(toAim, car->right());
-    const float alpha = std::atan2(right, ahead);
-    const float distance = std::max(std::sqrt(ahead * ahead + right * right), 1.f);
-    float wanted = glm::degrees(std::atan2(2.f * kWheelBase * std::sin(alpha), distance));
-    if (phase_ == Phase::Park && bayReverse_ && reverse) {
-        // Backing in at an angle: once an arc that ends square on the axis fits
-        // the lateral still to go, follow that arc, or the car is turned too
-        // late and swings past the axis into the next bay.
-        const Vec3 rear = car->position() - car->forward() * kRearAxle;
-        const float e = glm::dot(flat(rear - bay->position()), across);
-        const float psi = std::atan2(glm::dot(car->forward(), across), glm::dot(car->forward(), axis));
-        const float bend = 1.f - std::cos(psi);
-        if (std::fabs(psi) > glm::radians(8.f) && e * psi > 0.f && bend > 1e-3f) {
-            const float radius = std::fabs(e) / bend;
-            if (radius < kLandingRadius) {
-                wanted = (psi > 0.f ? 1.f : -1.f) * glm::degrees(std::atan(kWheelBase / std::max(radius, kTurnRadius)));
-                cruise = std::min(cruise, kLandingSpeed);  // a fast car slides wide of its arc
-            }
-        }
-    }
-    wanted = straight ? 0.f : glm::clamp(wanted, -kMaxSteer, kMaxSteer);
-
-    const float wayspeed = glm::dot(velocity, way);
-    const float stopping = wayspeed * wayspeed / (2.f * kHoldBrakeDeceleration) + stopTolerance;
-    const float target = slowDown ? std::min(cruise, std::sqrt(2.f * 1.2f * std::max(toGo - 0.1f, 0.f))) : cruise;
-    bool go = (!slowDown || toGo > stopping) && wayspeed < target;
-    if (wayspeed < -0.1f) go = false;  // still rolling the other way: the brake stops it first
-    if (go && trafficAhead(*car, reverse)) go = false;
-
-    const float steer = controller->frontLeftWheel ? controller->frontLeftWheel->steerAngle : 0.f;
-    const bool steerRight = wanted > steer + 2.f;
-    const bool steerLeft = wanted < steer - 2.f;
-    press("Gas", go && !reverse);
-    press("Brake", go && reverse);
-    press("Right", steerRight);
-    press("Left", steerLeft && !steerRight);
+    const float wanted = steerFor(*car, *bay, at, leg);
+    const bool go = pedalFor(*car, leg, velocity);
+    const ArrowPress arrows = arrowsFor(wanted, *controller, dt);
+    press("Gas", go && !leg.reverse);
+    press("Brake", go && leg.reverse);
+    press("Right", arrows == ArrowPress::Right);
+    press("Left", arrows == ArrowPress::Left);
 }
 
 }  // namespace quendrel

@@ -58,6 +58,39 @@ private:
     };
     enum class Phase { Route, Park, Shuffle, PullOut };
 
+    // Where the car stands relative to the bay: along its axis (into the bay
+    // positive), across it, and how crooked.
+    struct BayPose {
+        Vec3 axis{0.f};
+        Vec3 across{0.f};
+        float along = 0.f;
+        float lateral = 0.f;
+        float headingError = 0.f;  // degrees
+        bool facing = false;       // the nose points into the bay
+    };
+    // This frame's way: which way the car goes, where it aims, how far it has
+    // to go and how fast it may.
+    struct Leg {
+        bool reverse = false;
+        Vec3 aim{0.f};
+        float toGo = 0.f;
+        bool slowDown = true;  // stops at the end of the leg
+        bool straight = false;
+        float cruise = 0.f;
+    };
+
+    SceneObject* takeTheWheel(CarController*& controller);
+    void countTheRun(const SceneObject& car, float forwardSpeed);
+    BayPose measure(const SceneObject& car, const SceneObject& bay) const;
+    void passReachedPoints(const SceneObject& car, const BayPose& at, float speed);
+    Leg routeLeg(const SceneObject& car);
+    Leg parkLeg(const SceneObject& car, const SceneObject& bay, const ParkingSpot& spot, const BayPose& at,
+                float speed, float dt);
+    void shuffleLeg(Leg& leg, const SceneObject& bay, const BayPose& at, float speed);
+    void pullOutLeg(Leg& leg, float forwardSpeed, float speed, float dt);
+    float steerFor(const SceneObject& car, const SceneObject& bay, const BayPose& at, Leg& leg) const;
+    bool pedalFor(const SceneObject& car, const Leg& leg, Vec3 velocity) const;
+
     void press(const std::string& control, bool down);
     ParkingSpot* chooseBay(const SceneObject& car) const;
     void plan(const SceneObject& car, const ParkingSpot& spot);

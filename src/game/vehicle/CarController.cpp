@@ -5,7 +5,7 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "game/core/GameSession.hpp"
 #include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"

@@ -9,7 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/ui/Button.hpp"
 
 using namespace quendrel;

@@ -80,6 +80,11 @@ TEST(RecordingFile, ADamagedReplayIsRefusedWithWhatIsWrong) {
              b[4] = 9;
              return resealed(b);
          }, "has format 9; this build reads format 1"},
+        {"reserved header bytes in use", [&] {
+             std::string b = good;
+             b[7] = 1;  // the high byte of the two after the format
+             return resealed(b);
+         }, "has 256 in the header's reserved bytes, which this build keeps at 0"},
         {"level 14", [&] {
              std::string b = good;
              putU32(b, 8, 14);

@@ -65,12 +65,10 @@ TEST_F(SettingsFileDamageTest, DamagedFilesAreSetAsideAndTheGameStartsEmpty) {
         "{\"quendrel-settings\": 18446744073709551615, \"values\": {}}",
         "{\"quendrel-settings\": null, \"values\": {}}",
         "{\"quendrel-settings\": [1], \"values\": {}}",
-        "{\"quendrel-settings\": 2, \"values\": {}}",
         "{\"values\": {\"A\": 1}}",
         "{\"quendrel-settings\": 1}",
         "{\"quendrel-settings\": 1, \"values\": [\"A\", 1]}",
         "{\"quendrel-settings\": 1, \"values\": 5}",
-        settingsWith("\"A\": 1") + " trailing",
         settingsWith("\"A\": 1e400"),           // no reader can hold the number
         settingsWith("\"A\": \"\\ud800\""),     // half a surrogate pair
         settingsWith("\"A\": \"tab\there\""),   // a raw control character
@@ -86,7 +84,7 @@ TEST_F(SettingsFileDamageTest, DamagedFilesAreSetAsideAndTheGameStartsEmpty) {
         std::optional<SettingsStore> s;
         ASSERT_NO_THROW(s.emplace(file())) << shown;
         EXPECT_FALSE(s->hasKey("A")) << shown;
-        EXPECT_TRUE(s->saving()) << shown;
+        EXPECT_TRUE(s->saving()) << shown << s->problem();
         EXPECT_FALSE(fs::exists(file())) << shown;
         const auto aside = setAsideFiles();
         ASSERT_EQ(aside.size(), 1u) << shown;
@@ -235,7 +233,9 @@ TEST(SettingsFileReader, AnyBytesGiveAnOutcome) {
         }
         SettingsFileContents c;
         ASSERT_NO_THROW(c = parseSettingsText(bytes)) << bytes;
-        EXPECT_TRUE(c.outcome == SettingsFileOutcome::Loaded || c.outcome == SettingsFileOutcome::Damaged) << bytes;
+        EXPECT_TRUE(c.outcome == SettingsFileOutcome::Loaded || c.outcome == SettingsFileOutcome::Damaged ||
+                    c.outcome == SettingsFileOutcome::Newer)
+            << bytes;
         EXPECT_EQ(c.reason.empty(), c.outcome == SettingsFileOutcome::Loaded) << bytes;
     }
 }

@@ -77,7 +77,7 @@ TEST(ParkingSensorsTest, BeepsQuickenAsTheGapClosesAndTurnSteadyUnderThirtyCenti
         AssistsWorld world;
         world.start(AssistsWorld::Obstacle{ObstacleKind::Wall, c.gap, 1.f});
         const int before = world.sensors().beepsPlayed();
-        world.frames(200);  // 4 s of game time
+        world.play(4.0);
         const int beeps = world.sensors().beepsPlayed() - before;
         if (c.interval > 0.f) {
             EXPECT_NEAR(beeps, 4.f / c.interval, 1.5f);

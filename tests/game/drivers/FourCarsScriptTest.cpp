@@ -10,8 +10,8 @@ using namespace quendrel;
 
 namespace {
 
-constexpr double kFrame = 0.02;
-constexpr double kHalfFrame = 0.011;
+constexpr double kFrame = GameWorld::kFrame;
+constexpr double kHalfFrame = kFrame * 0.55;
 
 bool banner(GameWorld& w) { return GameWorld::shown(w.hub().carParkedImage); }
 

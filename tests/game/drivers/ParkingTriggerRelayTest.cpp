@@ -19,6 +19,7 @@ struct Probe : Cloneable<Probe> {
 class ParkingTriggerRelayTest : public ::testing::Test {
 protected:
     ParkingTriggerRelayTest() : world(1) {
+        world.frameTime = FrameClock::kFixedStep;  // the reports come once a physics step: one a frame
         probe = &world.addDriver<Probe>();
         world.trigger("A", kBayX[0], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});
         world.trigger("B", kBayX[1], kBayZ, quendrel::Vec3{kBayWidth, 1.5f, kBayLength});

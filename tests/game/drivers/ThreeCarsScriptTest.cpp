@@ -11,8 +11,8 @@ using namespace quendrel;
 
 namespace {
 
-constexpr double kFrame = 0.02;
-constexpr double kHalfFrame = 0.011;
+constexpr double kFrame = GameWorld::kFrame;
+constexpr double kHalfFrame = kFrame * 0.55;
 
 class ThreeCarsScriptTest : public ::testing::Test {
 protected:

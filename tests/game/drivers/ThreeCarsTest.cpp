@@ -11,8 +11,10 @@ using namespace quendrel;
 
 namespace {
 
-constexpr float kFrame = 0.02f;
-constexpr double kHalfFrame = 0.011;
+constexpr float kFrame = static_cast<float>(GameWorld::kFrame);
+constexpr double kHalfFrame = GameWorld::kFrame * 0.55;
+// Frames of one second: the first frame of a bar's fill is already in.
+const int kSecond = GameWorld::framesFor(1.0);
 
 class ThreeCarsTest : public ::testing::Test {
 protected:
@@ -72,7 +74,7 @@ TEST_F(ThreeCarsTest, ThreeBaysPassControlOnAndCompleteTheLevel) {
         const double start = world.now();
         EXPECT_TRUE(barShown(n));
         EXPECT_FLOAT_EQ(bar(n).fillAmount(), kFrame * 0.5f);
-        world.frames(49);
+        world.frames(kSecond - 1);
         EXPECT_NEAR(bar(n).fillAmount(), 0.5f, 1e-4f) << "half full after 1 s";
         EXPECT_TRUE(controls());
 
@@ -207,14 +209,14 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
 
         w.putCar(owner, kBayX[n - 1], kBayZ);
         ASSERT_LT(w.framesUntil([&] { return d.Counter == n; }, 10), 10);
-        w.frames(49);
+        w.frames(kSecond - 1);
         EXPECT_NEAR(fill.fillAmount(), 0.5f, 1e-4f);
 
         car.currentSpeed = 20.f;
         w.putCar(owner, 0.f, -10.f);
         ASSERT_LT(w.framesUntil([&] { return d.Counter == n * 11; }, 10), 10);
         const float left = fill.fillAmount();
-        w.frames(25);
+        w.frames(kSecond / 2);
         EXPECT_NEAR(fill.fillAmount(), left - 0.25f, 1e-4f);
         EXPECT_TRUE(GameWorld::shown(sprite)) << "a draining bar stays on screen";
 
@@ -225,7 +227,7 @@ TEST(ThreeCarsDrain, AFastExitDrainsTheBarAndASlowReturnResumesIt) {
         EXPECT_LT(resumed, 0.3f) << "the fill goes on from the drained level";
         EXPECT_GT(resumed, 0.f);
         w.frames(1);
-        EXPECT_NEAR(fill.fillAmount(), resumed + 0.01f, 1e-4f);
+        EXPECT_NEAR(fill.fillAmount(), resumed + kFrame * 0.5f, 1e-4f);
 
         // Out again, and drained to the end.
         car.currentSpeed = 20.f;
@@ -270,7 +272,7 @@ TEST_F(ThreeCarsTest, AFullBayStartsItsChainOnceAndAnExitDoesNotCancelIt) {
 TEST_F(ThreeCarsTest, OnlyTheBayNamedByTheBayStateMoves) {
     world.putCarInBay(0);
     waitForRegistration(1);
-    world.frames(49);
+    world.frames(kSecond - 1);
     EXPECT_NEAR(bar(1).fillAmount(), 0.5f, 1e-4f);
 
     world.putCar(0, kBayX[1], kBayZ);  // slowly over to car 1's bay
@@ -288,7 +290,7 @@ TEST_F(ThreeCarsTest, OnlyTheBayNamedByTheBayStateMoves) {
     ASSERT_LT(world.framesUntil([&] { return world.inPlay(1); }, 300), 300);
     world.putCarInBay(1);
     waitForRegistration(2);
-    world.frames(20);
+    world.play(0.4);
     EXPECT_TRUE(driver->_ParkedOne);
     EXPECT_FLOAT_EQ(bar(1).fillAmount(), 1.f);
     EXPECT_FALSE(barShown(1));

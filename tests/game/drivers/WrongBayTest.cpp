@@ -48,7 +48,7 @@ int driven(DriverWorld& w) {
 
 // Long enough for any driver's whole turn of a car: the sequencer's 2 s bar and
 // 3 s chain, the checkers' 2 s chain.
-constexpr int kTurnFrames = 300;
+const int kTurnFrames = GameWorld::framesFor(6.0);
 
 // Car 0, in play, stops in car `bay`'s bay for a whole turn, then in its own.
 void stopInAnotherCarsBay(const Driver& d, int bay) {

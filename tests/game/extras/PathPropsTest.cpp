@@ -95,7 +95,7 @@ TEST_F(PathPropsTest, GoesRoundTheSquareAtItsSpeedFacingAlongThePath) {
     for (int f = 0; f < 300; ++f) {
         world().frames(1);
         const Vec3 now = prop->object().position();
-        ASSERT_NEAR(glm::length(now - last), 5.f * 0.02f, 2e-3f) << "frame " << f;
+        ASSERT_NEAR(glm::length(now - last), 5.f * GameWorld::kFrame, 2e-3f) << "frame " << f;
         // Faced the way it went on from the frame before (central difference).
         if (f > 0) {
             EXPECT_GT(glm::dot(facing, glm::normalize(now - lastButOne)), 0.995f) << "frame " << f;
@@ -118,7 +118,7 @@ TEST_F(PathPropsTest, CheckReversesTheRoute) {
         start(kSquare, c.reversed);
         // A lap of the square is a little over 40 units: 8 s at speed 5. The prop
         // starts at the origin (way-point 0); a reversed route starts at way-point 3.
-        EXPECT_EQ(cornersPassed(kSquare, 440), c.order);
+        EXPECT_EQ(cornersPassed(kSquare, GameWorld::framesFor(8.8)), c.order);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(PathPropsTest, FarAlongTheRouteItStillMovesAtItsSpeed) {
     expectNear(last, prop->Plot(0.25f), 0.15f);
     for (int f = 0; f < 50; ++f) {
         world().frames(1);
-        EXPECT_NEAR(glm::length(prop->object().position() - last), 0.1f, 2e-3f);
+        EXPECT_NEAR(glm::length(prop->object().position() - last), 5.f * GameWorld::kFrame, 2e-3f);
         EXPECT_LT(prop->time, 4.f);
         last = prop->object().position();
     }

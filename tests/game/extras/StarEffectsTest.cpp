@@ -15,7 +15,7 @@ using namespace quendrel;
 
 namespace {
 
-constexpr float kDelay = 0.1f;  // five frames between reveals
+constexpr float kDelay = 0.1f;  // between reveals
 
 class StarEffectsTest : public ::testing::Test {
 protected:
@@ -146,7 +146,10 @@ TEST_F(StarEffectsTest, StarsComeOnOneByOneAndTheRevealEndsOneDelayAfterTheLast)
         int endDelays;  // delays until the reveal ends
     } cases[] = {{0, 0, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {5, 3, 6}, {-1, 0, 1}};
     startChooser();
-    const int perDelay = static_cast<int>(kDelay / 0.02f + 0.5f);
+    // The frames one delay lasts: its float countdown by the frame time reaches 0
+    // a frame late at 1/60 s, as the rounding of a sixtieth falls.
+    int perDelay = 0;
+    for (float left = kDelay; left > 0.f; left -= static_cast<float>(GameWorld::kFrame)) ++perDelay;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ea);
         world().duringFrame([&] { vfx->ChangedLevel(c.ea); });
@@ -174,7 +177,7 @@ TEST_F(StarEffectsTest, TheRevealCountsGameTimeAndDownArrowStartsItOver) {
     startChooser();
     world().duringFrame([&] { vfx->ChangedLevel(3); });
     starFxController* fx = shownReveal();
-    world().frames(6);  // one star on
+    world().frames(8);  // one star on
     ASSERT_EQ(starsOn(*fx), 1);
 
     world().runtime->clock().setTimeScale(0.f);

@@ -88,6 +88,11 @@ VehicleController& buildCar(Runtime& rt) {
 
 class VehicleControllerTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        // This controller works in the physics steps: one step a frame lets a
+        // test read each step's torques and turns after a frame.
+        world.frameTime = FrameClock::kFixedStep;
+    }
     void start(std::function<void(Runtime&)> more = {}) {
         world.load([this, more](Runtime& rt) {
             vc = &buildCar(rt);

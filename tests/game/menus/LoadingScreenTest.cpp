@@ -13,9 +13,9 @@ using namespace quendrel;
 
 namespace {
 
-// 5 s at 0.02 s a frame; the float countdown may need one frame more.
-constexpr int kFiveSeconds = 250;
-constexpr int kOneSecond = 50;
+// 5 s and 1 s at the program's frame time; the float countdown may need one frame more.
+const int kFiveSeconds = GameWorld::framesFor(5.0);
+const int kOneSecond = GameWorld::framesFor(1.0);
 
 class LoadingScreenTest : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
     }
     // Runs frames, letting the ad network's events land after each, until the
     // loading screen is replaced; returns the frames it lasted.
-    int framesUntilItLeaves(int limit = 400) {
+    int framesUntilItLeaves(int limit = GameWorld::framesFor(8.0)) {
         for (int i = 1; i <= limit; ++i) {
             world.frames(1);
             world.services().waitForDeliveries();
@@ -121,9 +121,9 @@ TEST_P(LoadingShortcutTest, AClosedInterstitialLeavesExactlyOneSecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(When, LoadingShortcutTest,
-                         ::testing::Values(Shortcut{"atOnce", 1}, Shortcut{"afterTwoSeconds", 100},
+                         ::testing::Values(Shortcut{"atOnce", 1}, Shortcut{"afterTwoSeconds", 120},
                                            // 0.4 s left: the wait grows back to 1 s
-                                           Shortcut{"withLessThanASecondLeft", 230}),
+                                           Shortcut{"withLessThanASecondLeft", 276}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingScreenTest, AShortcutOutsideTheLoadingScreenChangesNothing) {
@@ -166,7 +166,7 @@ TEST_F(NoFillLoadingTest, AFailedInterstitialLoadCutsTheWaitToOneSecond) {
         ++untilTheFailure;
     }
     ASSERT_LE(untilTheFailure, 3) << "the failure shortened the wait";
-    EXPECT_GE(LoadingScript::Timer(*world.runtime).load(), 1.f - 0.02f);
+    EXPECT_GE(LoadingScript::Timer(*world.runtime).load(), 1.f - static_cast<float>(GameWorld::kFrame));
     const int lasted = framesUntilItLeaves();
     EXPECT_GE(lasted, kOneSecond - 1);
     EXPECT_LE(lasted, kOneSecond + 1);
@@ -197,7 +197,7 @@ TEST(LoadingCountdownTest, CountsGameTimeSoAPausedClockHoldsTheScreen) {
     world.runtime->loadScene(2);
     world.frames(10);
     const float left = LoadingScript::Timer(*world.runtime).load();
-    EXPECT_NEAR(left, 5.f - 10 * 0.02f, 1e-4f);
+    EXPECT_NEAR(left, 5.f - 10 * static_cast<float>(GameWorld::kFrame), 1e-4f);
     world.runtime->clock().setTimeScale(0.f);
     world.frames(500);
     EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), left);

@@ -69,7 +69,7 @@ TEST_P(SoundTest, BothTogglesKeepOneChoiceInBothKeysAndTheAudioPause) {
 
     // The choice outlives the menu: a level and the next menu start with it.
     world.duringFrame([&] { world.levels().SelectLevel01(); });
-    world.framesUntil([&] { return world.scene() == 1; }, 300);
+    world.framesUntil([&] { return world.scene() == 1; }, GameWorld::framesFor(8.0));
     ASSERT_EQ(world.scene(), 1);
     world.frames(2);
     EXPECT_EQ(world.audioPaused(), muted) << "in the level";

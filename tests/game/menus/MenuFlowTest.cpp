@@ -29,11 +29,13 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     world.frames(1);
     EXPECT_EQ(world.services().overlays().count(OverlayKind::Interstitial), 1u) << "the interstitial shows";
 
-    ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, 300), 300);
+    const int eightSeconds = GameWorld::framesFor(8.0);
+    ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, eightSeconds), eightSeconds);
     world.frames(1);
     EXPECT_EQ(GameplayScript::Counter(*world.runtime), 3);
     world.runtime->createObject("driver").add<ParkingAutopilot>();
-    ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 60 * 50 * 3), 60 * 50 * 3);
+    const int levelLimit = GameWorld::framesFor(150.0);
+    ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, levelLimit), levelLimit);
     EXPECT_EQ(world.store().getInt("LEVEL02"), 1);
 
     ASSERT_TRUE(world.tap("NextLevelButton"));
@@ -42,10 +44,10 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 1);
     world.frames(1);
     EXPECT_EQ(world.runtime->clock().timeScale(), 1.f) << "the loading screen's clock runs again";
-    const int loading = world.framesUntil([&] { return world.scene() != 2; }, 300);
+    const int loading = world.framesUntil([&] { return world.scene() != 2; }, eightSeconds);
     // 5 s of game time; the first frame ran on the stopped clock of the complete panel.
-    EXPECT_GE(loading, 249);
-    EXPECT_LE(loading, 251);
+    EXPECT_GE(loading, GameWorld::framesFor(5.0) - 1);
+    EXPECT_LE(loading, GameWorld::framesFor(5.0) + 1);
     ASSERT_EQ(world.scene(), 1);
     world.frames(2);
     EXPECT_EQ(GameplayScript::Counter(*world.runtime), 3) << "level 2 has three cars";
@@ -56,7 +58,7 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     // And from the level back to the menu through the loading screen.
     world.duringFrame([&] { world.hub().MainMenuButton(); });
     ASSERT_EQ(world.scene(), 2);
-    ASSERT_LT(world.framesUntil([&] { return world.scene() == 0; }, 300), 300);
+    ASSERT_LT(world.framesUntil([&] { return world.scene() == 0; }, eightSeconds), eightSeconds);
     world.frames(1);
     EXPECT_TRUE(GameWorld::shown(world.main().mainMenu));
     EXPECT_EQ(world.services().localAnalytics().count("game_start"), 1u);

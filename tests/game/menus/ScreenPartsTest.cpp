@@ -54,9 +54,9 @@ TEST(SplashScriptTest, OpensTheGameplaySceneAfterSixSecondsWhateverTheSceneSet) 
     world.runtime->scenes().add(
         5, "splash", [](SceneBuild& build) { build.runtime().createObject("Splash").add<SplashScript>().Timer = 1.f; });
     world.runtime->loadScene(5);
-    const int frames = world.framesUntil([&] { return world.scene() != 5; }, 400);
-    EXPECT_GE(frames, 300);
-    EXPECT_LE(frames, 301);
+    const int frames = world.framesUntil([&] { return world.scene() != 5; }, GameWorld::framesFor(8.0));
+    EXPECT_GE(frames, GameWorld::framesFor(6.0));
+    EXPECT_LE(frames, GameWorld::framesFor(6.0) + 1);
     EXPECT_EQ(world.scene(), 1);
 }
 

@@ -11,7 +11,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Practice.hpp"
 #include "game/vehicle/VehicleController.hpp"
@@ -54,7 +54,8 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     ASSERT_TRUE(world.tap("PlayButton"));
     ASSERT_TRUE(world.tap("PracticeButton2"));
     ASSERT_EQ(world.scene(), 2) << "through the loading screen";
-    ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, 300), 300);
+    const int eightSeconds = GameWorld::framesFor(8.0);  // the loading screen's five, and room
+    ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, eightSeconds), eightSeconds);
     world.frames(1);
     EXPECT_TRUE(Practice::active(*world.runtime));
     ASSERT_NE(GameplayScript::Instance(*world.runtime)->layoutGroup(2), nullptr);
@@ -86,7 +87,7 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     EXPECT_EQ(world.runtime->findByName("StarRow"), nullptr) << "no stars are won in practice";
 
     ASSERT_TRUE(world.tap("CompleteMenuButton"));
-    ASSERT_LT(world.framesUntil([&] { return world.scene() == 0; }, 300), 300);
+    ASSERT_LT(world.framesUntil([&] { return world.scene() == 0; }, eightSeconds), eightSeconds);
     world.frames(1);
     EXPECT_FALSE(Practice::active(*world.runtime)) << "the menu ends the practice";
     world.store().flushAndWait();

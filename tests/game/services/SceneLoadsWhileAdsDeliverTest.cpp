@@ -30,9 +30,10 @@ TEST(SceneLoadsWhileAdsDeliverTest, MenuLoadingAndGameplayScenesLoadWhileTheAdWo
             world.store().setInt("Tutorial", 1);
             LevelsManager::levelToLoad(*world.runtime) = 1;
             world.runtime->loadScene(2);
-            // The loading screen opens the level within its five seconds (250 frames).
-            const int frames = world.framesUntil([&] { return world.runtime->loadedSceneIndex() == 1; }, 300);
-            ASSERT_LT(frames, 300) << "the loading screen did not open level " << level;
+            // The loading screen opens the level within its five seconds.
+            const int limit = GameWorld::framesFor(6.0);
+            const int frames = world.framesUntil([&] { return world.runtime->loadedSceneIndex() == 1; }, limit);
+            ASSERT_LT(frames, limit) << "the loading screen did not open level " << level;
             world.frames(5);
             EXPECT_EQ(world.level(), level);
         }

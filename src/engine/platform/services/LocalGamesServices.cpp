@@ -184,11 +184,27 @@ std::optional<LocalGamesServices::Achievement> LocalGamesServices::achievement(c
 }
 
 void LocalGamesServices::load() {
-    if (file_.empty() || !std::filesystem::exists(file_)) return;
+    if (file_.empty()) return;
+    std::error_code ec;
+    const bool there = std::filesystem::exists(file_, ec);
+    if (ec) {
+        // The folder cannot be searched, or the path is longer than the system
+        // allows: this run keeps its scores in memory and leaves the file alone.
+        Log::warning("The games-services file '" + file_.string() + "' cannot be examined (" + ec.message() +
+                     "); scores and achievements are not saved this time.");
+        file_.clear();
+        return;
+    }
+    if (!there) return;
     std::string error;
     const auto text = readWholeFile(file_, &error);
+    if (!text) {
+        Log::warning("The games-services file '" + file_.string() + "' cannot be read (" + error +
+                     "); it is left as it is and scores and achievements are not saved this time.");
+        file_.clear();
+        return;
+    }
     try {
-        if (!text) throw std::runtime_error(error);
         const nlohmann::json j = nlohmann::json::parse(*text);
         knownPlayer_ = j.value("knownPlayer", false);
         for (const auto& [id, list] : j.at("leaderboards").items())

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/SafeArea.hpp"
+#include "engine/platform/SafeArea.hpp"
 #include "engine/ui/ScreenRect.hpp"
 
 namespace quendrel {

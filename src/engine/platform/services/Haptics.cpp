@@ -1,4 +1,4 @@
-#include "engine/platform/Haptics.hpp"
+#include "engine/platform/services/Haptics.hpp"
 
 #include <SDL2/SDL.h>
 
