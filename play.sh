@@ -5,10 +5,10 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")" && pwd)"
 if [ "${1:-}" = "--web" ]; then
   shift
+  # The web version is served with Node.js; one from outside Debian on the path is enough.
   if ! command -v node >/dev/null; then
-    echo "The web version is served with Node.js. Install it once, then try again:" >&2
-    echo "  sudo apt-get install -y nodejs" >&2
-    exit 1
+    source "$root/scripts/packages.sh"
+    install_packages "The web version" nodejs >&2
   fi
   "$root/scripts/build-web.sh" >&2
   exec node "$root/scripts/serve-web.mjs" --site "$root/build-web/site" "$@"

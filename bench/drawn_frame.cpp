@@ -32,7 +32,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "AllocationCounter.hpp"
+#include "support/AllocationCounter.hpp"
 #include "app/Program.hpp"
 #include "app/Window.hpp"
 #include "engine/platform/Log.hpp"

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <memory>
 
-#include "AllocationCounter.hpp"
 #include "app/Program.hpp"
 #include "app/Window.hpp"
+#include "content/GameAssembly.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/input/Input.hpp"
@@ -21,8 +21,10 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
 #include "render/Renderer.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace {
 
@@ -34,7 +36,7 @@ struct DrawnGame {
     render::Renderer renderer;
     bool ok = false;
 
-    explicit DrawnGame(int scene = content::kGameplayScene) {
+    explicit DrawnGame(int scene = scenes::kGameplay) {
         Log::setEcho(false);
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         SDL_Init(SDL_INIT_EVENTS);
@@ -46,18 +48,13 @@ struct DrawnGame {
         if (!window || !renderer.init(error)) return;
         runtime = std::make_unique<Runtime>();
         runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        runtime->addSystem(std::make_unique<PhysicsWorld>());
-        Input::of(*runtime);
-        runtime->addSystem(AudioSystem::silent(*runtime));
-        Haptics::of(*runtime);
-        ServiceSettings s;
-        s.seed = 7;
-        LocalPlatformServices::install(*runtime, s);
-        content::registerScenes(*runtime);
+        content::GameParts parts;  // the program's own assembly, silent
+        parts.services.seed = 7;
+        content::assembleGame(*runtime, parts);
         runtime->settings().setInt("Tutorial", 1);
         runtime->settings().setInt("LevelNumber", 1);
         runtime->loadScene(scene);
-        if (scene == content::kGameplayScene) runtime->createObject("Autopilot").add<ParkingAutopilot>();
+        if (scene == scenes::kGameplay) runtime->createObject("Autopilot").add<ParkingAutopilot>();
         ok = true;
     }
 };
@@ -108,7 +105,7 @@ BENCHMARK(BM_DrawnFrameAllocations)->Unit(benchmark::kMillisecond)->Iterations(3
 // sign-in prompt, modal, left unanswered): menu frames laying the dialog out
 // and drawing it every frame.
 void BM_DrawnMenuWithDialogAllocations(benchmark::State& state) {
-    DrawnGame game(content::kMenuScene);
+    DrawnGame game(scenes::kMenu);
     if (!game.ok) {
         state.SkipWithError("No offscreen GLES context could be made.");
         return;

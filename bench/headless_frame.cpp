@@ -20,12 +20,11 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
-#include "AllocationCounter.hpp"
 #include "app/Program.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -38,8 +37,10 @@
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/assists/AssistChoices.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/hud/General.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
+#include "support/AllocationCounter.hpp"
 
 using namespace quendrel;
 
@@ -109,7 +110,7 @@ struct HeadlessGame {
             storeGuideLines(runtime->settings(), false);
             storeSensors(runtime->settings(), false);
         }
-        runtime->loadScene(content::kGameplayScene);
+        runtime->loadScene(scenes::kGameplay);
         if (autopilot) runtime->createObject("Autopilot").add<ParkingAutopilot>();
     }
     ~HeadlessGame() {

@@ -17,6 +17,7 @@
 #include "content/Scenes.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "render/Renderer.hpp"
 
 namespace {
@@ -42,7 +43,7 @@ struct Bench {
         runtime = std::make_unique<Runtime>();
         content::registerScenes(*runtime);
         runtime->settings().setInt("LevelNumber", 1);
-        runtime->loadScene(content::kGameplayScene);
+        runtime->loadScene(scenes::kGameplay);
         if (runtime->findComponents<MeshVisual>().empty()) {
             runtime->scenes().add(7, "showcase", [](SceneBuild& b) { showcase::build(b.runtime()); });
             runtime->loadScene(7);

@@ -17,7 +17,9 @@
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/parking/ParkingAutopilot.hpp"
+#include "game/vehicle/CarController.hpp"
 
 namespace quendrel::app {
 namespace {
@@ -38,7 +40,7 @@ std::filesystem::path demoFolder() {
 void startAutoplay(Runtime& rt, int level) {
     rt.settings().setInt("Tutorial", 1);
     rt.settings().setInt("LevelNumber", level > 0 ? level : 1);
-    rt.loadScene(content::kGameplayScene);
+    rt.loadScene(scenes::kGameplay);
     rt.createObject("Autopilot").add<ParkingAutopilot>();
 }
 

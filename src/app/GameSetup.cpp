@@ -1,23 +1,18 @@
 #include "app/GameSetup.hpp"
 
-#include "content/Scenes.hpp"
-#include "engine/audio/AudioSystem.hpp"
-#include "engine/input/Input.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/DataDirectory.hpp"
-#include "engine/platform/services/Haptics.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/platform/services/LocalPlatformServices.hpp"
-#include "engine/platform/services/StoreNotices.hpp"
+#include "engine/platform/services/ServiceSettings.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/ui/UiElement.hpp"
+#include "engine/view/Camera.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "engine/store/SettingsStore.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/UiElement.hpp"
 
 namespace quendrel::app {
 
@@ -34,25 +29,14 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.offline) runtime->app().setSimulateOffline(true);
 
-    // Physics first: scene objects find their world when the first scene loads.
-    runtime->addSystem(std::make_unique<PhysicsWorld>());
-    Input::of(*runtime);
-    runtime->addSystem(sound == SoundOutput::Device ? AudioSystem::openDevice(*runtime)
-                                                    : AudioSystem::silent(*runtime));
-    Haptics::of(*runtime);
-    ServiceSettings services = ServiceSettings::fromEnvironment();
-    if (options.offline) services.noNetwork = true;
-    PlatformServices& platform = LocalPlatformServices::install(*runtime, services);
-    runtime->setSafeArea(options.safeArea);
-    platform.overlays().setSafeArea(options.safeArea);
-    // Another copy of the game on the same folder may save between our saves.
-    runtime->settings().setMergeRules(keys::mergeRule);
-    // What the store has to tell the player (a file that cannot be read, a
-    // damaged one, a failed save) is said once, when no dialog covers it; the
-    // log has the details.
-    StoreNotices::install(*runtime);
-
-    content::registerScenes(*runtime, options.levelFile, options.level);
+    content::GameParts parts;
+    parts.sound = sound;
+    parts.services = ServiceSettings::fromEnvironment();
+    if (options.offline) parts.services.noNetwork = true;
+    parts.safeArea = options.safeArea;
+    parts.levelFile = options.levelFile;
+    parts.level = options.level;
+    content::assembleGame(*runtime, parts);
     return runtime;
 }
 
@@ -61,22 +45,22 @@ void loadFirstScene(Runtime& runtime, const AppOptions& options) {
         RecordingOrError read = readRecordingFile(options.replay);
         if (auto* recording = std::get_if<InputRecording>(&read)) {
             if (recording->start.flags & AttemptReplay::kPracticeDrive) {
-                Practice::start(recording->start.level);
+                Practice::start(runtime, recording->start.level);
             } else {
                 runtime.settings().setInt("LevelNumber", recording->start.level);
             }
             InputTape::of(runtime).queue(std::move(*recording));
-            runtime.loadScene(content::kGameplayScene);
+            runtime.loadScene(scenes::kGameplay);
             return;
         }
         Log::error(std::get<std::string>(read));
     }
     if (options.level > 0) {
         runtime.settings().setInt("LevelNumber", options.level);
-        runtime.loadScene(content::kGameplayScene);
+        runtime.loadScene(scenes::kGameplay);
         return;
     }
-    runtime.loadScene(content::kMenuScene);
+    runtime.loadScene(scenes::kMenu);
 }
 
 }  // namespace quendrel::app

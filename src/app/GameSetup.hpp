@@ -5,13 +5,15 @@
 #include <memory>
 
 #include "app/AppOptions.hpp"
+#include "content/GameAssembly.hpp"
 #include "engine/core/Runtime.hpp"
 
 namespace quendrel::app {
 
-enum class SoundOutput { Device, Silent };
+using content::SoundOutput;
 
-// The runtime with every engine system the game needs, its scenes registered.
+// The runtime in the data folder the options name, put together as every game
+// is (content/GameAssembly.hpp).
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound);
 
 // Loads the first scene: with --replay FILE, the file's level playing it back;

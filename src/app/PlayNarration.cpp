@@ -43,7 +43,7 @@ int parkedCars(Runtime& rt) {
             if (const RigidBody* body = car ? car->get<RigidBody>() : nullptr;
                 body && body->constraints() == RigidBody::FreezeAll)
                 ++frozen;
-    return std::max(frozen, GameplayScript::ParkedCounter);
+    return std::max(frozen, GameplayScript::ParkedCounter(rt));
 }
 
 // An integer of the settings as the file holds it; 0 when absent.
@@ -109,9 +109,9 @@ PlayNarration::Outcome PlayNarration::frame(std::ostream& out) {
         parked_ = now;
         out << stamp() << "parked: " << parked_ << " car(s) in bays, " << carCount(rt_) - parked_ << " to go\n";
     }
-    if (CarController::healthValue != health_) {
-        const bool hit = CarController::healthValue < health_;
-        health_ = CarController::healthValue;
+    if (CarController::healthValue(rt_) != health_) {
+        const bool hit = CarController::healthValue(rt_) < health_;
+        health_ = CarController::healthValue(rt_);
         out << stamp() << (hit ? "hit! health " : "continued: health ") << std::setprecision(2) << health_ << "\n";
     }
     rt_.collectComponents(texts_);
@@ -140,8 +140,8 @@ PlayNarration::Outcome PlayNarration::frame(std::ostream& out) {
 
 void PlayNarration::tellCompletion(std::ostream& out) {
     SettingsStore& store = rt_.settings();
-    if (Practice::active()) {
-        out << stamp() << "practice complete: level " << Practice::level << "'s lot, nothing stored\n";
+    if (Practice::active(rt_)) {
+        out << stamp() << "practice complete: level " << Practice::level(rt_) << "'s lot, nothing stored\n";
         return;
     }
     const int level = store.getInt(keys::LevelNumber);

@@ -24,7 +24,7 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
     status["level"] = settings.getInt(keys::LevelNumber);
     status["carInPlay"] = nullptr;
     status["panel"] = nullptr;
-    if (General* hub = General::Instance()) {
+    if (General* hub = General::Instance(runtime)) {
         if (SceneObject* car = hub->activeCarController.get()) {
             const RigidBody* body = car->get<RigidBody>();
             status["carInPlay"] = {{"x", car->position().x},

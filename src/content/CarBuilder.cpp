@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/VehicleWheel.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "game/parking/ParkingManager.hpp"
 #include "game/vehicle/CameraLead.hpp"

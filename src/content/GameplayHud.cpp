@@ -338,7 +338,7 @@ void dressForPractice(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas,
         (*modeSwitch)->setActive(false);
     complete.next.object().setActive(false);
     complete.starsReveal.setActive(false);
-    if (rt.settings().getInt(keys::Controller) == 2) {
+    if (rt.settings().getInt(keys::Controller) == keys::kTiltMode) {
         // The practice car steers by tilt (see buildPracticeLot): no arrows, the brake in their place.
         controls.left.object().setActive(false);
         controls.right.object().setActive(false);
@@ -369,7 +369,7 @@ GameplayHud buildGameplayHud(SceneBuild& build) {
     const CompletePanel complete = buildCompletePanel(ui, rt, hub, replay, canvas);
     buildReplayBar(ui, replay, canvas);
     SceneObject& tutorial = buildTutorial(ui, rt, hub, canvas);
-    if (Practice::active()) {
+    if (Practice::active(rt)) {
         dressForPractice(ui, rt, hub, canvas, *starsBack, stars, controls, complete);
     } else if (rt.settings().getInt(keys::Tutorial) != 1) {
         // New players see the tutorial first; the driving controls wait for its close button.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "content/AssistsBuilder.hpp"
 #include "content/GameplayHud.hpp"
@@ -16,8 +16,8 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/platform/AssetDirectory.hpp"
 #include "engine/platform/Log.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "game/core/GameplayScript.hpp"
@@ -155,7 +155,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
         SceneObject* group = nullptr;
         if (s.layout) {
             group = &buildLevelGroup(build, *s.layout, levelHud);
-            if (Practice::active() && Practice::level == n) buildPracticeLot(*group, rt.settings());
+            if (Practice::active(rt) && Practice::level(rt) == n) buildPracticeLot(*group, rt.settings());
         } else {
             group = &rt.createObject("L" + std::to_string(n));
             group->setActive(false);

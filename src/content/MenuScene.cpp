@@ -10,8 +10,8 @@
 #include "content/UiKit.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchControls.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "engine/view/Sprites.hpp"
@@ -420,7 +420,7 @@ void validate(SceneBuild& build, const MenuParts& m) {
 
 void buildMenuScene(SceneBuild& build) {
     Runtime& rt = build.runtime();
-    Practice::end();  // back at the menu, a practice drive is over
+    Practice::end(rt);  // back at the menu, a practice drive is over
     addServiceObjects(build);
     rt.createObject("BackgroundChecker").add<BackgroundChecker>();
     buildShowroom(rt);

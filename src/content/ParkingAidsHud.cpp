@@ -83,7 +83,7 @@ void buildParkingAids(UiKit& ui, Runtime& rt, SceneObject& canvas, SceneObject& 
     buildParkSounds(rt);
     // A practice car is driven by the other controller, which the autopilot does
     // not steer, and a practice has nothing to cap: no Show me there.
-    if (!Practice::active()) buildShowMe(ui, rt, canvas, pausePanel);
+    if (!Practice::active(rt)) buildShowMe(ui, rt, canvas, pausePanel);
 }
 
 }  // namespace quendrel::content

@@ -63,8 +63,8 @@ const char* practiceTag(const SceneObject& object) {
 }
 
 void buildPracticeLot(SceneObject& group, const SettingsStore& store) {
-    const auto mode = store.getInt(keys::Controller) == 2 ? VehicleController::ControllerType::tilt
-                                                          : VehicleController::ControllerType::buttons;
+    const auto mode = store.getInt(keys::Controller) == keys::kTiltMode ? VehicleController::ControllerType::tilt
+                                                                        : VehicleController::ControllerType::buttons;
     if (SceneObject* registry = group.findChild("GameManager"))
         if (GameManager* cars = registry->get<GameManager>())
             for (const Ref<SceneObject>& car : cars->playerCar)

@@ -4,8 +4,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Runtime.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "render/ViewVolume.hpp"

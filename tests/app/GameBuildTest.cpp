@@ -8,7 +8,6 @@
 
 #include "app/GameBuild.hpp"
 #include "app/GameSetup.hpp"
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/Log.hpp"
@@ -71,7 +70,6 @@ TEST(GameBuild, BuildsTheGameALineBuildWouldOnTheWindowsScreen) {
 
 TEST(GameBuild, AGameNotTakenGoesWithTheBuild) {
     Log::setEcho(false);
-    const std::size_t before = LiveRuntimes::count();
     struct Case {
         const char* what;
         bool screenGiven;
@@ -82,8 +80,7 @@ TEST(GameBuild, AGameNotTakenGoesWithTheBuild) {
         {
             app::GameBuild build(optionsFor(1, dir), app::SoundOutput::Silent);
             if (c.screenGiven) build.setScreen({800, 600});
-        }  // must neither hang nor leave a runtime alive
-        EXPECT_EQ(LiveRuntimes::count(), before);
+        }  // must not hang; the build owns its runtime, which the sanitizer run checks is freed
     }
 }
 

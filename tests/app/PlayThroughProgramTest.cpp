@@ -128,7 +128,7 @@ protected:
 };
 
 TEST_F(PlayThroughProgramTest, AFingerOnTheGasPedalDrivesTheCarAndThePedalShowsPressed) {
-    SceneObject* car = entry(GameManager::Instance()->playerCar, 0);
+    SceneObject* car = entry(GameManager::Instance(runtime())->playerCar, 0);
     ASSERT_NE(car, nullptr);
     const glm::vec2 gas = controlCentre("Gas");
     ASSERT_GT(gas.x, 0.f) << "the gas pedal is on screen";
@@ -154,7 +154,7 @@ TEST_F(PlayThroughProgramTest, AFingerOnTheGasPedalDrivesTheCarAndThePedalShowsP
 TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
     ParkingAutopilot& driver = runtime().createObject("driver").add<ParkingAutopilot>();
     // The gold of the full star meter, top left.
-    General& hub = *General::Instance();
+    General& hub = *General::Instance(runtime());
     const ScreenRect meter = hub.starsFG->rect(screen());
     // Car 0 a few metres before its bay, the bay glowing ahead.
     int n = 0;
@@ -183,8 +183,9 @@ TEST_F(PlayThroughProgramTest, LevelOneFromTheFirstCarToTheCompletePanel) {
     capturedFrame();
     keepShot("level-complete");
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(GameManager::Instance()->playerCar[static_cast<std::size_t>(k)]->get<RigidBody>()->constraints(),
-                  RigidBody::FreezeAll)
+        EXPECT_EQ(
+            GameManager::Instance(runtime())->playerCar[static_cast<std::size_t>(k)]->get<RigidBody>()->constraints(),
+            RigidBody::FreezeAll)
             << "level 1's sequencer leaves car " << k << " frozen in its bay";
     EXPECT_EQ(hub.scoreText->text, "+ 1000");
     // The panel covers the middle of the screen.

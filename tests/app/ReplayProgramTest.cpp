@@ -112,7 +112,7 @@ TEST(ReplayProgram, TheSpeedButtonPlaysTwoFramesOfTheReplayInEachShownFrame) {
     for (int i = 0; i < 10; ++i) program.frame();
     EXPECT_EQ(tape.playedFrames(), 10u);
 
-    ReplayControls* controls = General::Instance()->object().get<ReplayControls>();
+    ReplayControls* controls = General::Instance(program.runtime())->object().get<ReplayControls>();
     ASSERT_NE(controls, nullptr);
     controls->ReplaySpeedButton();
     EXPECT_EQ(controls->speedText->text, "2×");

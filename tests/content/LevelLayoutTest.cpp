@@ -135,7 +135,7 @@ TEST(LevelLayoutTest, ALevelThatFailsToLoadSaysWhyOnScreenAndInTheLog) {
     world.frames(30);
     EXPECT_TRUE(
         Log::contains("Scene 'gameplay' is misconfigured: Level file 'level01.json': cars must list 3 or 4 cars."));
-    SceneObject* group = GameplayScript::Instance()->layoutGroup(1);
+    SceneObject* group = GameplayScript::Instance(*world.runtime)->layoutGroup(1);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->activeSelf());
     EXPECT_EQ(world.hub().activeCarController.get(), nullptr);

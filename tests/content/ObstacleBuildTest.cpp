@@ -25,7 +25,7 @@ TEST(ObstacleBuildTest, EveryKindGetsItsNameAndMesh) {
         }
     });
     world.frames(1);
-    SceneObject* group = GameplayScript::Instance()->layoutGroup(1);
+    SceneObject* group = GameplayScript::Instance(*world.runtime)->layoutGroup(1);
     ASSERT_NE(group, nullptr);
     const struct {
         const char* name;

@@ -56,7 +56,7 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
     int frame = 0;
     for (; world.runtime->clock().gameTime() < gameSecondsLimit && !run.complete; ++frame) {
         world.frames(1, frameTimes.next());
-        if (CarController::healthValue != 1.f) {
+        if (CarController::healthValue(*world.runtime) != 1.f) {
             const SceneObject* car = world.hub().activeCarController.get();
             FAIL() << "level " << level << " " << pace.name << ": hit at frame " << frame << " (t = "
                    << world.runtime->clock().gameTime() << " s), the car in play at "
@@ -74,7 +74,7 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
         run.complete = GameWorld::shown(world.hub().completePanel);
     }
     ASSERT_TRUE(run.complete) << "level " << level << " not complete after " << frame << " frames";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f);
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
     run.pathLength = pilot.pathLength();
     run.directionChanges = pilot.directionChanges();
@@ -82,8 +82,8 @@ TEST_P(AutopilotTest, EveryCarIsParkedByItsLevelsDriverWithoutAHit) {
 
     switch (layout->driver) {
         case LevelDriver::Bays:
-            EXPECT_EQ(GameplayScript::ParkedCounter, cars);
-            EXPECT_EQ(GameplayScript::Counter, 0);
+            EXPECT_EQ(GameplayScript::ParkedCounter(*world.runtime), cars);
+            EXPECT_EQ(GameplayScript::Counter(*world.runtime), 0);
             break;
         case LevelDriver::Sequencer:
             EXPECT_EQ(barsFilled, (std::vector<int>{0, 1, 2})) << "each bay's own bar filled, in the cars' order";

@@ -33,7 +33,7 @@ int dialogsShown(MenuWorld& w) {
         for (const Ref<SceneObject>* d :
              {&w.main().privacyPolicy, &w.main().RateUsPanel, &w.main().MoreGamesPanel, &w.main().quitGameMenu})
             n += shown(*d) ? 1 : 0;
-    } else if (General* hub = General::Instance()) {
+    } else if (General* hub = General::Instance(*w.runtime)) {
         for (const Ref<SceneObject>* d : {&hub->pausePanel, &hub->tutorialPanel, &hub->beforeGameOverPanel,
                                           &hub->gameoverPanel, &hub->completePanel})
             n += shown(*d) ? 1 : 0;
@@ -54,9 +54,9 @@ void skipAds(MenuWorld& w) {
 }
 
 void emptyTheMeter(MenuWorld& w) {
-    CarController::healthValue = 1.f;
-    for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
-    w.hub().starsFG->setFillAmount(CarController::healthValue);
+    CarController::healthValue(*w.runtime) = 1.f;
+    for (int i = 0; i < 3; ++i) CarController::healthValue(*w.runtime) -= CarController::kHit;
+    w.hub().starsFG->setFillAmount(CarController::healthValue(*w.runtime));
 }
 
 struct BackCase {
@@ -201,7 +201,7 @@ const BackCase kCases[] = {
          ASSERT_TRUE(shown(w.hub().gameoverPanel));
      },
      [](MenuWorld& w) {
-         EXPECT_EQ(LevelsManager::levelToLoad, 0);
+         EXPECT_EQ(LevelsManager::levelToLoad(*w.runtime), 0);
          EXPECT_EQ(w.scene(), 2) << "through the loading screen";
      }},
     {"completePanelLeadsToTheMenu", BackCase::Level,
@@ -211,7 +211,7 @@ const BackCase kCases[] = {
          skipAds(w);
      },
      [](MenuWorld& w) {
-         EXPECT_EQ(LevelsManager::levelToLoad, 0);
+         EXPECT_EQ(LevelsManager::levelToLoad(*w.runtime), 0);
          EXPECT_EQ(w.scene(), 2);
      }},
 };

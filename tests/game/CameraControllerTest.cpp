@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/input/Input.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
 #include "game/vehicle/CameraAim.hpp"
 #include "game/vehicle/CameraController.hpp"
 #include "support/GameWorld.hpp"
@@ -42,7 +42,7 @@ TEST_F(CameraControllerTest, SettlesTwentyStandOffStepsBehindAtTheViewsHeight) {
     EXPECT_EQ(follow.target.get(), &target) << "found by the tag \"Player\"";
     EXPECT_LT(distanceTo({0.f, 5.f, -20.f}), 0.05f);
 
-    CameraController::TopCamera = false;  // the back view: stand-off 0 is straight above
+    CameraController::TopCamera(rt) = false;  // the back view: stand-off 0 is straight above
     frames(600);
     EXPECT_LT(distanceTo({0.f, 9.f, 0.f}), 0.05f);
 }
@@ -110,7 +110,7 @@ TEST_P(CameraStartTest, TheFirstFrameIsAtRestAndTheTopViewKeepsNorthUp) {
     target.setPosition({3.f, 0.f, 2.f});
     target.setLocalEulerDegrees({0.f, c.carHeading, 0.f});
     frames(1);
-    EXPECT_EQ(CameraController::TopCamera, c.topView);
+    EXPECT_EQ(CameraController::TopCamera(rt), c.topView);
     EXPECT_LT(distanceTo(c.rest), 1e-3f) << "at " << rig.position().x << ", " << rig.position().y << ", "
                                          << rig.position().z;
     frames(50);

@@ -13,7 +13,7 @@ namespace {
 class CarControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CarController::reverse = false;
+        CarController::reverse(*world.runtime) = false;
         world.loadLevel(1);
         world.frames(1);
     }
@@ -54,7 +54,7 @@ TEST_F(CarControllerTest, PedalsGiveTorquesAndTheReverseFlag) {
         world.frames(2);
         expectAllWheels(c.motor, c.brake);
         world.play(1.0);
-        EXPECT_EQ(CarController::reverse, c.reverseAfterASecond);
+        EXPECT_EQ(CarController::reverse(*world.runtime), c.reverseAfterASecond);
     }
 }
 
@@ -73,17 +73,17 @@ TEST_F(CarControllerTest, ABrakeTapBeforeTheGasStillReversesAtTheEndOfItsSecond)
     world.frames(5);
     hold({});
     world.frames(20);
-    EXPECT_FALSE(CarController::reverse);
+    EXPECT_FALSE(CarController::reverse(*world.runtime));
     world.play(0.6);  // one second after the brake went down
-    EXPECT_TRUE(CarController::reverse);
+    EXPECT_TRUE(CarController::reverse(*world.runtime));
     hold({Key::DownArrow});
     world.frames(5);
     hold({});
     world.frames(60);
-    EXPECT_TRUE(CarController::reverse) << "stays until the gas is held";
+    EXPECT_TRUE(CarController::reverse(*world.runtime)) << "stays until the gas is held";
     hold({Key::UpArrow});
     world.frames(2);
-    EXPECT_FALSE(CarController::reverse);
+    EXPECT_FALSE(CarController::reverse(*world.runtime));
 }
 
 TEST_F(CarControllerTest, ButtonsSteerTowardTheirTargetAtTwoHundredDegreesASecond) {
@@ -137,7 +137,7 @@ TEST_F(CarControllerTest, LightsBeepAndEnginePitchFollowTheSpeed) {
         SCOPED_TRACE(testing::Message() << "reverse " << c.reverse << " speed " << c.bodySpeed);
         hold({Key::DownArrow});  // keeps the car rolling instead of the hold brake
         for (int i = 0; i < 3; ++i) {
-            CarController::reverse = c.reverse;
+            CarController::reverse(*world.runtime) = c.reverse;
             body.setVelocity(-c.bodySpeed * world.car(0)->forward());
             world.frames(1);
         }
@@ -175,14 +175,14 @@ TEST_F(CarControllerTest, EachHitOnAnObstacleOrACarCostsAThird) {
     };
     const int pulses = Haptics::of(*world.runtime).pulseCount();
     touch(markerCollider);
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "a bay marker costs nothing";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "a bay marker costs nothing";
     touch(wallCollider);
     touch(otherCarBody);
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - 2.f * CarController::kHit);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - 2.f * CarController::kHit);
     EXPECT_LT(world.hub().starsFG->fillAmount(), 1.f / 3.f);
     EXPECT_GT(world.hub().starsFG->fillAmount(), 0.f);
     touch(otherWallCollider);
-    EXPECT_LT(CarController::healthValue, 0.f) << "three single-precision thirds leave it just below 0";
+    EXPECT_LT(CarController::healthValue(*world.runtime), 0.f) << "three single-precision thirds leave it just below 0";
     EXPECT_FLOAT_EQ(world.hub().starsFG->fillAmount(), 0.f);
     EXPECT_EQ(Haptics::of(*world.runtime).pulseCount(), pulses + 3);
     EXPECT_TRUE(car().crashSound->isPlaying());
@@ -190,10 +190,11 @@ TEST_F(CarControllerTest, EachHitOnAnObstacleOrACarCostsAThird) {
 
 TEST_F(CarControllerTest, BackingIntoTheWallIsOneHitOnTheRealPhysics) {
     hold({Key::DownArrow});
-    const int frames = world.framesUntil([&] { return CarController::healthValue < 1.f; }, 400);
+    const int frames = world.framesUntil([&] { return CarController::healthValue(*world.runtime) < 1.f; }, 400);
     ASSERT_LT(frames, 400) << "the car reaches the wall behind it";
     world.frames(30);
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - CarController::kHit) << "contact-start once per touch";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit)
+        << "contact-start once per touch";
 }
 
 TEST_F(CarControllerTest, ACarTakenOutOfPlayLetsGoOfItsPedals) {
@@ -247,7 +248,6 @@ void PrintTo(const FrameTimes& t, std::ostream* out) { *out << t.name; }
 class OneBumpTest : public ::testing::TestWithParam<FrameTimes> {};
 
 TEST_P(OneBumpTest, ABounceOffTheWallAndBackIsOneHit) {
-    CarController::reverse = false;
     GameWorld world;
     world.loadLevel(1);
     Clocked clock(GetParam());
@@ -263,7 +263,7 @@ TEST_P(OneBumpTest, ABounceOffTheWallAndBackIsOneHit) {
     clock.run(world, 1.0);
     world.input().keyUp(Key::DownArrow);
     clock.run(world, 1.5);
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - CarController::kHit);
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit);
 }
 
 TEST_P(OneBumpTest, TwoTouchesOfTheSameWallASecondApartAreTwoHits) {
@@ -283,11 +283,11 @@ TEST_P(OneBumpTest, TwoTouchesOfTheSameWallASecondApartAreTwoHits) {
     car.onContactEnd(touch);
     clock.run(world, 0.3);
     car.onContactStart(touch);  // bounced back onto it
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - CarController::kHit) << "the bounce is the same bump";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit) << "the bounce is the same bump";
     car.onContactEnd(touch);
     clock.run(world, 1.0);
     car.onContactStart(touch);
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - 2.f * CarController::kHit) << "a second later: a new hit";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - 2.f * CarController::kHit) << "a second later: a new hit";
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameTimes, OneBumpTest, ::testing::ValuesIn(kFrameTimes),

@@ -116,11 +116,11 @@ TEST_F(GamepadInLevelTest, AStickDrivenAttemptReplaysStepForStep) {
     input.padAxis(PadAxis::Gas, 1.f);
     input.padAxis(PadAxis::SteerX, 0.7f);
     // One bump is one hit: after each hit the car backs off for 1.5 s before it drives on into the next.
-    float health = CarController::healthValue;
+    float health = CarController::healthValue(*world.runtime);
     int backingUntil = -1;
     for (int i = 0; i < 60 * 90 && !shown(world.hub().beforeGameOverPanel); ++i) {
-        if (CarController::healthValue < health) {
-            health = CarController::healthValue;
+        if (CarController::healthValue(*world.runtime) < health) {
+            health = CarController::healthValue(*world.runtime);
             backingUntil = i + 90;
             input.padAxis(PadAxis::Gas, 0.f);
             input.padAxis(PadAxis::Brake, 1.f);
@@ -131,7 +131,7 @@ TEST_F(GamepadInLevelTest, AStickDrivenAttemptReplaysStepForStep) {
         }
         run(1);
     }
-    ASSERT_TRUE(shown(world.hub().beforeGameOverPanel)) << "health " << CarController::healthValue;
+    ASSERT_TRUE(shown(world.hub().beforeGameOverPanel)) << "health " << CarController::healthValue(*world.runtime);
     input.padAxis(PadAxis::Gas, 0.f);
     input.padAxis(PadAxis::Brake, 0.f);
     input.padAxis(PadAxis::SteerX, 0.f);
@@ -181,25 +181,25 @@ const LevelKeyCase kLevelKeys[] = {
      },
      [](GamepadInLevelTest& t) { EXPECT_TRUE(t.paused()); }},
     {"xLooksBack", [](GamepadInLevelTest& t) { t.press(Key::LookBack); },
-     [](GamepadInLevelTest&) { EXPECT_TRUE(CarController::reverse); }},
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(CarController::reverse(*t.world.runtime)); }},
     {"xTwiceLooksAhead",
      [](GamepadInLevelTest& t) {
          t.press(Key::LookBack);
          t.press(Key::LookBack);
      },
-     [](GamepadInLevelTest&) { EXPECT_FALSE(CarController::reverse); }},
+     [](GamepadInLevelTest& t) { EXPECT_FALSE(CarController::reverse(*t.world.runtime)); }},
     {"ySwitchesTheCamera",
      [](GamepadInLevelTest& t) {
-         CameraController::TopCamera = false;
+         CameraController::TopCamera(*t.world.runtime) = false;
          t.press(Key::Camera);
      },
-     [](GamepadInLevelTest&) { EXPECT_TRUE(CameraController::TopCamera); }},
+     [](GamepadInLevelTest& t) { EXPECT_TRUE(CameraController::TopCamera(*t.world.runtime)); }},
     {"lookBackDoesNothingWhilePaused",
      [](GamepadInLevelTest& t) {
          t.pause();
          t.press(Key::LookBack);
      },
-     [](GamepadInLevelTest&) { EXPECT_FALSE(CarController::reverse); }},
+     [](GamepadInLevelTest& t) { EXPECT_FALSE(CarController::reverse(*t.world.runtime)); }},
     {"bResumesFromThePauseMenu",
      [](GamepadInLevelTest& t) {
          t.press(Key::Pause);

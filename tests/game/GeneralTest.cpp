@@ -28,9 +28,9 @@ protected:
     bool shown(const Ref<SceneObject>& o) { return GameWorld::shown(o); }
     // The meter runs empty, as after three hits.
     void emptyTheMeter() {
-        CarController::healthValue = 1.f;
-        for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
-        hub().starsFG->setFillAmount(CarController::healthValue);
+        CarController::healthValue(*world.runtime) = 1.f;
+        for (int i = 0; i < 3; ++i) CarController::healthValue(*world.runtime) -= CarController::kHit;
+        hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
     }
     // Three hits, then the crash banner and the waits up to the continue offer.
     void reachTheContinueOffer() {
@@ -41,11 +41,11 @@ protected:
         ASSERT_TRUE(shown(hub().beforeGameOverPanel));
     }
     void expectRefilled() {
-        EXPECT_NEAR(CarController::healthValue, 1.f / 3.f, 1e-6f);
-        EXPECT_LT(CarController::healthValue, 1.f / 3.f) << "three hits left it just below 0";
+        EXPECT_NEAR(CarController::healthValue(*world.runtime), 1.f / 3.f, 1e-6f);
+        EXPECT_LT(CarController::healthValue(*world.runtime), 1.f / 3.f) << "three hits left it just below 0";
         EXPECT_FLOAT_EQ(hub().starsFG->fillAmount(), CarController::kHit);
         EXPECT_TRUE(world.controller(0).enabled());
-        EXPECT_FALSE(General::beforeGameOver);
+        EXPECT_FALSE(General::beforeGameOver(*world.runtime));
         EXPECT_FALSE(hub()._once);
         EXPECT_EQ(world.runtime->clock().timeScale(), 1.f);
         EXPECT_TRUE(shown(hub().mainControls));
@@ -73,14 +73,14 @@ TEST(GeneralDecisions, TheEndSequenceDecisionTable) {
         fresh.loadLevel(1);
         fresh.frames(2);
         General& h = fresh.hub();
-        General::beforeGameOver = r.beforeGameOver;
-        General::levelComplete = r.levelComplete;
+        General::beforeGameOver(*fresh.runtime) = r.beforeGameOver;
+        General::levelComplete(*fresh.runtime) = r.levelComplete;
         h._once = r.once;
         fresh.frames(1);
         EXPECT_EQ(GameWorld::shown(h.successImage), r.starts == Complete);
         EXPECT_EQ(GameWorld::shown(h.crashedImage), r.starts == GameOver);
-        EXPECT_FALSE(General::levelComplete) << "always consumed within the frame";
-        EXPECT_EQ(General::beforeGameOver, r.beforeGameOverAfter);
+        EXPECT_FALSE(General::levelComplete(*fresh.runtime)) << "always consumed within the frame";
+        EXPECT_EQ(General::beforeGameOver(*fresh.runtime), r.beforeGameOverAfter);
         EXPECT_EQ(h._once, r.onceAfter);
     }
 }
@@ -103,8 +103,8 @@ TEST(GeneralLevelComplete, CoinsUnlockAndAchievementOfAWonLevel) {
         fresh.loadLevel(c.level);
         fresh.signIn();
         fresh.store().setInt("TotalCoins", 500);
-        CarController::healthValue = 1.f;
-        for (int i = 0; i < c.hits; ++i) CarController::healthValue -= CarController::kHit;
+        CarController::healthValue(*fresh.runtime) = 1.f;
+        for (int i = 0; i < c.hits; ++i) CarController::healthValue(*fresh.runtime) -= CarController::kHit;
         ASSERT_TRUE(fresh.services().gamesServices().isAuthenticated());
         General& h = fresh.hub();
         h.startRoutine(h.LevelCompleteScreen());
@@ -140,7 +140,7 @@ TEST_F(GeneralTest, StoredCoinsAndLevelNumberStopAtTheIntegerLimit) {
     for (const Row& r : coins) {
         SCOPED_TRACE(testing::Message() << "TotalCoins " << r.stored);
         world.store().setInt("TotalCoins", r.stored);
-        CarController::healthValue = 1.f;
+        CarController::healthValue(*world.runtime) = 1.f;
         hub().startRoutine(hub().LevelCompleteScreen());
         EXPECT_EQ(world.store().getInt("TotalCoins"), r.after);
         EXPECT_EQ(hub().scoreText->text, "+ 1000");
@@ -160,7 +160,7 @@ TEST_F(GeneralTest, StoredCoinsAndLevelNumberStopAtTheIntegerLimit) {
 TEST_F(GeneralTest, ThreeHitsAndGivingUpReachTheGameOverPanelAfterItsWaits) {
     emptyTheMeter();
     world.frames(1);
-    EXPECT_TRUE(General::beforeGameOver);
+    EXPECT_TRUE(General::beforeGameOver(*world.runtime));
     EXPECT_FALSE(world.controller(0).enabled()) << "the empty meter takes the car out of play";
     EXPECT_TRUE(shown(hub().crashedImage));
     EXPECT_FALSE(shown(hub().mainControls));
@@ -195,10 +195,10 @@ TEST_F(GeneralTest, TheContinueRefillByEachOfItsPaths) {
 
     // The second network's reward, taken up in the next frame.
     reachTheContinueOffer();
-    AdsManager::Instance->rewardedAdComplete = true;
+    AdsManager::Instance(*world.runtime)->rewardedAdComplete = true;
     world.frames(1);
     expectRefilled();
-    EXPECT_FALSE(AdsManager::Instance->rewardedAdComplete);
+    EXPECT_FALSE(AdsManager::Instance(*world.runtime)->rewardedAdComplete);
 
     // The first network's video, watched to its end: its result comes on the
     // frame loop. The offer's own video (still playing, or played to its end and
@@ -235,8 +235,8 @@ TEST_F(GeneralTest, TheContinueRefillByEachOfItsPaths) {
     expectRefilled();
 
     // One more hit empties the meter again.
-    CarController::healthValue -= CarController::kHit;
-    hub().starsFG->setFillAmount(CarController::healthValue);
+    CarController::healthValue(*world.runtime) -= CarController::kHit;
+    hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
     world.frames(1);
     EXPECT_TRUE(shown(hub().crashedImage));
 }
@@ -255,7 +255,7 @@ TEST_F(GeneralTest, NextLevelCountsUpUntilLevelTenIsUnlockedThenDrawsOneToNine) 
     world.store().setInt("LevelNumber", 4);
     world.duringFrame([&] { hub().NextLevelButton(); });
     EXPECT_EQ(world.store().getInt("LevelNumber"), 5);
-    EXPECT_EQ(LevelsManager::levelToLoad, 1);
+    EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 1);
     EXPECT_EQ(world.runtime->loadedSceneIndex(), 2) << "through the loading screen";
 
     world.loadLevel(9);
@@ -282,15 +282,15 @@ TEST_F(GeneralTest, PauseResumeReverseCameraAndControlModeButtons) {
     EXPECT_FALSE(shown(hub().pausePanel));
 
     auto* camera = hub().activeCameraController->get<CameraController>();
-    CarController::reverse = false;
+    CarController::reverse(*world.runtime) = false;
     hub().ReverseButton();
     EXPECT_NEAR(std::fabs(camera->target->localEulerDegrees().y), 180.f, 1e-3f);
     hub().ReverseButton();
     EXPECT_NEAR(camera->target->localEulerDegrees().y, 0.f, 1e-3f);
 
-    const bool top = CameraController::TopCamera;
+    const bool top = CameraController::TopCamera(*world.runtime);
     hub().ChangeCamera();
-    EXPECT_EQ(CameraController::TopCamera, !top);
+    EXPECT_EQ(CameraController::TopCamera(*world.runtime), !top);
 
     hub().ControllerChangeTilt();
     world.frames(1);
@@ -337,12 +337,12 @@ TEST(GeneralWithoutALevel, AStoredLevelOutsideOneToTenLeavesAWorkingHud) {
         world.store().setInt("Tutorial", 1);
         world.runtime->loadScene(1);
         world.frames(100);
-        EXPECT_EQ(GameplayScript::Counter, stored > 2 ? 4 : 3);
+        EXPECT_EQ(GameplayScript::Counter(*world.runtime), stored > 2 ? 4 : 3);
         EXPECT_EQ(world.hub().activeCarController.get(), nullptr);
         world.duringFrame([&] { world.hub().PauseGameButton(); });
         EXPECT_TRUE(GameWorld::shown(world.hub().pausePanel));
         world.duringFrame([&] { world.hub().MainMenuButton(); });
-        EXPECT_EQ(LevelsManager::levelToLoad, 0);
+        EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 0);
         EXPECT_EQ(world.runtime->loadedSceneIndex(), 2);
     }
 }
@@ -413,12 +413,12 @@ TEST(GeneralSequences, AHubGoneDuringAWaitEndsItsSequence) {
         const std::size_t before = world.runtime->routines().activeCount();
 
         if (r.sequence == GivingUp) {
-            General::beforeGameOver = true;
+            General::beforeGameOver(*world.runtime) = true;
             world.framesUntil([&] { return GameWorld::shown(offer); }, 300);
             ASSERT_TRUE(GameWorld::shown(offer));
             hub.ContinueNoButton();
         } else if (r.sequence == BeforeGameOver) {
-            General::beforeGameOver = true;
+            General::beforeGameOver(*world.runtime) = true;
             world.frames(1);
         } else {
             hub.finishLevel();

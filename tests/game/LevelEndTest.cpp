@@ -21,13 +21,13 @@ protected:
     bool shown(const Ref<SceneObject>& o) { return GameWorld::shown(o); }
     // Three hits' worth of health gone, as CarController::Damage leaves it.
     void emptyTheMeter() {
-        for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
-        hub().starsFG->setFillAmount(CarController::healthValue);
+        for (int i = 0; i < 3; ++i) CarController::healthValue(*world.runtime) -= CarController::kHit;
+        hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
     }
     // Runs until the last car is parked; its hand-over routines then finish the
     // level about a second later.
     void parkTheLastCar() {
-        ASSERT_LT(world.framesUntil([] { return GameplayScript::ParkedCounter == 3; }, 2000), 2000);
+        ASSERT_LT(world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 3; }, 2000), 2000);
         ASSERT_FALSE(shown(hub().successImage)) << "the finish is still to come";
     }
     // Frames run while watching for the sequence that must not start.
@@ -79,15 +79,15 @@ TEST_F(LevelEndTest, AMeterEmptiedBeforeTheFinishKeepsTheLevelUntilAContinue) {
 
     // A continue now (a late video reward) cannot bring the level back to life:
     // once the panel's stars are out, the world stays still.
-    ASSERT_LT(world.framesUntil([] { return StarRevealClock::revealing(); }, 5), 5);
-    ASSERT_LT(world.framesUntil([] { return !StarRevealClock::revealing(); }, 200), 200);
+    ASSERT_LT(world.framesUntil([&] { return StarRevealClock::revealing(*world.runtime); }, 5), 5);
+    ASSERT_LT(world.framesUntil([&] { return !StarRevealClock::revealing(*world.runtime); }, 200), 200);
     world.frames(1);
     ASSERT_EQ(world.runtime->clock().timeScale(), 0.f);
-    const float health = CarController::healthValue;
+    const float health = CarController::healthValue(*world.runtime);
     world.duringFrame([&] { hub().ContinueYesButton(); });
     EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
     EXPECT_FALSE(shown(hub().mainControls));
-    EXPECT_EQ(CarController::healthValue, health);
+    EXPECT_EQ(CarController::healthValue(*world.runtime), health);
     watch(100);
     EXPECT_EQ(world.store().getInt("TotalCoins"), 333);
     EXPECT_EQ(levelCompleteEvents(), 1u);
@@ -133,7 +133,7 @@ TEST_F(LevelEndTest, RoutinesOfAnEarlierCarAndOfTheLastCarWinTheLevelOnce) {
     body->setVelocity(Vec3{0.f});
     body->setAngularVelocity(Vec3{0.f});
 
-    ASSERT_LT(world.framesUntil([] { return GameplayScript::ParkedCounter == 2; }, 200), 200);
+    ASSERT_LT(world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 2; }, 200), 200);
     ASSERT_LT(world.framesUntil([&] { return hub().activeCarController.get() == world.car(2); }, 10), 10)
         << "handed over by the first attempt's routines, soon after the park";
     ASSERT_LT(world.framesUntil([&] { return shown(hub().completePanel); }, 600), 600);

@@ -97,7 +97,7 @@ TEST(ParkingAidsTest, ACarWithinTheLinesParks) {
         byBayDetectors(l);
         l.cars[0].start = inBay(l.bays[0].pose, {-0.5f, 0.3f, 0.f});
     });
-    const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 200);
+    const int frames = world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 1; }, 200);
     EXPECT_LT(frames, 200);
 }
 
@@ -149,8 +149,8 @@ TEST(ParkingAidsTest, AHitFlashesTheEdgesAndShakesTheCamera) {
     EXPECT_FALSE(flash->activeInHierarchy());
     world.input().keyDown(Key::DownArrow);
     bool flashed = false, shaken = false;
-    for (int i = 0; i < 400 && CarController::healthValue == 1.f; ++i) world.frames();
-    ASSERT_LT(CarController::healthValue, 1.f) << "the car reaches the wall";
+    for (int i = 0; i < 400 && CarController::healthValue(*world.runtime) == 1.f; ++i) world.frames();
+    ASSERT_LT(CarController::healthValue(*world.runtime), 1.f) << "the car reaches the wall";
     // The shake: the rig stands off the follow camera's own place for a few frames.
     auto* follow = camera->get<CameraShake>();
     for (int i = 0; i < 10; ++i) {
@@ -163,7 +163,8 @@ TEST(ParkingAidsTest, AHitFlashesTheEdgesAndShakesTheCamera) {
     world.frames(30);
     EXPECT_FALSE(flash->activeInHierarchy()) << "the flash is brief";
     EXPECT_FLOAT_EQ(glm::length(follow->applied()), 0.f) << "and so is the shake";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f - CarController::kHit) << "the health rules are unchanged";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f - CarController::kHit)
+        << "the health rules are unchanged";
 }
 
 // A park plays the chime; the last car plays the jingle.
@@ -173,11 +174,11 @@ TEST(ParkingAidsTest, AParkChimesAndTheLastParkPlaysTheJingle) {
     world.frames(1);
     ParkFanfare* fanfare = world.runtime->findComponents<ParkFanfare>().front();
     ASSERT_NE(fanfare, nullptr);
-    world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 300);
+    world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 1; }, 300);
     world.frames(1);
     EXPECT_TRUE(fanfare->parkSound->isPlaying());
     EXPECT_FALSE(fanfare->levelSound->isPlaying());
-    world.framesUntil([] { return GameplayScript::ParkedCounter == 3; }, 1000);
+    world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 3; }, 1000);
     world.frames(1);
     EXPECT_TRUE(fanfare->levelSound->isPlaying()) << "the level's last car";
 }
@@ -202,7 +203,7 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
     EXPECT_FALSE(GameWorld::shown(world.hub().pausePanel)) << "the level goes on";
     EXPECT_TRUE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
 
-    const int frames = world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 60 * 50);
+    const int frames = world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 1; }, 60 * 50);
     ASSERT_LT(frames, 60 * 50) << "the autopilot parks car 0";
     EXPECT_FALSE(world.bayVolume(1)->enabled()) << "in the free bay";
     world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400);
@@ -212,7 +213,7 @@ TEST(ParkingAidsTest, ShowMeParksTheCarInPlayForNoCoins) {
 
     world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 1500);
     ASSERT_TRUE(GameWorld::shown(world.hub().completePanel));
-    EXPECT_FLOAT_EQ(CarController::healthValue, CarController::kHit) << "one star";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), CarController::kHit) << "one star";
     EXPECT_FLOAT_EQ(world.hub().starsFG->fillAmount(), CarController::kHit);
     EXPECT_EQ(world.store().getInt("TotalCoins"), 222) << "333 for one star, two of three cars the player's";
     EXPECT_EQ(world.store().getInt("LEVEL02"), 1) << "the next level opens all the same";
@@ -232,8 +233,8 @@ TEST(ParkingAidsTest, TheShowMeNoticeLeavesAtTheLevelsEnd) {
         {"complete", [](GameWorld& w) { w.duringFrame([&] { w.hub().finishLevel(); }); },
          [](GameWorld& w) { return GameWorld::shown(w.hub().completePanel); }},
         {"crash",
-         [](GameWorld&) {
-             for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
+         [](GameWorld& w) {
+             for (int i = 0; i < 3; ++i) CarController::healthValue(*w.runtime) -= CarController::kHit;
          },
          [](GameWorld& w) { return GameWorld::shown(w.hub().crashedImage); }},
     };
@@ -247,7 +248,7 @@ TEST(ParkingAidsTest, TheShowMeNoticeLeavesAtTheLevelsEnd) {
         world.frames(1);
         ASSERT_TRUE(named(*world.runtime, "ShowMeNotice")->activeInHierarchy());
         c.endIt(world);
-        if (c.end == std::string("crash")) world.hub().starsFG->setFillAmount(CarController::healthValue);
+        if (c.end == std::string("crash")) world.hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
         const int limit = GameWorld::framesFor(5.0);
         ASSERT_LT(world.framesUntil([&] { return c.endShown(world); }, limit), limit);
         world.frames(1);
@@ -300,10 +301,10 @@ TEST(ParkingAidsTest, ShowMeParksTheCarFromWhereItStands) {
         // Every level's driver hands the next car over once the first is parked.
         const int minute = GameWorld::framesFor(60.0);
         const int frames = world.framesUntil(
-            [&] { return world.hub().activeCarController.get() != world.car(0) || CarController::healthValue < 1.f; },
+            [&] { return world.hub().activeCarController.get() != world.car(0) || CarController::healthValue(*world.runtime) < 1.f; },
             minute);
         EXPECT_LT(frames, minute) << "parked within a minute";
-        EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "without a hit";
+        EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "without a hit";
         world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); },
                           GameWorld::framesFor(8.0));
         EXPECT_EQ(world.hub().activeCarController.get(), world.car(1)) << "the next car is in play";
@@ -336,9 +337,9 @@ TEST(ParkingAidsTest, ShowMeParksALaterCarPastTheParkedOnes) {
     world.duringFrame([&] { named(*world.runtime, "ShowMeButton")->get<Button>()->onClick(); });
     const int minute = GameWorld::framesFor(60.0);
     const int frames = world.framesUntil(
-        [&] { return world.hub().activeCarController.get() != world.car(2) || CarController::healthValue < 1.f; }, minute);
+        [&] { return world.hub().activeCarController.get() != world.car(2) || CarController::healthValue(*world.runtime) < 1.f; }, minute);
     EXPECT_LT(frames, minute) << "parked within a minute";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "without a hit";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "without a hit";
     EXPECT_EQ(world.hub().activeCarController.get(), world.car(3)) << "the next car is in play";
 }
 
@@ -346,11 +347,8 @@ TEST(ParkingAidsTest, ShowMeParksALaterCarPastTheParkedOnes) {
 // line sits clear below them; no Show me on its pause panel (the practice car
 // answers to another controller, and nothing is won to cap).
 TEST(ParkingAidsTest, APracticeLotKeepsItsLinesClearAndHasNoShowMe) {
-    struct PracticeOver {
-        ~PracticeOver() { Practice::end(); }
-    } over;
-    Practice::start(1);
     GameWorld world;
+    Practice::start(*world.runtime, 1);
     world.loadLevel(1);
     world.frames(2);
     const auto rectOf = [&](const char* name) {

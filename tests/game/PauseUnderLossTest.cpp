@@ -14,9 +14,9 @@ using namespace quendrel;
 namespace {
 
 void emptyTheMeter(GameWorld& w) {
-    CarController::healthValue = 1.f;
-    for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
-    w.hub().starsFG->setFillAmount(CarController::healthValue);
+    CarController::healthValue(*w.runtime) = 1.f;
+    for (int i = 0; i < 3; ++i) CarController::healthValue(*w.runtime) -= CarController::kHit;
+    w.hub().starsFG->setFillAmount(CarController::healthValue(*w.runtime));
 }
 
 // Skips the full-screen ads the level shows at an empty meter.

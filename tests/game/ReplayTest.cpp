@@ -86,7 +86,7 @@ TEST(Replay, AnAutopilotRunPlayedBackGivesTheSameWorldAfterEveryStep) {
     world.store().setInt("Stars", 0);  // as on a machine the attempt was not played on
     world.duringFrame([&] { replayControls(world).ReplayButton(); });
     replayed.listen(world);
-    ASSERT_TRUE(AttemptReplay::watching);
+    ASSERT_TRUE(AttemptReplay::watching(*world.runtime));
     EXPECT_FALSE(GameWorld::shown(world.hub().mainControls)) << "the driving controls are hidden";
     // Frame times given now are not the recorded ones: the tape's win.
     world.framesUntil([&] { return !tape.playing(); }, kFrameLimit);
@@ -122,12 +122,12 @@ TEST(Replay, LeavingAReplayHalfWayGivesTheNextSceneBackToThePlayer) {
     ASSERT_TRUE(tape.playing());
     world.duringFrame([&] { world.hub().RestartButton(); });  // to the loading screen
     EXPECT_FALSE(tape.playing());
-    EXPECT_FALSE(AttemptReplay::watching);
+    EXPECT_FALSE(AttemptReplay::watching(*world.runtime));
     EXPECT_EQ(world.input().playback(), nullptr) << "the controls read the player again";
     world.framesUntil([&] { return world.runtime->loadedSceneIndex() == 1; }, 60 * 20);
     ASSERT_EQ(world.runtime->loadedSceneIndex(), 1);
     EXPECT_TRUE(tape.recording()) << "a new attempt, recorded afresh";
-    EXPECT_FALSE(AttemptReplay::watching);
+    EXPECT_FALSE(AttemptReplay::watching(*world.runtime));
 }
 
 TEST(Replay, TheSameInputInAnotherRuntimeGivesTheSameWorld) {
@@ -163,7 +163,8 @@ TEST(Replay, AnAttemptThatEndsInGameOverPlaysBackToTheGameOverPanel) {
     int frame = 0;
     while (frame < kFrameLimit && !GameWorld::shown(world.hub().beforeGameOverPanel))
         world.runtime->runFrame(unevenFrame(frame++));
-    ASSERT_TRUE(GameWorld::shown(world.hub().beforeGameOverPanel)) << "health " << CarController::healthValue;
+    ASSERT_TRUE(GameWorld::shown(world.hub().beforeGameOverPanel))
+        << "health " << CarController::healthValue(*world.runtime);
     world.input().releaseAll();
     tap(world, "ContinueNoButton", frame);
     while (frame < kFrameLimit && tape.recording()) world.runtime->runFrame(unevenFrame(frame++));
@@ -188,7 +189,7 @@ namespace {
 // A practice drive replays as a practice drive: its lot again, and still nothing stored.
 TEST(Replay, APracticeDrivePlaysBackWithoutStoringAnything) {
     GameWorld world;
-    Practice::start(2);
+    Practice::start(*world.runtime, 2);
     Steps played;
     world.loadLevel(1, GameWorld::carsInTheirBays);  // the practised lot parks itself
     played.listen(world);
@@ -207,7 +208,7 @@ TEST(Replay, APracticeDrivePlaysBackWithoutStoringAnything) {
     EXPECT_EQ(world.store().getInt("LevelNumber"), 1) << "the practised lot is not stored as the level";
     EXPECT_FALSE(world.store().hasKey("Controller")) << "nor a control mode";
     EXPECT_EQ(world.store().getInt("TotalCoins"), 0);
-    Practice::end();
+    Practice::end(*world.runtime);
 }
 
 }  // namespace

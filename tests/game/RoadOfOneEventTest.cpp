@@ -32,15 +32,15 @@ TEST_P(RoadOfOneEventTest, ParkHandOverAndLevelComplete) {
     const int first = world.framesUntil([&] { return bar.fillAmount() > 0.f; }, 100);
     ASSERT_LT(first, 100) << "car 0 stands lined up in its bay";
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.01f);
-    EXPECT_EQ(GameplayScript::Counter, 3);
+    EXPECT_EQ(GameplayScript::Counter(*world.runtime), 3);
 
     // 0.01 a step; the 101st step parks the car.
     world.frames(99);
     EXPECT_GT(bar.fillAmount(), 0.99f);
-    EXPECT_EQ(GameplayScript::ParkedCounter, 0);
+    EXPECT_EQ(GameplayScript::ParkedCounter(*world.runtime), 0);
     world.frames(1);
-    EXPECT_EQ(GameplayScript::Counter, 2);
-    EXPECT_EQ(GameplayScript::ParkedCounter, 1);
+    EXPECT_EQ(GameplayScript::Counter(*world.runtime), 2);
+    EXPECT_EQ(GameplayScript::ParkedCounter(*world.runtime), 1);
     EXPECT_FLOAT_EQ(bar.fillAmount(), 0.f);
     EXPECT_FALSE(world.bayVolume(0)->enabled()) << "the bay is closed";
     EXPECT_TRUE(GameWorld::shown(world.hub().carParkedImage));
@@ -63,13 +63,13 @@ TEST_P(RoadOfOneEventTest, ParkHandOverAndLevelComplete) {
     EXPECT_TRUE(world.parking(1).enabled());
     EXPECT_FLOAT_EQ(world.car(0)->get<RigidBody>()->drag(), 10.f);
     auto* camera = world.runtime->findWithTag("MainCamera")->get<CameraController>();
-    EXPECT_EQ(camera->target.get(), GameManager::Instance()->CarPoint[1].get());
+    EXPECT_EQ(camera->target.get(), GameManager::Instance(*world.runtime)->CarPoint[1].get());
     EXPECT_FALSE(GameWorld::shown(world.hub().carParkedImage));
 
     // Car 1 and car 2 stand in their bays too: the level completes after the third park.
     const int completeAt = world.framesUntil([&] { return GameWorld::shown(world.hub().successImage); }, 1200);
     ASSERT_LT(completeAt, 1200);
-    EXPECT_EQ(GameplayScript::ParkedCounter, 3);
+    EXPECT_EQ(GameplayScript::ParkedCounter(*world.runtime), 3);
     EXPECT_EQ(world.hub().scoreText->text, "+ 1000");
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
     EXPECT_EQ(world.store().getInt("LEVEL02"), 1);

@@ -1,14 +1,17 @@
 // Two games alive at once, as tests make them (the next game is built before the
 // last one goes): each game's car reads its own pedals, its rays hit its own
-// world's walls and bay markers, and its pulses go to its own haptics, whichever
-// game was made last.
+// world's walls and bay markers, its pulses go to its own haptics, and its
+// health, crash, coins and leaderboard scores are its own, whichever game was
+// made last.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 
 #include "engine/platform/services/Haptics.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/assists/AssistsWorld.hpp"
+#include "game/hud/General.hpp"
 #include "game/hud/ShowMe.hpp"
 #include "game/parking/ParkingManager.hpp"
 #include "game/vehicle/CarController.hpp"
@@ -120,6 +123,99 @@ TEST(TwoGamesAtOnceTest, ShowMeDrivesItsOwnGamesCar) {
             SceneObject* car = games[static_cast<std::size_t>(k)].hub().activeCarController.get();
             ASSERT_NE(car, nullptr);
             EXPECT_EQ(car->get<CarController>()->drivenByAutopilot, k == pressed) << "game " << k << "'s car";
+        }
+    }
+}
+
+// The program's own frame time, for the tests below.
+constexpr double kFrame = 1.0 / 60.0;
+
+void playBoth(GameWorld& older, GameWorld& newer, int n) {
+    for (int i = 0; i < n; ++i) {
+        older.runtime->runFrame(kFrame);
+        newer.runtime->runFrame(kFrame);
+    }
+}
+
+// What a car's hit does to its game: a third off the health, shown on the meter.
+void hit(GameWorld& game) {
+    float& health = CarController::healthValue(*game.runtime);
+    health -= CarController::kHit;
+    game.hub().showHealth(health);
+}
+
+bool shownWithText(const Ref<SceneObject>& banner, const std::string& words) {
+    if (!GameWorld::shown(banner)) return false;
+    for (SceneObject* child : banner->children())
+        if (const Text* text = child->get<Text>(); text && text->text == words) return true;
+    return false;
+}
+
+// Three hits in one game: its meter is empty and "CRASHED!" shows there only;
+// the other game's car drives on with a full meter.
+TEST(TwoGamesAtOnceTest, OnlyTheGameWhoseMeterRanEmptyCrashes) {
+    for (int crashed : {0, 1}) {
+        SCOPED_TRACE(crashed == 0 ? "the older game crashes" : "the newer game crashes");
+        std::array<GameWorld, 2> games;
+        for (GameWorld& g : games) g.loadLevel(1);
+        playBoth(games[0], games[1], 3);
+        for (int i = 0; i < 3; ++i) hit(games[static_cast<std::size_t>(crashed)]);
+        playBoth(games[0], games[1], 3);
+        for (int k : {0, 1}) {
+            SCOPED_TRACE("game " + std::to_string(k));
+            GameWorld& g = games[static_cast<std::size_t>(k)];
+            const bool own = k == crashed;
+            EXPECT_EQ(shownWithText(g.hub().crashedImage, "CRASHED!"), own);
+            EXPECT_EQ(General::beforeGameOver(*g.runtime), own);
+            EXPECT_EQ(g.controller(0).enabled(), !own) << "only the crashed game's car stops";
+            EXPECT_EQ(CarController::healthValue(*g.runtime) == 1.f, !own);
+        }
+    }
+}
+
+// Each game's win pays for its own health (1000, 667 or 333 coins) into its own
+// store, and the new total goes to its own games services' leaderboard; a game
+// that is not won gets no coins and no score.
+TEST(TwoGamesAtOnceTest, EachGameEarnsAndPostsItsOwnCoins) {
+    struct Case {
+        const char* what;
+        std::array<int, 2> hits;
+        std::array<bool, 2> won;
+    } cases[] = {
+        {"a hit in the older game, both won", {1, 0}, {true, true}},
+        {"a hit in the newer game, both won", {0, 1}, {true, true}},
+        {"two hits in the newer game, both won", {0, 2}, {true, true}},
+        {"only the older game won", {0, 0}, {true, false}},
+        {"only the newer game won", {0, 0}, {false, true}},
+    };
+    constexpr int kPay[] = {1000, 667, 333};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::array<GameWorld, 2> games;
+        for (GameWorld& g : games) {
+            g.loadLevel(1);
+            g.signIn();
+        }
+        playBoth(games[0], games[1], 2);
+        for (int k : {0, 1})
+            for (int i = 0; i < c.hits[static_cast<std::size_t>(k)]; ++i) hit(games[static_cast<std::size_t>(k)]);
+        playBoth(games[0], games[1], 1);
+        for (int k : {0, 1})
+            if (c.won[static_cast<std::size_t>(k)]) games[static_cast<std::size_t>(k)].hub().finishLevel();
+        playBoth(games[0], games[1], 30);  // the games services answer on each game's frame loop
+        for (int k : {0, 1}) {
+            SCOPED_TRACE("game " + std::to_string(k));
+            GameWorld& g = games[static_cast<std::size_t>(k)];
+            const std::size_t i = static_cast<std::size_t>(k);
+            const int coins = c.won[i] ? kPay[c.hits[i]] : 0;
+            EXPECT_EQ(g.store().getInt("TotalCoins"), coins);
+            const auto scores = g.services().localGamesServices().scores("quendrel.coins");
+            if (c.won[i]) {
+                ASSERT_EQ(scores.size(), 1u) << "its own win's score, and only that";
+                EXPECT_EQ(scores.front().score, coins);
+            } else {
+                EXPECT_TRUE(scores.empty()) << "the other game's score landed here: " << scores.front().score;
+            }
         }
     }
 }

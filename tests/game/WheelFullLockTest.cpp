@@ -67,7 +67,6 @@ void openLot(content::LevelLayout& layout) {
 // The diameter of the circle the car drives at full right lock from a standstill:
 // the distance between where it faces north and where it faces south.
 float turningCircle(const Steering& s, float& wheelTurn) {
-    CarController::reverse = false;
     GameWorld world;
     world.store().setInt("Controller", s.mode);
     world.loadLevel(1, openLot);
@@ -95,7 +94,7 @@ float turningCircle(const Steering& s, float& wheelTurn) {
         last = h;
     }
     EXPECT_GE(turned, 180.f) << s.name << ": the car turns half round within 20 s";
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << s.name << ": nothing hit on the way";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << s.name << ": nothing hit on the way";
     const Vec3 south = car.position();
     return std::hypot(south.x - north.x, south.z - north.z);
 }

@@ -5,7 +5,7 @@
 
 #include "engine/input/Input.hpp"
 #include "engine/physics/RigidBody.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Light.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "render/LevelScreenshot.hpp"
 

@@ -1,7 +1,7 @@
 #include "CountedAllocations.hpp"
 
-#include "support/CountingNew.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace quendrel::testing_support {
-long allocationsSoFar() { return counting_new::everywhere.load(std::memory_order_relaxed); }
+long allocationsSoFar() { return static_cast<long>(alloc_count::now()); }
 }  // namespace quendrel::testing_support

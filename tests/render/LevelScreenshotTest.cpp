@@ -33,7 +33,7 @@ TEST(LevelScreenshotTest, EveryBarrierOfALevelIsDrawnWhereItStands) {
         ASSERT_TRUE(layout) << error;
         LevelScreenshot game(level);
         ASSERT_TRUE(game.started());
-        SceneObject* group = GameplayScript::Instance()->layoutGroup(level);
+        SceneObject* group = GameplayScript::Instance(game.runtime())->layoutGroup(level);
         ASSERT_NE(group, nullptr);
         int barriers = 0;
         for (std::size_t i = 0; i < layout->obstacles.size(); ++i) {

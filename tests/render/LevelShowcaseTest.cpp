@@ -18,8 +18,8 @@
 namespace quendrel {
 namespace {
 
-SceneObject* carInPlay() {
-    General* hub = General::Instance();
+SceneObject* carInPlay(Runtime& rt) {
+    General* hub = General::Instance(rt);
     return hub ? hub->activeCarController.get() : nullptr;
 }
 
@@ -61,26 +61,26 @@ struct Moment {
 TEST(LevelShowcaseTest, EachLevelsNewThingIsSeenInPlay) {
     const Moment moments[] = {
         {1, "level01-sequencer",
-         [](LevelScreenshot&) {
-             const General* hub = General::Instance();
+         [](LevelScreenshot& game) {
+             const General* hub = General::Instance(game.runtime());
              return hub && hub->parkingOneSprite->activeInHierarchy() && hub->parkingOneBar->fillAmount() > 0.5f;
          },
          std::nullopt},
         {4, "level04-parallel",
-         [](LevelScreenshot&) {
-             const SceneObject* car = carInPlay();
+         [](LevelScreenshot& game) {
+             const SceneObject* car = carInPlay(game.runtime());
              return car && car->name() == "Car1" && speedOf(car) < -0.5f && car->position().x > 3.2f;
          },
          Vec3{-7.f, 9.f, 8.f}},
         {5, "level05-gate",
-         [](LevelScreenshot&) {
-             const SceneObject* car = carInPlay();
+         [](LevelScreenshot& game) {
+             const SceneObject* car = carInPlay(game.runtime());
              return car && car->name() == "Car1" && std::fabs(car->position().z + 3.f) < 1.f;
          },
          Vec3{-6.f, 8.f, -10.f}},
         {6, "level06-traffic",
          [](LevelScreenshot& game) {
-             const SceneObject* car = carInPlay();
+             const SceneObject* car = carInPlay(game.runtime());
              return car && std::fabs(speedOf(car)) < 0.05f && car->position().z > -12.f &&
                     nearestTraffic(game.runtime(), *car, kTrafficNear);
          },
@@ -92,7 +92,7 @@ TEST(LevelShowcaseTest, EachLevelsNewThingIsSeenInPlay) {
         ASSERT_TRUE(game.started());
         game.runtime().createObject("driver").add<ParkingAutopilot>();
         ASSERT_TRUE(game.framesUntil([&] { return m.reached(game); }, 60 * 120)) << "the moment never came";
-        SceneObject* car = carInPlay();
+        SceneObject* car = carInPlay(game.runtime());
         ASSERT_NE(car, nullptr);
         if (m.from) game.lookAt(car->position() + *m.from, car->position());
         game.shot(m.name);
@@ -107,7 +107,7 @@ TEST(LevelShowcaseTest, EachLevelsNewThingIsSeenInPlay) {
             const Rgb passing = game.colourAt(traffic->position() + Vec3{0.f, 0.6f, 0.f}, asphalt);
             EXPECT_GT(distance(passing, asphalt), 90) << "the passing car is drawn where it drives";
         }
-        EXPECT_FLOAT_EQ(CarController::healthValue, 1.f);
+        EXPECT_FLOAT_EQ(CarController::healthValue(game.runtime()), 1.f);
     }
 }
 

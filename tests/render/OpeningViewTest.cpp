@@ -96,7 +96,6 @@ class LevelWorld : public GameWorld {
 public:
     LevelWorld(int level, const Shape& shape) {
         runtime->setScreenSize({static_cast<float>(shape.width), static_cast<float>(shape.height)});
-        CameraController::TopCamera = true;  // as a previous run may leave it
         loadLevel(level);
         frames(1);
     }
@@ -133,7 +132,7 @@ TEST_P(OpeningViewTest, TheFirstFrameShowsTheCarInPlayAndItsBay) {
 TEST_P(OpeningViewTest, TheBackViewSettlesAFewMetresBehindWithTheCarReadable) {
     const auto [level, shape] = GetParam();
     LevelWorld world(level, shape);
-    ASSERT_FALSE(CameraController::TopCamera) << "a level opens on the back view";
+    ASSERT_FALSE(CameraController::TopCamera(*world.runtime)) << "a level opens on the back view";
     world.frames(150);
     SceneObject& car = *world.car(0);
     const Vec3 camera = world.runtime->findWithTag("MainCamera")->position();
@@ -209,7 +208,7 @@ TEST_P(TopViewTaskTest, EachCarAndItsBayShowClearOfTheControls) {
     const auto [level, shape] = GetParam();
     LevelWorld world(level, shape);
     world.duringFrame([&] { world.hub().ChangeCamera(); });
-    ASSERT_TRUE(CameraController::TopCamera);
+    ASSERT_TRUE(CameraController::TopCamera(*world.runtime));
     const int cars = static_cast<int>(GameManager::Instance(*world.runtime)->playerCar.size());
     for (int k = 0; k < cars; ++k) {
         SCOPED_TRACE("car " + std::to_string(k));
@@ -251,7 +250,7 @@ TEST(TopViewTest, NorthStaysUpWhateverWayTheCarFaces) {
     for (int level : {3, 2, 5}) {  // east, south, west
         LevelWorld world(level, kShapes[1]);
         world.duringFrame([&] { world.hub().ChangeCamera(); });
-        ASSERT_TRUE(CameraController::TopCamera);
+        ASSERT_TRUE(CameraController::TopCamera(*world.runtime));
         world.frames(150);
         SceneObject& car = *world.car(0);
         const Projection view(*world.runtime, world.screen());

@@ -78,9 +78,9 @@ struct Screen {
 };
 
 void emptyTheMeter(MenuWorld& w) {
-    CarController::healthValue = 1.f;
-    for (int i = 0; i < 3; ++i) CarController::healthValue -= CarController::kHit;
-    w.hub().starsFG->setFillAmount(CarController::healthValue);
+    CarController::healthValue(*w.runtime) = 1.f;
+    for (int i = 0; i < 3; ++i) CarController::healthValue(*w.runtime) -= CarController::kHit;
+    w.hub().starsFG->setFillAmount(CarController::healthValue(*w.runtime));
 }
 
 void closeFullScreenAds(MenuWorld& w) {

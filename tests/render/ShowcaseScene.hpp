@@ -6,10 +6,10 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/ui/Button.hpp"
-#include "engine/ui/Camera.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Light.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 

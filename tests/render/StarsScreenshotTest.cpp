@@ -89,13 +89,13 @@ TEST_P(CompletePanelStarsTest, TheCompletePanelShowsTheStarsKept) {
         SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
         Screen screen(shape.x, shape.y, 1, [](SettingsStore&) {});
         ASSERT_TRUE(screen.started());
-        General* hub = General::Instance();
+        General* hub = General::Instance(screen.runtime());
         ASSERT_NE(hub, nullptr);
-        CarController::healthValue -= CarController::kHit;  // one hit: two stars
-        hub->starsFG->setFillAmount(CarController::healthValue);
+        CarController::healthValue(screen.runtime()) -= CarController::kHit;  // one hit: two stars
+        hub->starsFG->setFillAmount(CarController::healthValue(screen.runtime()));
         hub->finishLevel();
-        ASSERT_TRUE(screen.framesUntil([&] { return StarRevealClock::revealing(); }, 400));
-        ASSERT_TRUE(screen.framesUntil([&] { return !StarRevealClock::revealing(); }, 400));
+        ASSERT_TRUE(screen.framesUntil([&] { return StarRevealClock::revealing(screen.runtime()); }, 400));
+        ASSERT_TRUE(screen.framesUntil([&] { return !StarRevealClock::revealing(screen.runtime()); }, 400));
         screen.frames(2);
         screen.shot("complete-stars");
         EXPECT_TRUE(gold(screen.fromCentre({-0.16f, 0.14f}))) << "the first star is lit";
@@ -121,7 +121,7 @@ TEST(StarsScreenshotTest, StockedStarEffectsDrawAsCopiesMadeAtTheWinWould) {
         if (!stock) return std::vector<std::uint8_t>{};
         if (!stocked) screen.runtime().destroy(stock->object());  // the win then copies afresh
         General::Instance(screen.runtime())->finishLevel();
-        EXPECT_TRUE(screen.framesUntil([&] { return StarRevealClock::revealing(); }, 400));
+        EXPECT_TRUE(screen.framesUntil([&] { return StarRevealClock::revealing(screen.runtime()); }, 400));
         screen.frames(20);  // the burst and the first star are on screen
         screen.shot(stocked ? "stars-stocked" : "stars-fresh");
         return screen.lastPixels();
@@ -159,13 +159,14 @@ TEST(StarsScreenshotTest, LevelCardsShowTheirBestStars) {
 TEST(StarsScreenshotTest, APracticeLotSaysItIsPractice) {
     for (glm::ivec2 shape : {kShapes[0], kShapes[2]}) {
         SCOPED_TRACE(std::to_string(shape.x) + "x" + std::to_string(shape.y));
-        Practice::start(2);
         Screen screen(shape.x, shape.y, 2, [](SettingsStore& s) { s.setInt("LEVEL02", 1); });
         ASSERT_TRUE(screen.started());
+        // Level 2's lot again, as its practice button opens it.
+        Practice::start(screen.runtime(), 2);
+        screen.runtime().loadScene(1);
         screen.frames(30);
         screen.shot("practice");
         EXPECT_NE(screen.runtime().findByName("PracticeLabel"), nullptr);
-        Practice::end();
     }
 }
 

@@ -9,8 +9,8 @@
 
 #include "app/Program.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
-#include "engine/ui/Camera.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Camera.hpp"
+#include "engine/view/Light.hpp"
 #include "engine/view/MeshVisual.hpp"
 #include "engine/view/Sky.hpp"
 #include "render/Renderer.hpp"

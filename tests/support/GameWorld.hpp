@@ -1,8 +1,9 @@
 #pragma once
-// A headless game for tests: the real runtime with the real physics, silent
-// sound, scripted input and the local services, and the gameplay scene of a
-// level, played at the program's own 1/60 s per frame (the fixed 0.02 s physics
-// steps fall between frames as they do in the program: none in some frames).
+// A headless game for tests: the real runtime put together as the program's
+// (content/GameAssembly.hpp), with silent sound, scripted input and the local
+// services, and the gameplay scene of a level, played at the program's own
+// 1/60 s per frame (the fixed 0.02 s physics steps fall between frames as they
+// do in the program: none in some frames).
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "content/GameAssembly.hpp"
 #include "content/GameplayScene.hpp"
 #include "content/Scenes.hpp"
 #include "engine/audio/AudioSystem.hpp"
@@ -22,6 +24,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/GameplayScript.hpp"
 #include "game/hud/General.hpp"
@@ -55,14 +58,14 @@ public:
         store().setInt("LevelNumber", n);
         store().setInt("Tutorial", firstStart ? 0 : 1);
         editLevels(std::move(edit));
-        runtime->loadScene(1);
+        runtime->loadScene(quendrel::scenes::kGameplay);
     }
 
     // From now on the gameplay scene is built with edit applied to every level's layout.
     void editLevels(std::function<void(quendrel::content::LevelLayout&)> edit) {
         using namespace quendrel;
         auto files = content::levelFiles();
-        runtime->scenes().add(1, "gameplay", [files, edit](SceneBuild& build) {
+        runtime->scenes().add(scenes::kGameplay, "gameplay", [files, edit](SceneBuild& build) {
             content::buildGameplayScene(build, [&](int level, std::string& error) {
                 auto layout = files(level, error);
                 if (layout && edit) edit(*layout);
@@ -162,12 +165,9 @@ private:
         runtime = std::make_unique<Runtime>(RuntimeOptions{dir.path()});
         // Online, whatever this machine's network is; tests go offline on purpose.
         runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
-        runtime->addSystem(std::make_unique<PhysicsWorld>());
-        Input::of(*runtime);
-        runtime->addSystem(AudioSystem::silent(*runtime));
-        Haptics::of(*runtime);
-        LocalPlatformServices::install(*runtime, services);
-        content::registerScenes(*runtime);
+        content::GameParts parts;
+        parts.services = services;
+        content::assembleGame(*runtime, parts);
     }
 
     quendrel::ServiceSettings services_;

@@ -17,10 +17,6 @@
 class MenuWorld : public GameWorld {
 public:
     explicit MenuWorld(quendrel::ServiceSettings settings = quickServices()) : GameWorld(settings) {
-        // The process-wide statics start as at launch.
-        quendrel::MainScript::Once = false;
-        quendrel::LevelsManager::levelToLoad = 0;
-        quendrel::LoadingScript::Timer = quendrel::LoadingScript::kWaitSeconds;
         // Links and shares are recorded, never handed to this machine's browser or clipboard.
         runtime->app().setLinkOpener([](const std::string&) { return true; });
         services().desktopAndroid().setClipboardWriter([this](const std::string& text) {

@@ -26,8 +26,4 @@ std::shared_ptr<AudioClip> AudioClip::fromFloat(std::string name, int sampleRate
     return std::make_shared<AudioClip>(std::move(name), sampleRate, std::move(pcm));
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromPcm16(std::string name, int sampleRate, std::vector<std::int16_t> samples) {
-    return std::make_shared<AudioClip>(std::move(name), sampleRate, std::move(samples));
-}
-
 }  // namespace quendrel

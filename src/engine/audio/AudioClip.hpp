@@ -14,7 +14,6 @@ class AudioClip {
 public:
     // Float samples are clamped to -1..1 and stored as 16-bit.
     static std::shared_ptr<AudioClip> fromFloat(std::string name, int sampleRate, std::span<const float> samples);
-    static std::shared_ptr<AudioClip> fromPcm16(std::string name, int sampleRate, std::vector<std::int16_t> samples);
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }

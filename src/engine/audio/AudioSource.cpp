@@ -66,11 +66,6 @@ bool AudioSource::isPlaying() const {
     return mainActive_ || !oneShots_.empty();
 }
 
-double AudioSource::playPosition() const {
-    advance();
-    return mainActive_ ? main_.position : 0.0;
-}
-
 void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale) {
     if (!oneShot || oneShot->sampleCount() == 0) return;
     advance();

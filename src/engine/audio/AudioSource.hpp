@@ -37,9 +37,6 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);  // 0..1
 
-    // Seconds of the main clip played so far (at pitch 1 units of the clip).
-    double playPosition() const;
-
     void onActivated() override;
     void onDeactivated() override;
     void onDestroy() override;

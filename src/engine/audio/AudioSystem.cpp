@@ -230,14 +230,6 @@ void AudioSystem::setVoicePitch(unsigned handle, float pitch) {
     alSourcef(it->second.source, AL_PITCH, devicePitch(pitch));
 }
 
-bool AudioSystem::voiceFinished(unsigned handle) const {
-    if (!device_ || !handle) return true;
-    auto it = device_->voices.find(handle);
-    if (it == device_->voices.end()) return true;
-    device_->use();
-    return device_->state(it->second.source) == AL_STOPPED;
-}
-
 std::size_t AudioSystem::activeVoices() const {
     if (!device_) return 0;
     device_->use();

@@ -67,7 +67,6 @@ private:
     void stopVoice(unsigned handle);
     void setVoiceGain(unsigned handle, float gain);
     void setVoicePitch(unsigned handle, float pitch);
-    bool voiceFinished(unsigned handle) const;
     void releaseFinishedVoices();
 
     Runtime& runtime_;

@@ -1,7 +1,6 @@
 #include "engine/core/Component.hpp"
 
 #include "engine/core/Check.hpp"
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 
@@ -50,7 +49,6 @@ void Component::updateParticipation() {
     if (!object_) return;
     const bool should = created_ && enabled_ && !destroyed_ && object_->activeInHierarchy();
     if (should == participating_) return;
-    const LiveRuntimes::Running running(runtime());
     participating_ = should;
     if (should) {
         runtime().joinWalks(*this);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/Check.hpp"
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/platform/AppServices.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -26,26 +25,21 @@ Runtime::Runtime(RuntimeOptions options)
     // Room for the watched objects a level moves in one step, so moving them allocates nothing.
     poseChanges_.reserve(256);
     poseTaken_.reserve(256);
-    LiveRuntimes::join(*this);
 }
 
 Runtime::~Runtime() {
-    {
-        const LiveRuntimes::Running running(*this);
-        routines_.stopAll();
-        for (auto& o : objects_)
-            if (!o->destroyed_) markDestroyed(*o);
-        sweepDestroyed();
-        // One at a time, forgetting the lookups first: a system going may still ask for another.
-        for (auto& s : systems_) {
-            systemOfSlot_.clear();
-            s.reset();
-        }
+    routines_.stopAll();
+    for (auto& o : objects_)
+        if (!o->destroyed_) markDestroyed(*o);
+    sweepDestroyed();
+    // One at a time, forgetting the lookups first: a system going may still ask for another.
+    for (auto& s : systems_) {
         systemOfSlot_.clear();
-        systems_.clear();
-        settings_->flushAndWait();
+        s.reset();
     }
-    LiveRuntimes::leave(*this);
+    systemOfSlot_.clear();
+    systems_.clear();
+    settings_->flushAndWait();
 }
 
 // ---------------------------------------------------------------- objects
@@ -166,7 +160,6 @@ void Runtime::unregisterComponent(Component& c) {
 
 void Runtime::createComponent(Component& c) {
     if (c.created_ || c.destroyed_) return;
-    const LiveRuntimes::Running running(*this);
     c.created_ = true;
     c.onCreate();
     c.updateParticipation();
@@ -189,7 +182,6 @@ void Runtime::collectTree(SceneObject& o, std::vector<SceneObject*>& out) {
 void Runtime::objectActivationChanged(SceneObject& object) {
     for (auto& c : object.components_) refreshFindable(*c);
     if (building_) return;
-    const LiveRuntimes::Running running(*this);
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         if (object.activeInHierarchy_ && !c.created_) {
@@ -249,7 +241,6 @@ void Runtime::tidyWalks() {
 
 void Runtime::runFrame(double realSeconds) {
     QUENDREL_CHECK(!inFrame_, "a frame was run from inside a frame; the loop runs frames one after another");
-    const LiveRuntimes::Running running(*this);
     inFrame_ = true;
     phase_ = FramePhase::Starting;
     for (auto& s : systems_) realSeconds = s->frameSeconds(realSeconds);
@@ -317,7 +308,6 @@ void Runtime::finishFrame() {
 
 void Runtime::setFocus(bool hasFocus) {
     if (focus_ == hasFocus) return;
-    const LiveRuntimes::Running running(*this);
     focus_ = hasFocus;
     participants_.forEach([hasFocus](Component& c) {
         if (c.participating_) c.onFocusChanged(hasFocus);
@@ -348,7 +338,6 @@ void Runtime::applySceneLoad(int buildIndex) {
     if (!builder) return;
     QUENDREL_CHECK(phase_ == FramePhase::Outside || phase_ == FramePhase::Finishing,
                    "a scene load was applied in the middle of a frame instead of at its end");
-    const LiveRuntimes::Running running(*this);
     settings_->flush();
     for (auto& o : objects_) {
         const SceneObject* root = o.get();

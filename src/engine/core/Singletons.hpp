@@ -6,12 +6,9 @@
 //    scene has none;
 //  - keepFirstInstance: for services that live across scene loads; the first one
 //    survives loads and any later copy destroys its own object.
-// Component code names its own runtime(). The forms without one serve the
-// static Instance() accessors, which have nothing else to go by: they look in
-// the runtime whose code runs now (see LiveRuntimes.hpp).
+// Each names the runtime to look in; the cache belongs to that runtime's game.
 #include <string>
 
-#include "engine/core/LiveRuntimes.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -33,18 +30,6 @@ T* findOrCreate(Ref<T>& cache, const std::string& objectName, Runtime& runtime) 
     SceneObject& holder = runtime.createObject(objectName);
     cache = &holder.add<T>();
     return cache.get();
-}
-
-template <class T>
-T* findOnly(Ref<T>& cache) {
-    Runtime* runtime = LiveRuntimes::current();
-    return runtime ? findOnly(cache, *runtime) : nullptr;
-}
-
-template <class T>
-T* findOrCreate(Ref<T>& cache, const std::string& objectName) {
-    Runtime* runtime = LiveRuntimes::current();
-    return runtime ? findOrCreate(cache, objectName, *runtime) : nullptr;
 }
 
 // Call from the service's onCreate. Returns false for a later copy, whose object

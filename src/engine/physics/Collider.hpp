@@ -100,7 +100,6 @@ public:
     float height() const { return height_; }
     void setCenter(Vec3 center);
     void setRadius(float radius);
-    void setHeight(float height);
     ColliderShape shape() const override {
         return {ColliderShape::Kind::Cylinder, center_, Vec3{2.f * radius_, height_, 2.f * radius_}};
     }

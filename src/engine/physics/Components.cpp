@@ -90,10 +90,6 @@ void CylinderCollider::setRadius(float radius) {
     radius_ = radius;
     shapeChanged();
 }
-void CylinderCollider::setHeight(float height) {
-    height_ = height;
-    shapeChanged();
-}
 
 // ---------------------------------------------------------------- RigidBody
 
@@ -121,11 +117,6 @@ void RigidBody::setKinematic(bool kinematic) {
     if (kinematic_ == kinematic) return;
     kinematic_ = kinematic;
     shapeChanged();
-}
-
-void RigidBody::setUseGravity(bool use) {
-    useGravity_ = use;
-    settingsChanged();
 }
 
 void RigidBody::setConstraints(int mask) {

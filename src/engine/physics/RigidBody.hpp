@@ -43,7 +43,6 @@ public:
     bool isKinematic() const { return kinematic_; }
     void setKinematic(bool kinematic);
     bool useGravity() const { return useGravity_; }
-    void setUseGravity(bool use);
     // Bits of Constraint; the full set (126) holds the body completely still.
     int constraints() const { return constraints_; }
     void setConstraints(int mask);

@@ -4,50 +4,10 @@
 #include <charconv>
 #include <string_view>
 
+#include "engine/platform/JsonQuote.hpp"
+
 namespace quendrel {
 namespace {
-
-// JSON string escaping; the texts are well-formed UTF-8 already (the store
-// keeps them so), and bytes above 0x7F go out as they are.
-void appendQuoted(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += kHex[c >> 4];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += ch;
-                }
-        }
-    }
-    out += '"';
-}
 
 void appendNumber(std::string& out, std::int32_t value) {
     char digits[16];
@@ -97,7 +57,7 @@ void SettingsSnapshot::writeText(std::string& out) {
     // {"quendrel-settings": 1, "values": {...}}, one space a level, as the file has always looked.
     out.clear();
     out += "{\n ";
-    appendQuoted(out, kSettingsFormatKey);
+    appendJsonQuoted(out, kSettingsFormatKey);
     out += ": ";
     appendNumber(out, kSettingsFormatVersion);
     out += ",\n \"values\": ";
@@ -108,10 +68,10 @@ void SettingsSnapshot::writeText(std::string& out) {
         for (std::size_t i = 0; i < order_.size(); ++i) {
             const Entry& e = *order_[i];
             out += "  ";
-            appendQuoted(out, e.key);
+            appendJsonQuoted(out, e.key);
             out += ": ";
             if (e.isText) {
-                appendQuoted(out, e.text);
+                appendJsonQuoted(out, e.text);
             } else {
                 appendNumber(out, e.number);
             }

@@ -6,7 +6,7 @@
 #include "game/vehicle/CarController.hpp"
 
 namespace quendrel {
-SceneObject* drivenCar(const Runtime& game) {
+SceneObject* drivenCar(Runtime& game) {
     HudView* hud = LevelState::hud(game);
     SceneObject* car = hud ? hud->carInPlay().get() : nullptr;
     if (!car) return nullptr;

@@ -9,7 +9,7 @@ class CarController;
 class Runtime;
 class SceneObject;
 
-SceneObject* drivenCar(const Runtime& game);
+SceneObject* drivenCar(Runtime& game);
 
 // The height of the ground under a car: where its tyres touch, or, in the air,
 // a wheel radius and the suspension's rest below its wheels.

@@ -6,8 +6,11 @@
 
 namespace quendrel {
 
+class Runtime;
+
 struct AttemptReplay {
-    static inline bool watching = false;
+    // The given game is playing a recorded attempt back.
+    static bool& watching(Runtime& game);
 
     // Start flags a recording keeps: state from before the attempt that the
     // HUD's buttons change.

@@ -1,10 +1,12 @@
 #include "game/core/GameManager.hpp"
 
 #include "engine/core/Singletons.hpp"
+#include "game/core/GameSession.hpp"
 
 namespace quendrel {
 
-GameManager* GameManager::Instance() { return findOrCreate(instance, "GameManager"); }
-GameManager* GameManager::Instance(Runtime& runtime) { return findOrCreate(instance, "GameManager", runtime); }
+GameManager* GameManager::Instance(Runtime& runtime) {
+    return findOrCreate(GameSession::of(runtime).gameManager, "GameManager", runtime);
+}
 
 }  // namespace quendrel

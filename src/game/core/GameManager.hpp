@@ -11,8 +11,7 @@ namespace quendrel {
 
 class GameManager : public Cloneable<GameManager> {
 public:
-    static GameManager* Instance();
-    // The one of this runtime: what a component asks, naming its own runtime().
+    // The car registry of this runtime's scene; made on a new object when it has none.
     static GameManager* Instance(Runtime& runtime);
 
     Ref<SceneObject> CameraController;  // the camera rig with the follow camera
@@ -22,9 +21,6 @@ public:
     std::vector<Ref<SceneObject>> SmokeCar;
     std::vector<Ref<SceneObject>> Sounds;
     std::vector<Ref<SceneObject>> Lights;
-
-private:
-    static inline Ref<GameManager> instance;
 };
 
 // Element i of a registry array, or none when the scene lists no such entry.

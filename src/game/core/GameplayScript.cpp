@@ -2,13 +2,13 @@
 
 #include "engine/core/Singletons.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/Practice.hpp"
 
 namespace quendrel {
 
-GameplayScript* GameplayScript::Instance() { return findOrCreate(instance, "GamePlayScript"); }
 GameplayScript* GameplayScript::Instance(Runtime& runtime) {
-    return findOrCreate(instance, "GamePlayScript", runtime);
+    return findOrCreate(GameSession::of(runtime).gameplayScript, "GamePlayScript", runtime);
 }
 
 SceneObject* GameplayScript::layoutGroup(int n) const {
@@ -18,13 +18,13 @@ SceneObject* GameplayScript::layoutGroup(int n) const {
 }
 
 void GameplayScript::onCreate() {
-    instance = this;
-    const int n = Practice::levelInPlay(runtime().settings());
+    GameSession::of(runtime()).gameplayScript = this;
+    const int n = Practice::levelInPlay(runtime());
     if (SceneObject* group = layoutGroup(n)) group->setActive(true);
 }
 
 void GameplayScript::onFirstFrame() {
-    LevelState::countCarsToPark(Practice::levelInPlay(runtime().settings()) > 2 ? 4 : 3);
+    LevelState::of(runtime()).countCarsToPark(Practice::levelInPlay(runtime()) > 2 ? 4 : 3);
 }
 
 }  // namespace quendrel

@@ -1,38 +1,22 @@
 #include "game/core/LevelState.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/HudView.hpp"
 
 namespace quendrel {
 
-HudView* LevelState::hud(const Runtime& game) {
-    for (const Hub& h : hubs_)
-        if (h.game == &game) return h.hub;
-    return nullptr;
-}
+LevelState& LevelState::of(Runtime& game) { return GameSession::of(game).level; }
 
-SceneObject* LevelState::carInPlay(const Runtime& game) {
+HudView* LevelState::hud(Runtime& game) { return GameSession::of(game).hud(); }
+
+SceneObject* LevelState::carInPlay(Runtime& game) {
     HudView* hub = hud(game);
     return hub ? hub->carInPlay().get() : nullptr;
 }
 
-void LevelState::setCarInPlay(const Runtime& game, SceneObject* car) {
+void LevelState::setCarInPlay(Runtime& game, SceneObject* car) {
     if (HudView* hub = hud(game)) hub->carInPlay() = car;
-}
-
-void LevelState::hubUp(HudView& hub, const Runtime& game) {
-    Hub* place = &hubs_.back();
-    for (Hub& h : hubs_)
-        if (h.game == &game || !h.hub) {
-            place = &h;
-            break;
-        }
-    *place = {&hub, &game};
-}
-
-void LevelState::hubGone(const HudView& hub) {
-    for (Hub& h : hubs_)
-        if (h.hub == &hub) h = {};
 }
 
 void LevelState::startAttempt() {

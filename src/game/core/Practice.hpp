@@ -5,19 +5,19 @@
 // no stars, not even the control mode or the level number.
 namespace quendrel {
 
-class SettingsStore;
+class Runtime;
 
 class Practice {
 public:
-    // The level whose lot is practised; 0 when no practice is under way.
-    static inline int level = 0;
+    // The level whose lot is practised in the given game; 0 when no practice is under way.
+    static int level(Runtime& game);
 
-    static bool active() { return level != 0; }
-    static void start(int n) { level = n; }
-    static void end() { level = 0; }
+    static bool active(Runtime& game) { return level(game) != 0; }
+    static void start(Runtime& game, int n);
+    static void end(Runtime& game) { start(game, 0); }
 
     // The level the gameplay scene sets up: the practised one, else the stored one.
-    static int levelInPlay(const SettingsStore& store);
+    static int levelInPlay(Runtime& game);
 };
 
 }  // namespace quendrel

@@ -14,12 +14,12 @@ Vec3 CameraShake::jolt(float since) {
     return kAmplitude * fade * Vec3{std::sin(since * 71.f), 0.6f * std::sin(since * 53.f + 1.3f), 0.f};
 }
 
-void CameraShake::onFirstFrame() { lastHealth_ = LevelState::healthValue; }
+void CameraShake::onFirstFrame() { lastHealth_ = LevelState::of(runtime()).healthValue; }
 
 void CameraShake::onFrame() {
     object().setPosition(object().position() - applied_);
     applied_ = Vec3{0.f};
-    const float health = LevelState::healthValue;
+    const float health = LevelState::of(runtime()).healthValue;
     if (health < lastHealth_) since_ = 0.f;
     lastHealth_ = health;
 }

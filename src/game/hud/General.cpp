@@ -6,7 +6,9 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/GameAudio.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/SaturatingAdd.hpp"
 #include "game/core/Show.hpp"
@@ -18,14 +20,12 @@
 
 namespace quendrel {
 namespace {
-constexpr int kLoadingScene = 2;
 
 CarController* controllerOf(SceneObject* car) { return car ? car->get<CarController>() : nullptr; }
 bool showing(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 }  // namespace
 
-General* General::Instance() { return findOnly(_instance); }
-General* General::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
+General* General::Instance(Runtime& runtime) { return findOnly(GameSession::of(runtime).general, runtime); }
 
 void General::lookUpCarAndCamera() {
     activeCarController = runtime().findWithTag("Car1");
@@ -33,28 +33,28 @@ void General::lookUpCarAndCamera() {
 }
 
 void General::onCreate() {
-    _instance = this;
-    LevelState::hubUp(*this, runtime());
+    GameSession& session = GameSession::of(runtime());
+    session.general = this;
+    session.hubUp(*this);
     lookUpCarAndCamera();
 }
 
 void General::onFirstFrame() {
     Runtime& rt = runtime();
     rt.clock().setTimeScale(1.f);
-    LevelState::startAttempt();
-    if (!Practice::active() && !AttemptReplay::watching) analytics::sendLevelStart(rt);
+    LevelState::of(rt).startAttempt();
+    if (!Practice::active(runtime()) && !AttemptReplay::watching(runtime())) analytics::sendLevelStart(rt);
     setGlobalAudioPause(runtime(), false);
     if (SceneObject* brake = brakeButtonPosition.get()) brakeButtonPositionOriginal = brake->localPosition();
-    if (!Practice::active() && !rt.settings().hasKey(keys::Controller)) rt.settings().setInt(keys::Controller, 1);
+    if (!Practice::active(runtime()) && !rt.settings().hasKey(keys::Controller))
+        rt.settings().setInt(keys::Controller, keys::kButtonsMode);
     // A level starts with the main screen's sound choice: "Off" keeps the mix paused.
     if (rt.settings().getString(keys::SOUND) == "Off") setGlobalAudioPause(runtime(), true);
     lookUpCarAndCamera();
     prepareForTheWin();
 }
 
-void General::onDestroy() {
-    LevelState::hubGone(*this);
-}
+void General::onDestroy() { GameSession::of(runtime()).hubGone(*this); }
 
 bool General::endScreenShown() const {
     return showing(successImage) || showing(crashedImage) || showing(beforeGameOverPanel) || showing(gameoverPanel);
@@ -66,7 +66,7 @@ bool General::panelOverDriving() const {
 
 bool General::lossUnderWay() const {
     const Image* meter = starsFG.get();
-    return beforeGameOver || (meter && !(meter->fillAmount() > 0.f)) || showing(crashedImage) ||
+    return beforeGameOver(runtime()) || (meter && !(meter->fillAmount() > 0.f)) || showing(crashedImage) ||
            showing(beforeGameOverPanel) || showing(gameoverPanel);
 }
 
@@ -99,23 +99,17 @@ void General::fillBayProgress(int bay, float amount) {
 void General::onFrame() {
     SettingsStore& store = runtime().settings();
     // A practice car keeps the mode its lot was built with; nothing is stored.
-    const int mode = Practice::active() ? 0 : store.getInt(keys::Controller);
-    if (mode == keys::kButtonsMode) {
-        ControllerChangeButtons();
-    } else if (mode == keys::kTiltMode) {
-        ControllerChangeTilt();
-    } else if (mode == keys::kWheelMode) {
-        ControllerChangeSteering();
-    }
+    const int mode = Practice::active(runtime()) ? 0 : store.getInt(keys::Controller);
+    applyControlMode(mode);
 
     if (Image* meter = starsFG.get(); meter && !(meter->fillAmount() > 0.f)) {
-        beforeGameOver = true;
+        beforeGameOver(runtime()) = true;
         if (CarController* car = controllerOf(activeCarController.get())) car->setEnabled(false);
     }
 
     decideEndSequence();
 
-    if (AdsManager* ads = AdsManager::Instance.get(); ads && ads->rewardedAdComplete) {
+    if (AdsManager* ads = AdsManager::Instance(runtime()); ads && ads->rewardedAdComplete) {
         InputTape::of(runtime()).mark(static_cast<int>(HudMark::VideoReward));
         continueRefill();
         ads->rewardedAdComplete = false;
@@ -124,16 +118,16 @@ void General::onFrame() {
 
 // At most one end sequence starts a frame, and only while the latch is free.
 void General::decideEndSequence() {
-    if (levelComplete) {
+    if (levelComplete(runtime())) {
         // A multi-car driver's report is taken up in this frame whatever follows;
         // with the meter empty in the same frame, the win comes first.
-        beforeGameOver = false;
-        levelComplete = false;
+        beforeGameOver(runtime()) = false;
+        levelComplete(runtime()) = false;
         finishLevel();
     } else if (winHeld_ && !_once) {
-        beforeGameOver = false;
+        beforeGameOver(runtime()) = false;
         finishLevel();
-    } else if (beforeGameOver && !_once) {
+    } else if (beforeGameOver(runtime()) && !_once) {
         startRoutine(BeforeGameOverScreen());
         _once = true;
     }
@@ -148,58 +142,57 @@ void General::finishLevel() {
     winHeld_ = false;
     levelWon_ = true;
     _once = true;
-    startRoutine(Practice::active() ? PracticeCompleteScreen() : LevelCompleteScreen());
+    startRoutine(Practice::active(runtime()) ? PracticeCompleteScreen() : LevelCompleteScreen());
 }
 
 // ------------------------------------------------------------------ buttons
 
-void General::ControllerChangeButtons() {
-    runtime().settings().setInt(keys::Controller, 1);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::buttons;
-    show(tiltControlsButton, true);
-    show(buttonControlsButton, false);
-    show(wheelControlsButton, false);
-    show(steeringWheel, false);
-    show(leftButton, true);
-    show(rightButton, true);
-    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
-}
+void General::ControllerChangeButtons() { applyControlMode(keys::kButtonsMode); }
+void General::ControllerChangeTilt() { applyControlMode(keys::kTiltMode); }
+void General::ControllerChangeSteering() { applyControlMode(keys::kWheelMode); }
 
-void General::ControllerChangeTilt() {
-    runtime().settings().setInt(keys::Controller, 2);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::tilt;
-    show(tiltControlsButton, false);
-    show(buttonControlsButton, true);
-    show(wheelControlsButton, false);
-    show(steeringWheel, false);
-    show(leftButton, false);
-    show(rightButton, false);
-    if (SceneObject* brake = brakeButtonPosition.get(); brake && leftButtonPosition)
+// What each control mode shows: the switch to each other mode (buttons offer
+// tilt, tilt offers buttons, the wheel its own switch), the arrows or the
+// wheel, and where the brake goes (tilt moves it to the left button's place;
+// the wheel leaves the pedals where the buttons mode has them).
+void General::applyControlMode(int mode) {
+    struct Look {
+        int mode;
+        CarController::ControllerType type;
+        bool tiltSwitch, buttonsSwitch, wheelSwitch, wheel, arrows, brakeOnTheLeft;
+    };
+    static constexpr Look kLooks[] = {
+        {keys::kButtonsMode, CarController::ControllerType::buttons, true, false, false, false, true, false},
+        {keys::kTiltMode, CarController::ControllerType::tilt, false, true, false, false, false, true},
+        {keys::kWheelMode, CarController::ControllerType::steering, false, false, true, true, false, false},
+    };
+    const Look* look = nullptr;
+    for (const Look& l : kLooks)
+        if (l.mode == mode) look = &l;
+    if (!look) return;
+    runtime().settings().setInt(keys::Controller, mode);
+    if (CarController* car = controllerOf(activeCarController.get())) car->thisController = look->type;
+    show(tiltControlsButton, look->tiltSwitch);
+    show(buttonControlsButton, look->buttonsSwitch);
+    show(wheelControlsButton, look->wheelSwitch);
+    show(steeringWheel, look->wheel);
+    show(leftButton, look->arrows);
+    show(rightButton, look->arrows);
+    SceneObject* brake = brakeButtonPosition.get();
+    if (!brake) return;
+    if (!look->brakeOnTheLeft) {
+        brake->setLocalPosition(brakeButtonPositionOriginal);
+    } else if (leftButtonPosition) {
         brake->setLocalPosition(leftButtonPosition->localPosition());
-}
-
-// The steering wheel takes the arrows' place; the pedals stay where the buttons mode has them.
-void General::ControllerChangeSteering() {
-    runtime().settings().setInt(keys::Controller, keys::kWheelMode);
-    if (CarController* car = controllerOf(activeCarController.get()))
-        car->thisController = CarController::ControllerType::steering;
-    show(tiltControlsButton, false);
-    show(buttonControlsButton, false);
-    show(wheelControlsButton, true);
-    show(steeringWheel, true);
-    show(leftButton, false);
-    show(rightButton, false);
-    if (SceneObject* brake = brakeButtonPosition.get()) brake->setLocalPosition(brakeButtonPositionOriginal);
+    }
 }
 
 void General::ReverseButton() {
-    CarController::reverse = !CarController::reverse;
+    CarController::reverse(runtime()) = !CarController::reverse(runtime());
     SceneObject* cameraObject = activeCameraController.get();
     CameraController* camera = cameraObject ? cameraObject->get<CameraController>() : nullptr;
     if (camera && camera->target)
-        camera->target->setLocalEulerDegrees({0.f, CarController::reverse ? 180.f : 0.f, 0.f});
+        camera->target->setLocalEulerDegrees({0.f, CarController::reverse(runtime()) ? 180.f : 0.f, 0.f});
 }
 
 void General::PauseGameButton() { openPause(true); }
@@ -208,8 +201,8 @@ void General::PauseGameButton() { openPause(true); }
 // would stop or, at Resume, restart the time they run on.
 void General::openPause(bool mayShowAd) {
     if (lossUnderWay() || levelWon_ || showing(completePanel) || showing(successImage)) return;
-    if (mayShowAd && runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching)
-        if (AdsManager* ads = AdsManager::Instance.get()) ads->GamePause();
+    if (mayShowAd && runtime().app().internetReachability() != Reachability::NotReachable && !AttemptReplay::watching(runtime()))
+        if (AdsManager* ads = AdsManager::Instance(runtime())) ads->GamePause();
     runtime().clock().setTimeScale(0.f);
     show(mainControls, false);
     show(pausePanel, true);
@@ -241,33 +234,33 @@ void General::onFocusChanged(bool hasFocus) {
 }
 
 void General::loadThroughLoadingScreen(int buildIndex) {
-    LevelState::levelToLoad = buildIndex;
-    runtime().loadScene(kLoadingScene);
+    LevelState::of(runtime()).levelToLoad = buildIndex;
+    runtime().loadScene(scenes::kLoading);
 }
 
-void General::MainMenuButton() { loadThroughLoadingScreen(0); }
+void General::MainMenuButton() { loadThroughLoadingScreen(scenes::kMenu); }
 
 void General::RestartButton() {
     startRoutine(RestartRoutine());
-    loadThroughLoadingScreen(1);
+    loadThroughLoadingScreen(scenes::kGameplay);
 }
 
 void General::NextLevelButton() {
-    if (Practice::active()) return;  // a practice lot leads nowhere: its panel has no such button
+    if (Practice::active(runtime())) return;  // a practice lot leads nowhere: its panel has no such button
     SettingsStore& store = runtime().settings();
     if (store.getInt(keys::unlockKey(10)) < 1) {
         store.setInt(keys::LevelNumber, saturatingAdd(store.getInt(keys::LevelNumber), 1));
     } else {
         store.setInt(keys::LevelNumber, runtime().app().randomRange(1, 10));
     }
-    loadThroughLoadingScreen(1);
+    loadThroughLoadingScreen(scenes::kGameplay);
 }
 
 void General::ContinueNoButton() { startRoutine(AfterBeforeGameOverScreen()); }
 
 void General::ContinueYesButton() { continueRefill(); }
 
-void General::ChangeCamera() { CameraController::TopCamera = !CameraController::TopCamera; }
+void General::ChangeCamera() { CameraController::TopCamera(runtime()) = !CameraController::TopCamera(runtime()); }
 
 void General::CloseTutorial() {
     show(mainControls, true);

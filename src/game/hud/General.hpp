@@ -18,13 +18,12 @@ namespace quendrel {
 
 class General : public Cloneable<General>, public HudView {
 public:
-    static General* Instance();
-    // The one of this runtime: what a component asks, naming its own runtime().
+    // The hub of this runtime's scene, or none.
     static General* Instance(Runtime& runtime);
 
-    // Shared level flags; they outlive the scene and are reset at each level start.
-    static constexpr bool& beforeGameOver = LevelState::beforeGameOver;
-    static constexpr bool& levelComplete = LevelState::levelComplete;
+    // The game's level flags; they outlive the scene and are reset at each level start.
+    static bool& beforeGameOver(Runtime& runtime) { return LevelState::of(runtime).beforeGameOver; }
+    static bool& levelComplete(Runtime& runtime) { return LevelState::of(runtime).levelComplete; }
 
     Ref<Text> scoreText;
     // The car in play; the cars, bays and assists of this game ask for it through LevelState.
@@ -118,11 +117,13 @@ private:
     void AdCallbackhanler(int result);
     void continueRefill();
     void decideEndSequence();
+    // Shows the controls of a stored control mode and gives it to the car in
+    // play; any other number changes nothing.
+    void applyControlMode(int mode);
     void lookUpCarAndCamera();
     void loadThroughLoadingScreen(int buildIndex);
     void openPause(bool mayShowAd);
 
-    static inline Ref<General> _instance;
     Vec3 brakeButtonPositionOriginal{0.f};
     // One per level attempt (the hub is made anew with every gameplay scene):
     // the level-complete sequence has started, so the level is won for good.

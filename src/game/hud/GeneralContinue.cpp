@@ -28,7 +28,7 @@ void General::ViewVideoAd() {
         ShowAD(kRewardedPlacement);
         return;
     }
-    AdsManager* ads = AdsManager::Instance.get();
+    AdsManager* ads = AdsManager::Instance(runtime());
     if (ads && ads->rewardBasedVideo && ads->rewardBasedVideo->isLoaded()) {
         ads->ShowRewardedVideo();
         return;
@@ -71,12 +71,12 @@ void General::continueRefill() {
     // A won level stays won: a late video reward must not restart time and
     // driving under the complete panel.
     if (levelWon_) return;
-    CarController::healthValue += CarController::kHit;
+    CarController::healthValue(runtime()) += CarController::kHit;
     if (Image* meter = starsFG.get()) meter->setFillAmount(CarController::kHit);
     if (SceneObject* car = activeCarController.get())
         if (CarController* controller = car->get<CarController>()) controller->setEnabled(true);
-    if (levelComplete) levelComplete = false;
-    beforeGameOver = false;
+    if (levelComplete(runtime())) levelComplete(runtime()) = false;
+    beforeGameOver(runtime()) = false;
     _once = false;
     runtime().clock().setTimeScale(1.f);
     if (SceneObject* controls = mainControls.get()) controls->setActive(true);

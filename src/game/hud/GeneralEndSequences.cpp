@@ -34,23 +34,24 @@ Routine General::LevelCompleteScreen() {
     Runtime& rt = runtime();
     SettingsStore& store = rt.settings();
     ShowMe::capLevelResult(rt);  // a car the autopilot parked holds the level to one star
-    const int gain = ShowMe::playersShare(rt, levelCoinGain(CarController::healthValue));
+    const int gain = ShowMe::playersShare(rt, levelCoinGain(CarController::healthValue(runtime())));
     // A replayed attempt shows its result again; the result was kept the first time.
-    const bool counts = !AttemptReplay::watching;
+    const bool counts = !AttemptReplay::watching(runtime());
     if (Text* score = scoreText.get()) score->text = "+ " + std::to_string(gain);
     if (counts) store.setInt(keys::TotalCoins, saturatingAdd(store.getInt(keys::TotalCoins), gain));
-    if (Leaderboard* board = Leaderboard::Instance.get(); board && counts) board->PostScore();
+    if (Leaderboard* board = Leaderboard::Instance(runtime()); board && counts) board->PostScore();
     show(successImage, true);
     show(mainControls, false);
     if (counts) {
         UpdateStoredProgress();
     } else {
-        store.setInt(keys::Stars, keptStars(CarController::healthValue));  // only what the panel's stars play
+        store.setInt(keys::Stars,
+                     keptStars(CarController::healthValue(runtime())));  // only what the panel's stars play
     }
     setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
 
-    if (AdsManager* ads = AdsManager::Instance.get(); ads && counts) ads->GameComplete();
+    if (AdsManager* ads = AdsManager::Instance(runtime()); ads && counts) ads->GameComplete();
     co_await WaitForRealSeconds{1.5f};
 
     show(successImage, false);
@@ -80,7 +81,7 @@ Routine General::BeforeGameOverScreen() {
     setGlobalAudioPause(runtime(), true);
     co_await WaitForGameSeconds{0.5f};
 
-    if (AdsManager* ads = AdsManager::Instance.get(); ads && !AttemptReplay::watching) ads->GameOver();
+    if (AdsManager* ads = AdsManager::Instance(runtime()); ads && !AttemptReplay::watching(runtime())) ads->GameOver();
     co_await WaitForRealSeconds{2.f};
 
     show(crashedImage, false);
@@ -91,7 +92,7 @@ Routine General::BeforeGameOverScreen() {
 }
 
 Routine General::AfterBeforeGameOverScreen() {
-    beforeGameOver = false;
+    beforeGameOver(runtime()) = false;
     show(beforeGameOverPanel, false);
     co_await WaitForRealSeconds{1.5f};
 
@@ -104,7 +105,7 @@ Routine General::AfterBeforeGameOverScreen() {
 }
 
 Routine General::RestartRoutine() {
-    if (Practice::active()) co_return;  // the practised lot comes again; the stored level stays
+    if (Practice::active(runtime())) co_return;  // the practised lot comes again; the stored level stays
     co_await WaitOneFrame{};
     GameplayScript* setup = GameplayScript::Instance(runtime());
     if (!setup) co_return;
@@ -133,11 +134,11 @@ void General::UpdateStoredProgress() {
     if (n < 1 || n > 10) return;
     if (n <= 9) store.setInt(keys::unlockKey(n + 1), 1);
     // The complete panel's star effect plays the count stored here.
-    const int stars = keptStars(CarController::healthValue);
+    const int stars = keptStars(CarController::healthValue(runtime()));
     store.setInt(keys::Stars, stars);
     recordStars(store, n, stars);
-    if (CarController::healthValue == 1.f)
-        if (Leaderboard* board = Leaderboard::Instance.get()) board->ShowAchievement(n - 1);
+    if (CarController::healthValue(runtime()) == 1.f)
+        if (Leaderboard* board = Leaderboard::Instance(runtime())) board->ShowAchievement(n - 1);
 }
 
 }  // namespace quendrel

@@ -9,10 +9,10 @@ namespace quendrel {
 
 float HitFlash::strength(float since) { return std::clamp(1.f - since / kSeconds, 0.f, 1.f); }
 
-void HitFlash::onFirstFrame() { lastHealth_ = LevelState::healthValue; }
+void HitFlash::onFirstFrame() { lastHealth_ = LevelState::of(runtime()).healthValue; }
 
 void HitFlash::onFrame() {
-    const float health = LevelState::healthValue;
+    const float health = LevelState::of(runtime()).healthValue;
     if (health < lastHealth_) since_ = 0.f;  // a refill raises it: no flash
     lastHealth_ = health;
     // Real time: the flash is for the eye, and fades even behind a crash banner.

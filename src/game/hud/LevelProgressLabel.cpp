@@ -42,7 +42,7 @@ void LevelProgressLabel::onFrame() {
     }
     // Made again only when what it says changes: a new text every frame would allocate.
     // A practice names the lot practised, whatever level is stored.
-    const int level = Practice::levelInPlay(runtime().settings());
+    const int level = Practice::levelInPlay(runtime());
     if (t == shownOn_ && level == level_ && inPlay == car_ && count == cars_) return;
     writeWords(t->text, level, inPlay, count);  // in place: the text keeps its storage
     shownOn_ = t;

@@ -4,12 +4,12 @@
 
 namespace quendrel {
 
-void ParkFanfare::onFirstFrame() { parked_ = GameplayScript::ParkedCounter; }
+void ParkFanfare::onFirstFrame() { parked_ = GameplayScript::ParkedCounter(runtime()); }
 
 void ParkFanfare::onFrame() {
-    const int parked = GameplayScript::ParkedCounter;
+    const int parked = GameplayScript::ParkedCounter(runtime());
     if (parked > parked_)
-        if (AudioSource* s = (GameplayScript::Counter == 0 ? levelSound : parkSound).get()) s->play();
+        if (AudioSource* s = (GameplayScript::Counter(runtime()) == 0 ? levelSound : parkSound).get()) s->play();
     parked_ = parked;
 }
 

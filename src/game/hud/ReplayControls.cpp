@@ -12,6 +12,7 @@
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/AttemptReplay.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
 #include "game/core/StoreKeys.hpp"
@@ -35,7 +36,7 @@ static_assert(static_cast<int>(HudMark::Count) <= InputTape::kMarkCount);
 
 // The mode the hub applies in the first frame: "Controller" when stored, else buttons.
 int controllerAtStart(SettingsStore& store) {
-    return store.hasKey(keys::Controller) ? store.getInt(keys::Controller) : 1;
+    return store.hasKey(keys::Controller) ? store.getInt(keys::Controller) : keys::kButtonsMode;
 }
 
 std::string fileStamp() {
@@ -48,8 +49,8 @@ std::string fileStamp() {
 
 }  // namespace
 
-void ReplayControls::pressMarked(int mark) {
-    General* hub = General::Instance();
+void ReplayControls::pressMarked(Runtime& rt, int mark) {
+    General* hub = General::Instance(rt);
     if (!hub || mark < 0 || mark >= static_cast<int>(HudMark::Count)) return;
     (hub->*kPressed[mark])();
 }
@@ -58,23 +59,23 @@ void ReplayControls::onCreate() {
     Runtime& rt = runtime();
     InputTape& tape = InputTape::of(rt);
     std::optional<InputRecording> queued = tape.takeQueued();
-    AttemptReplay::watching = queued.has_value();
-    show(replayBar, AttemptReplay::watching);
+    AttemptReplay::watching(rt) = queued.has_value();
+    show(replayBar, AttemptReplay::watching(rt));
     if (!queued) {
         RecordingStart start;
-        start.level = Practice::levelInPlay(rt.settings());
+        start.level = Practice::levelInPlay(rt);
         start.controller = controllerAtStart(rt.settings());
         start.timeScale = rt.clock().timeScale();
-        start.flags = (CarController::reverse ? AttemptReplay::kReverseAtStart : 0) |
-                      (Practice::active() ? AttemptReplay::kPracticeDrive : 0);
+        start.flags = (CarController::reverse(rt) ? AttemptReplay::kReverseAtStart : 0) |
+                      (Practice::active(rt) ? AttemptReplay::kPracticeDrive : 0);
         tape.record(start);
         return;
     }
     // The state the attempt began in, then its frames.
-    CarController::reverse = (queued->start.flags & AttemptReplay::kReverseAtStart) != 0;
+    CarController::reverse(rt) = (queued->start.flags & AttemptReplay::kReverseAtStart) != 0;
     // A practice drive keeps no control mode; its car has the one it was given.
-    if (!Practice::active()) rt.settings().setInt(keys::Controller, queued->start.controller);
-    tape.play(std::move(*queued), &ReplayControls::pressMarked);
+    if (!Practice::active(rt)) rt.settings().setInt(keys::Controller, queued->start.controller);
+    tape.play(std::move(*queued), [&rt](int mark) { pressMarked(rt, mark); });
     if (General* hub = General::Instance(rt)) {
         show(hub->mainControls, false);
         show(hub->tutorialPanel, false);
@@ -88,7 +89,7 @@ void ReplayControls::onAfterFrame() {
     General* hub = General::Instance(runtime());
     const bool ended = hub && (isShown(hub->completePanel) || isShown(hub->gameoverPanel));
     if (tape.recording() && ended) tape.finishAfterThisFrame();
-    if (AttemptReplay::watching && hub) {
+    if (AttemptReplay::watching(runtime()) && hub) {
         // The hub's buttons show the driving controls again (resume, continue).
         show(hub->mainControls, false);
         show(hub->tutorialPanel, false);
@@ -108,12 +109,12 @@ void ReplayControls::onDestroy() {
     // way must not drive the next scene.
     if (tape.recording()) tape.discard();
     if (tape.playing()) tape.stop();
-    AttemptReplay::watching = false;
+    AttemptReplay::watching(runtime()) = false;
 }
 
 const InputRecording* ReplayControls::replayable() const {
     InputTape& tape = InputTape::of(runtime());
-    if (AttemptReplay::watching) return tape.totalFrames() > 0 ? &tape.tape() : nullptr;
+    if (AttemptReplay::watching(runtime())) return tape.totalFrames() > 0 ? &tape.tape() : nullptr;
     return tape.recording() ? nullptr : tape.lastAttempt();
 }
 
@@ -124,10 +125,10 @@ void ReplayControls::ReplayButton() {
     InputTape& tape = InputTape::of(rt);
     InputRecording copy = *recording;
     tape.stop();
-    if (!Practice::active()) rt.settings().setInt(keys::LevelNumber, copy.start.level);
+    if (!Practice::active(rt)) rt.settings().setInt(keys::LevelNumber, copy.start.level);
     tape.queue(std::move(copy));
     // The same scene again, straight away: no loading screen, no ad.
-    rt.loadScene(kGameplayScene);
+    rt.loadScene(scenes::kGameplay);
 }
 
 void ReplayControls::ReplaySpeedButton() {

@@ -15,8 +15,6 @@ struct InputRecording;
 
 class ReplayControls : public Cloneable<ReplayControls> {
 public:
-    static constexpr int kGameplayScene = 1;
-
     Ref<SceneObject> replayBar;   // shown while a replay plays
     Ref<Text> speedText;          // "1×" or "2×"
     Ref<Text> statusText;         // what the bar says about the replay
@@ -33,7 +31,7 @@ public:
     void SaveReplayButton();
 
     // Plays the marks of a recorded frame: the HUD buttons pressed in it.
-    static void pressMarked(int mark);
+    static void pressMarked(Runtime& rt, int mark);
 
 private:
     const InputRecording* replayable() const;

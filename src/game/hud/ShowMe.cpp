@@ -34,9 +34,9 @@ int ShowMe::playersShare(int gain, int cars, int shown) {
 void ShowMe::capLevelResult(Runtime& rt) {
     const ShowMe* helper = inScene(rt);
     if (!helper || helper->carsShown() == 0) return;
-    CarController::healthValue = std::min(CarController::healthValue, CarController::kHit);
+    CarController::healthValue(rt) = std::min(CarController::healthValue(rt), CarController::kHit);
     if (General* hub = General::Instance(rt))
-        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(CarController::healthValue);
+        if (Image* meter = hub->starsFG.get()) meter->setFillAmount(CarController::healthValue(rt));
 }
 
 int ShowMe::playersShare(Runtime& rt, int gain) {
@@ -53,7 +53,7 @@ void ShowMe::ShowMeButton() {
     CarController* controller = car ? car->get<CarController>() : nullptr;
     // A car already in its bay (waiting for the hand-over) needs no showing.
     const int k = indexOf(runtime(), car);
-    const bool parked = k >= 0 && GameplayScript::ParkedCounter > k;
+    const bool parked = k >= 0 && GameplayScript::ParkedCounter(runtime()) > k;
     if (controller && controller->enabled() && !parked && !driving()) {
         if (std::find(shown_.begin(), shown_.end(), Ref<SceneObject>(car)) == shown_.end()) shown_.push_back(car);
         SceneObject& driver = runtime().createObject("ShowMeDriver");

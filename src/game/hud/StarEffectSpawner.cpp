@@ -61,7 +61,7 @@ void playStarEffect(Runtime& runtime, const StarEffectPlayer& player, const Star
     SceneObject& copy = copyOf(runtime, *star, choice.stock);
     // The newest reveal is the copy's own; a template without one must not set
     // the count of an older effect.
-    starFxController* fx = starFxController::myStarFxController.get();
+    starFxController* fx = starFxController::myStarFxController(runtime);
     if (fx && inTree(copy, &fx->object())) {
         fx->ea = choice.currentLevel;
     } else {

@@ -2,9 +2,14 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/hud/CopiedReference.hpp"
 
 namespace quendrel {
+
+starFxController* starFxController::myStarFxController(Runtime& runtime) {
+    return GameSession::of(runtime).newestStarFx.get();
+}
 
 namespace {
 constexpr int kStarsSwitchedByReset = 3;
@@ -27,7 +32,7 @@ void starFxController::onCreate() {
         for (Ref<SceneObject>& star : starFX) star = counterpartInCopy(*source, object(), star.get());
         copiedFrom_ = nullptr;
     }
-    myStarFxController = this;
+    GameSession::of(runtime()).newestStarFx = this;
 }
 
 void starFxController::Reset() {

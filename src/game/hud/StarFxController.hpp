@@ -18,8 +18,8 @@ public:
     float delay = 0.5f;
     float currentDelay = 0.f;
     bool isEnd = false;
-    // The newest instance: the one a template copy has just made.
-    static inline Ref<starFxController> myStarFxController;
+    // The game's newest instance: the one a template copy has just made.
+    static starFxController* myStarFxController(Runtime& runtime);
 
     starFxController() = default;
     starFxController(const starFxController& other);

@@ -5,11 +5,11 @@
 
 namespace quendrel {
 
-bool StarRevealClock::revealing() {
-    const starFxController* fx = starFxController::myStarFxController.get();
+bool StarRevealClock::revealing(Runtime& game) {
+    const starFxController* fx = starFxController::myStarFxController(game);
     return fx && fx->isActiveAndEnabled() && !fx->isEnd;
 }
 
-void StarRevealClock::onFrame() { runtime().clock().setTimeScale(revealing() ? 1.f : 0.f); }
+void StarRevealClock::onFrame() { runtime().clock().setTimeScale(revealing(runtime()) ? 1.f : 0.f); }
 
 }  // namespace quendrel

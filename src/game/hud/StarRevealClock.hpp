@@ -12,7 +12,7 @@ public:
     void onFrame() override;
 
     // A star effect of the scene is still revealing its stars.
-    static bool revealing();
+    static bool revealing(Runtime& game);
 };
 
 }  // namespace quendrel

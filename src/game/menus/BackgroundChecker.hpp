@@ -8,9 +8,10 @@ namespace quendrel {
 
 class BackgroundChecker : public Cloneable<BackgroundChecker> {
 public:
-    static inline Ref<BackgroundChecker> Instance;
+    // The game's watcher: the first one, which lives across scene loads.
+    static BackgroundChecker* Instance(Runtime& runtime);
     // True while the application does not have focus.
-    static inline bool AppInBackground = false;
+    static bool& AppInBackground(Runtime& runtime);
 
     void onFirstFrame() override;
     void onFocusChanged(bool hasFocus) override;

@@ -2,8 +2,8 @@
 
 #include "engine/core/Runtime.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/StoreKeys.hpp"
-#include "game/menus/BuildIndex.hpp"
 
 namespace quendrel {
 
@@ -15,7 +15,7 @@ void LevelsManager::selectLevel(int level) {
     Runtime& rt = runtime();
     if (!levelUnlocked(rt.settings(), level)) return;  // a locked level's button does nothing
     rt.settings().setInt(keys::LevelNumber, level);
-    levelToLoad = scenes::kGameplay;
+    levelToLoad(rt) = scenes::kGameplay;
     rt.loadScene(scenes::kLoading);
 }
 

@@ -17,8 +17,8 @@ public:
     Ref<SceneObject> mainMenu;
     Ref<SceneObject> levelSelectionMenu;
     Ref<Image> l2, l3, l4, l5, l6, l7, l8, l9, l10;
-    // 0 the menu scene, 1 the gameplay scene; kept for the life of the process.
-    static constexpr int& levelToLoad = LevelState::levelToLoad;
+    // 0 the menu scene, 1 the gameplay scene; kept for the life of the game.
+    static int& levelToLoad(Runtime& runtime) { return LevelState::of(runtime).levelToLoad; }
 
     void onFirstFrame() override;
 

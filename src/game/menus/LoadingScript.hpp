@@ -15,8 +15,8 @@ namespace quendrel {
 class LoadingScript : public Cloneable<LoadingScript> {
 public:
     static constexpr float kWaitSeconds = LevelState::kLoadingSeconds;
-    // Seconds left on the loading screen; 5 when the type is first used.
-    static constexpr std::atomic<float>& Timer = LevelState::loadingTimer;
+    // Seconds left on the game's loading screen; 5 when the game starts.
+    static std::atomic<float>& Timer(Runtime& runtime) { return LevelState::of(runtime).loadingTimer; }
 
     void onFirstFrame() override;
     void onFrame() override;

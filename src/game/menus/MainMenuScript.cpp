@@ -125,8 +125,8 @@ void MainMenuScript::_SoundOfButton() {
     showPanel(soundOf, false);
 }
 
-void MainMenuScript::_TouchControlButton() { runtime().settings().setInt(keys::Controller, 1); }
-void MainMenuScript::_TiltControlButton() { runtime().settings().setInt(keys::Controller, 2); }
+void MainMenuScript::_TouchControlButton() { runtime().settings().setInt(keys::Controller, keys::kButtonsMode); }
+void MainMenuScript::_TiltControlButton() { runtime().settings().setInt(keys::Controller, keys::kTiltMode); }
 
 void MainMenuScript::turnPage(const Ref<SceneObject>& from, const Ref<SceneObject>& to) {
     showPanel(from, false);

@@ -6,12 +6,15 @@
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/GameAudio.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/menus/MenuPanels.hpp"
 #include "game/menus/SoundChoice.hpp"
 #include "game/services/AnalyticsEvents.hpp"
 #include "game/services/Leaderboard.hpp"
 
 namespace quendrel {
+
+bool& MainScript::Once(Runtime& runtime) { return GameSession::of(runtime).gameStartSent; }
 
 void MainScript::onFirstFrame() {
     Runtime& rt = runtime();
@@ -22,9 +25,9 @@ void MainScript::onFirstFrame() {
     setGlobalAudioPause(runtime(), muted);
     rt.app().setSleepTimeout(AppServices::kNeverSleep);
     showSoundButtons(muted);
-    if (!Once) {
+    if (!Once(rt)) {
         analytics::sendGameStart(rt);
-        Once = true;
+        Once(rt) = true;
     }
 }
 
@@ -105,7 +108,7 @@ void MainScript::SoundOfButton() {
 }
 
 void MainScript::ShowLeaderboard() {
-    if (Leaderboard* board = Leaderboard::Instance.get()) board->ShowLeaderboard();
+    if (Leaderboard* board = Leaderboard::Instance(runtime())) board->ShowLeaderboard();
 }
 
 }  // namespace quendrel

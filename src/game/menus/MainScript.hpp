@@ -24,8 +24,8 @@ public:
     Ref<SceneObject> soundOf;  // shown while sound is muted; pressing it unmutes
     Ref<SceneObject> RateUsPanel;
     Ref<SceneObject> MoreGamesPanel;
-    // The game-start event went out in this run of the application.
-    static inline bool Once = false;
+    // The game-start event went out in this run of the game.
+    static bool& Once(Runtime& runtime);
 
     static constexpr const char* kShareSubject = "Quendrel";
 

@@ -1,10 +1,10 @@
 #include "game/menus/PracticeChoice.hpp"
 
 #include "engine/core/Runtime.hpp"
+#include "game/core/BuildIndex.hpp"
 #include "game/core/LevelState.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/Show.hpp"
-#include "game/menus/BuildIndex.hpp"
 #include "game/menus/MenuPanels.hpp"
 
 namespace quendrel {
@@ -14,8 +14,8 @@ void PracticeChoice::showWhenOpen() { show(button, levelUnlocked(runtime().setti
 void PracticeChoice::PracticeButton() {
     Runtime& rt = runtime();
     if (!levelUnlocked(rt.settings(), level)) return;
-    Practice::start(level);
-    LevelState::levelToLoad = scenes::kGameplay;
+    Practice::start(rt, level);
+    LevelState::of(rt).levelToLoad = scenes::kGameplay;
     rt.loadScene(scenes::kLoading);
 }
 

@@ -1,7 +1,7 @@
 #include "game/menus/SplashScript.hpp"
 
 #include "engine/core/Runtime.hpp"
-#include "game/menus/BuildIndex.hpp"
+#include "game/core/BuildIndex.hpp"
 
 namespace quendrel {
 

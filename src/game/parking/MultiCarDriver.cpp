@@ -68,7 +68,7 @@ bool MultiCarDriver::lossUnderWay() const {
 // A registry entry the scene does not provide is skipped: the scene checks name
 // it before the level starts, and a half-built scene must not crash the game.
 void MultiCarDriver::freezeCar(int k) {
-    SceneObject* car = entry(GameManager::Instance()->playerCar, k);
+    SceneObject* car = entry(GameManager::Instance(runtime())->playerCar, k);
     if (!car) return;
     if (RigidBody* body = car->get<RigidBody>()) {
         body->setDrag(kParkedDrag);
@@ -97,8 +97,8 @@ void MultiCarDriver::handOverTo(int k) {
 }
 
 void MultiCarDriver::finishWith(int lastCar) {
-    LevelState::levelComplete = true;
-    GameManager* cars = GameManager::Instance();
+    LevelState::of(runtime()).levelComplete = true;
+    GameManager* cars = GameManager::Instance(runtime());
     show(entry(cars->SmokeCar, lastCar - 1), false);
     show(entry(cars->SmokeCar, lastCar), false);
 }

@@ -41,13 +41,13 @@ protected:
     bool parkedInOwnBay(int k) const;
     // Car k stops for good: drag 10, every axis held, its controller off and its
     // engine and reverse beep silent. The car stays where it stands, visible.
-    static void freezeCar(int k);
+    void freezeCar(int k);
     // Car k takes over from car k - 1: its marker and smoke, its controller, the
     // hub's car in play and the follow camera's target.
     void handOverTo(int k);
     // After the last car L: the hub opens the level-complete sequence in its next
     // frame; the smoke of the last two cars goes.
-    static void finishWith(int lastCar);
+    void finishWith(int lastCar);
     void showCarParkedBanner(bool shown);
 
     // Car k's turn once it is parked: one frame on, the car-parked banner (for

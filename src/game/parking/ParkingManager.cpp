@@ -74,11 +74,11 @@ void ParkingManager::onTriggerStay(Collider& other) {
         bar->setEnabled(true);
         bar->setFillAmount(bar->fillAmount() + kFillPerStep);
         if (bar->fillAmount() >= 1.f) {
-            GameplayScript::Counter = GameplayScript::Counter - 1;
+            GameplayScript::Counter(runtime()) = GameplayScript::Counter(runtime()) - 1;
             bar->setFillAmount(0.f);
             bar->setEnabled(false);
             show(bar->object().parent(), false);
-            GameplayScript::ParkedCounter = GameplayScript::ParkedCounter + 1;
+            GameplayScript::ParkedCounter(runtime()) = GameplayScript::ParkedCounter(runtime()) + 1;
             if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
             // Not over the crash banner or the continue offer: the hand-over hides it after the continue.
             const HudView* hud = LevelState::hud(runtime());
@@ -107,8 +107,8 @@ Routine ParkingManager::delay() {
         show(CarParkedImage.get(), false);  // the loss screens say what happens now
         co_await WaitOneFrame{};
     }
-    const int k = GameplayScript::ParkedCounter;
-    const int c = GameplayScript::Counter;
+    const int k = GameplayScript::ParkedCounter(runtime());
+    const int c = GameplayScript::Counter(runtime());
     if (k == 1 || k == 2) {
         handOver(k - 1, k);
     } else if (k == 3 || k == 4) {

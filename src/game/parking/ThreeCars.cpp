@@ -29,7 +29,7 @@ int bayOf(const std::string& tag) {
 // The speedometer of the car in play, from its body: a practice car has no
 // CarController, and the first car's (what CarController::Instance keeps
 // returning) stands frozen after the first park.
-float speedometer(const Runtime& game) {
+float speedometer(Runtime& game) {
     const SceneObject* car = LevelState::carInPlay(game);
     return car ? bodySpeed(*car) * 3.6f : 0.f;
 }

@@ -8,6 +8,8 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlacementAdNetwork.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "game/core/BuildIndex.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/LevelState.hpp"
 
 namespace quendrel {
@@ -32,17 +34,7 @@ std::string doubleText(double value) {
 
 }  // namespace
 
-AdsManager::AdsManager(const AdsManager& other)
-    : Cloneable(other),
-      firstNetworkAppId(other.firstNetworkAppId),
-      secondNetworkAppId(other.secondNetworkAppId),
-      interstitialUnitId(other.interstitialUnitId),
-      bannerUnitId(other.bannerUnitId),
-      rewardedUnitId(other.rewardedUnitId),
-      testAds(other.testAds),
-      interstitialTestUnitId(other.interstitialTestUnitId),
-      rewardedTestUnitId(other.rewardedTestUnitId),
-      bannerTestUnitId(other.bannerTestUnitId) {}
+AdsManager::AdsManager(const AdsManager& other) : Cloneable(other), AdsSceneSettings(other) {}
 
 AdsManager::~AdsManager() {
     // The network's thread must not call into a component that is gone.
@@ -53,12 +45,15 @@ void AdsManager::onDestroy() {
     if (network_) network_->disconnectAll(this);
 }
 
+AdsManager* AdsManager::Instance(Runtime& runtime) { return GameSession::of(runtime).ads.get(); }
+
 void AdsManager::onCreate() {
-    if (!keepFirstInstance(*this, Instance)) {
+    if (!keepFirstInstance(*this, GameSession::of(runtime()).ads)) {
         copy_ = true;
         return;
     }
     services_ = &PlatformServices::of(runtime());
+    loadingTimer_ = &LevelState::of(runtime()).loadingTimer;
     PlacementAdNetwork& first = services_->placementAds();
     if (!first.isInitialized()) first.initialize(firstNetworkAppId, testAds);
 }
@@ -209,7 +204,7 @@ void AdsManager::HideAdaptiveBanner() {
 // ---- event handlers: called on the ad network's thread ----
 
 void AdsManager::ShortenLoadingScreen() {
-    if (services_ && services_->loadedSceneIndex() == kLoadingSceneIndex) LevelState::loadingTimer.store(1.f);
+    if (services_ && loadingTimer_ && services_->loadedSceneIndex() == scenes::kLoading) loadingTimer_->store(1.f);
 }
 
 void AdsManager::HandleAdLoaded(const void*, const AdEventArgs&) { Log::debug("HandleAdLoaded event received"); }

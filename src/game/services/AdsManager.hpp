@@ -19,10 +19,9 @@ namespace quendrel {
 
 class PlatformServices;
 
-class AdsManager : public Cloneable<AdsManager> {
-public:
-    static inline Ref<AdsManager> Instance;
-
+// What the scene sets on the ads component: all that a copy of it takes. A
+// field the scene sets belongs here, so a copy cannot leave it out.
+struct AdsSceneSettings {
     std::string firstNetworkAppId;
     std::string secondNetworkAppId;
     std::string interstitialUnitId;
@@ -32,6 +31,16 @@ public:
     std::string interstitialTestUnitId = AdUnitNetwork::kTestInterstitialUnit;
     std::string rewardedTestUnitId = AdUnitNetwork::kTestRewardedUnit;
     std::string bannerTestUnitId = AdUnitNetwork::kTestBannerUnit;
+
+    bool operator==(const AdsSceneSettings&) const = default;
+};
+
+class AdsManager : public Cloneable<AdsManager>, public AdsSceneSettings {
+public:
+    // The game's ads component: the first one, which lives across scene loads.
+    static AdsManager* Instance(Runtime& runtime);
+
+    // The ad objects and the reward flag belong to one instance: a copy starts without them.
     std::shared_ptr<BannerView> bannerViewTop;
     std::shared_ptr<BannerView> bannerViewBottom;
     std::shared_ptr<BannerView> bannerViewAdaptive;
@@ -98,7 +107,6 @@ public:
     void HandleRewardBasedVideoRewarded(const void* sender, const Reward& args);
     void HandleRewardBasedVideoLeftApplication(const void* sender, const AdEventArgs& args);
 
-    static constexpr int kLoadingSceneIndex = 2;
     static constexpr const char* kGameOverPlacement = "rewardedVideo";
 
 private:
@@ -109,6 +117,9 @@ private:
     }
     // Set on the frame thread before any handler is connected; read by handlers.
     PlatformServices* services_ = nullptr;
+    // The game's loading-screen wait, found here because the handlers must not
+    // look up the game's session from the network's thread.
+    std::atomic<float>* loadingTimer_ = nullptr;
     AdUnitNetwork* network_ = nullptr;
     bool copy_ = false;
 };

@@ -4,15 +4,17 @@
 #include "engine/platform/services/AnalyticsService.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/StoreKeys.hpp"
 
 namespace quendrel::analytics {
 namespace {
 
-// The parameters of a level event, made once per thread and refilled: the
-// win's report then makes no map node on its frame.
+// The parameters of a level event, made once per game (at its first level
+// start) and refilled: the win's report then makes no map node on its frame.
 const AnalyticsParameters& levelParameters(Runtime& runtime) {
-    thread_local AnalyticsParameters kept{{kLevelIndex, std::int32_t{0}}};
+    AnalyticsParameters& kept = GameSession::of(runtime).levelEventParameters;
+    if (kept.empty()) kept.emplace(kLevelIndex, std::int32_t{0});
     kept.begin()->second = std::int32_t{runtime.settings().getInt(keys::LevelNumber)};
     return kept;
 }

@@ -6,12 +6,17 @@
 #include "engine/core/Singletons.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
+#include "game/core/GameSession.hpp"
 
 namespace quendrel {
 
 AnalyticsStarter::~AnalyticsStarter() { check_.cancel(); }
 
-void AnalyticsStarter::onCreate() { copy_ = !keepFirstInstance(*this, Instance); }
+AnalyticsStarter* AnalyticsStarter::Instance(Runtime& runtime) {
+    return GameSession::of(runtime).analyticsStarter.get();
+}
+
+void AnalyticsStarter::onCreate() { copy_ = !keepFirstInstance(*this, GameSession::of(runtime()).analyticsStarter); }
 
 void AnalyticsStarter::onDestroy() { check_.cancel(); }
 

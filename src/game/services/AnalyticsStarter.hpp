@@ -11,7 +11,8 @@ namespace quendrel {
 
 class AnalyticsStarter : public Cloneable<AnalyticsStarter> {
 public:
-    static inline Ref<AnalyticsStarter> Instance;
+    // The game's analytics starter: the first one, which lives across scene loads.
+    static AnalyticsStarter* Instance(Runtime& runtime);
 
     // Stored by the check's completion on the service's thread.
     std::atomic<UsageAnalyticsApp*> _app{nullptr};

@@ -9,6 +9,7 @@
 #include "engine/platform/services/GamesServicesClient.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/store/SettingsStore.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/StoreKeys.hpp"
 
 namespace quendrel {
@@ -18,7 +19,9 @@ const char* trueFalse(bool value) { return value ? "True" : "False"; }
 
 GamesServicesClient& Leaderboard::client() { return PlatformServices::of(runtime()).gamesServices(); }
 
-void Leaderboard::onCreate() { copy_ = !keepFirstInstance(*this, Instance); }
+Leaderboard* Leaderboard::Instance(Runtime& runtime) { return GameSession::of(runtime).leaderboard.get(); }
+
+void Leaderboard::onCreate() { copy_ = !keepFirstInstance(*this, GameSession::of(runtime()).leaderboard); }
 
 void Leaderboard::onFirstFrame() {
     if (copy_) return;  // a copy waits for its destruction at the end of the frame

@@ -21,7 +21,8 @@ private:
     bool _silentSignIn = false;
 
 public:
-    static inline Ref<Leaderboard> Instance;
+    // The game's leaderboard: the first one, which lives across scene loads.
+    static Leaderboard* Instance(Runtime& runtime);
 
     void onCreate() override;
     void onFirstFrame() override;

@@ -5,11 +5,12 @@
 #include "engine/core/Runtime.hpp"
 #include "engine/input/ControlKit.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
+#include "game/core/BuildIndex.hpp"
+#include "game/core/GameSession.hpp"
 
 namespace quendrel {
 namespace {
-constexpr int kMenuScene = 0;
 constexpr float kApproach = 0.05f;  // of the remaining way, every frame
 constexpr float kPinchMinHeight = 400.f;
 constexpr float kMinFieldOfView = 20.f;
@@ -28,7 +29,9 @@ float lerpAngle(float from, float to, float t) {
 
 float headingDegrees(const SceneObject& o) { return toEulerDegrees(o.rotation()).y; }
 
-void CameraController::onFirstFrame() { TopCamera = startInTopView; }
+bool& CameraController::TopCamera(Runtime& runtime) { return GameSession::of(runtime).topCamera; }
+
+void CameraController::onFirstFrame() { TopCamera(runtime()) = startInTopView; }
 
 void CameraController::onFrame() { pinchZoom(); }
 
@@ -38,7 +41,7 @@ void CameraController::follow() {
     Runtime& rt = runtime();
     if (!target) target = rt.findWithTag("Player");
 
-    if (rt.loadedSceneIndex() == kMenuScene)
+    if (rt.loadedSceneIndex() == scenes::kMenu)
         if (SceneObject* point = cameraPoint.get()) {
             // Named once: the name is too long for a string kept in place, and this runs every frame.
             static const std::string kDragArea = "CameraController", kAxis = "Horizontal";
@@ -46,7 +49,7 @@ void CameraController::follow() {
             point->setLocalEulerDegrees({0.f, point->localEulerDegrees().y + turn, 0.f});
         }
 
-    if (TopCamera) {
+    if (TopCamera(runtime())) {
         distance = static_cast<float>(topCameraDistance);
         height = static_cast<float>(topCameraHeight);
     } else {
@@ -57,7 +60,7 @@ void CameraController::follow() {
     if (!t) return;  // nothing to follow: a scene without a car
 
     const float dt = rt.clock().deltaTime();
-    const float wantedHeading = TopCamera && northUpTopView ? 0.f : headingDegrees(*t);
+    const float wantedHeading = TopCamera(runtime()) && northUpTopView ? 0.f : headingDegrees(*t);
     const float wantedHeight = t->position().y + height;
     SceneObject& self = object();
     if (startAtRest && !placed_) {

@@ -21,7 +21,8 @@ public:
     int backCameraDistance = 0;
     int topCameraHeight = 0;
     int topCameraDistance = 0;
-    static inline bool TopCamera = true;
+    // The game's camera view: from above (else from behind the car).
+    static bool& TopCamera(Runtime& runtime);
     // What a scene start shows: the top view, or the back view.
     bool startInTopView = true;
     // The top view keeps north at the top of the screen instead of turning with the car.

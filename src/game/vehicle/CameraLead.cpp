@@ -19,10 +19,10 @@ Vec3 flat(Vec3 v) {
 
 void CameraLead::place() {
     if (!hasObject()) return;
-    framed_ = CameraController::TopCamera && placeOverTheTask();
+    framed_ = CameraController::TopCamera(runtime()) && placeOverTheTask();
     if (framed_) return;
     SceneObject& point = object();
-    const float lead = CameraController::TopCamera ? 0.f : backLead;
+    const float lead = CameraController::TopCamera(runtime()) ? 0.f : backLead;
     point.setLocalPosition(lead * flat(point.localRotation() * kForward));
 }
 
@@ -49,7 +49,7 @@ Vec3 CameraLead::focus() const {
     const SceneObject& point = object();
     const SceneObject* car = point.parent();
     const Vec3 base = car ? car->position() : point.position();
-    if (CameraController::TopCamera) return framed_ ? over_ : base;
+    if (CameraController::TopCamera(runtime())) return framed_ ? over_ : base;
     return base + lookAhead * flat(point.forward()) + Vec3{0.f, lookAboveCar, 0.f};
 }
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Contact.hpp"
 #include "engine/platform/services/Haptics.hpp"
+#include "game/core/GameSession.hpp"
 #include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"
 
@@ -28,8 +29,9 @@ void switchLight(const Ref<Light>& light, bool on) {
 }
 }  // namespace
 
-CarController* CarController::Instance() { return findOnly(_instance); }
-CarController* CarController::Instance(Runtime& runtime) { return findOnly(_instance, runtime); }
+CarController* CarController::Instance(Runtime& runtime) {
+    return findOnly(GameSession::of(runtime).carController, runtime);
+}
 
 bool CarController::frozenByScreens() const {
     const HudView* hud = LevelState::hud(runtime());
@@ -71,7 +73,7 @@ void CarController::onFrame() {
     }
 
     if (held(runtime(), "Gas")) {
-        reverse = false;
+        reverse(runtime()) = false;
         RevOnce = false;
         setAllWheels(kMotorTorque, 0.f, true);
     } else if (held(runtime(), "Brake")) {
@@ -101,7 +103,7 @@ void CarController::onFrame() {
 
 Routine CarController::ReverseDelay() {
     co_await WaitForGameSeconds{kReverseDelay};
-    reverse = true;
+    reverse(runtime()) = true;
 }
 
 void CarController::onAfterFrame() {
@@ -110,7 +112,7 @@ void CarController::onAfterFrame() {
     const RigidBody* ownBody = object().get<RigidBody>();
     const float ownSpeed = ownBody ? ownBody->speed() : 0.f;
     AudioSource* beep = reverseBeep.get();
-    if (reverse && ownSpeed >= kReverseBeepSpeed) {
+    if (reverse(runtime()) && ownSpeed >= kReverseBeepSpeed) {
         if (beep && !beep->isPlaying()) beep->play();
         switchLight(revereLight01, true);
         switchLight(reverseLight02, true);
@@ -175,8 +177,9 @@ void CarController::hit() {
 }
 
 void CarController::Damage() {
-    healthValue = healthValue - kHit;
-    if (HudView* hud = LevelState::hud(runtime())) hud->showHealth(healthValue);
+    float& health = healthValue(runtime());
+    health = health - kHit;
+    if (HudView* hud = LevelState::hud(runtime())) hud->showHealth(health);
 }
 
 // Switched off with a pedal held (an empty meter, the hand-over), the car would

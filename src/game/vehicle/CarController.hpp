@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/VehicleWheel.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Light.hpp"
 #include "game/core/LevelState.hpp"
 
 namespace quendrel {
@@ -21,8 +21,7 @@ class CarController : public Cloneable<CarController> {
 public:
     enum class ControllerType { buttons = 0, steering = 1, tilt = 2 };
 
-    static CarController* Instance();
-    // The one of this runtime: what a component asks, naming its own runtime().
+    // The first car controller found in this runtime's scene, kept from then on.
     static CarController* Instance(Runtime& runtime);
 
     AudioClipPtr crashClip;
@@ -33,11 +32,13 @@ public:
     Ref<SceneObject> flParent, frParent;
     Ref<SceneObject> wheelFrontLeft, wheelFrontRight, wheelRearLeft, WheelRearRight;
     Ref<VehicleWheel> frontLeftWheel, frontRightWheel, rearLeftWheel, rearRightWheel;
-    static constexpr bool& reverse = LevelState::reverse;
+    // The car in play is reversing (shared by the game's cars).
+    static bool& reverse(Runtime& runtime) { return LevelState::of(runtime).reverse; }
     Ref<Light> brakeLight01, brakeLight02;
     Ref<Light> revereLight01, reverseLight02;
     float currentSpeed = 0.f;
-    static constexpr float& healthValue = LevelState::healthValue;
+    // The level's health, shared by its cars.
+    static float& healthValue(Runtime& runtime) { return LevelState::of(runtime).healthValue; }
     ControllerType thisController = ControllerType::buttons;
     // While the autopilot shows the player how to park, the car steers by the
     // arrow buttons it holds, whatever control mode the player chose.
@@ -75,7 +76,6 @@ private:
     // Whether a touch of other now starts a new bump; notes the touch either way.
     bool newBump(SceneObject* other);
 
-    static inline Ref<CarController> _instance;
     bool RevOnce = false;
     struct LastTouch {
         Ref<SceneObject> other;

@@ -10,7 +10,7 @@ void LookBackAtStart::apply() {
 
 void LookBackAtStart::onFirstFrame() {
     // The view-swing flag is shared by every level: each level starts it afresh.
-    CarController::reverse = lookBack;
+    CarController::reverse(runtime()) = lookBack;
     apply();
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
 #include "engine/ui/UiElement.hpp"
 
 namespace quendrel {

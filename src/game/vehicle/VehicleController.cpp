@@ -20,7 +20,7 @@ void switchLight(const Ref<Light>& light, bool on) {
 
 }  // namespace
 
-void VehicleController::onFirstFrame() { CarController::reverse = false; }
+void VehicleController::onFirstFrame() { CarController::reverse(runtime()) = false; }
 
 float VehicleController::steerTarget() const {
     // Tilt also for any value the scene may have put here.
@@ -42,7 +42,8 @@ void VehicleController::onPhysicsStep() {
     const std::initializer_list<const Ref<VehicleWheel>*> all = {&frontLeftWheel, &frontRightWheel, &rearLeftWheel,
                                                                  &rearRightWheel};
 
-    const float motor = held(runtime(), "Gas") ? (CarController::reverse ? -kMotorTorque : kMotorTorque) : 0.f;
+    const float motor =
+        held(runtime(), "Gas") ? (CarController::reverse(runtime()) ? -kMotorTorque : kMotorTorque) : 0.f;
     for (const Ref<VehicleWheel>* w : all)
         if (VehicleWheel* wheel = w->get()) wheel->motorTorque = motor;
 
@@ -66,13 +67,13 @@ void VehicleController::onPhysicsStep() {
 
 void VehicleController::onFrame() {
     AudioSource* beep = reverseBeep.get();
-    if (CarController::reverse) {
+    if (CarController::reverse(runtime())) {
         if (beep && !beep->isPlaying()) beep->play();
     } else if (beep && beep->isPlaying()) {
         beep->stop();
     }
-    switchLight(revereLight01, CarController::reverse);
-    switchLight(reverseLight02, CarController::reverse);
+    switchLight(revereLight01, CarController::reverse(runtime()));
+    switchLight(reverseLight02, CarController::reverse(runtime()));
 
     currentSpeed = kSpeedFactor * (thisrb ? thisrb->speed() : 0.f);
 

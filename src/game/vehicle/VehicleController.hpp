@@ -9,7 +9,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/RigidBody.hpp"
 #include "engine/physics/VehicleWheel.hpp"
-#include "engine/ui/Light.hpp"
+#include "engine/view/Light.hpp"
 
 namespace quendrel {
 

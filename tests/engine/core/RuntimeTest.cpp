@@ -220,12 +220,12 @@ TEST_F(RuntimeTest, WorldPoseFollowsParents) {
 class Hub : public Cloneable<Hub> {
 public:
     static inline Ref<Hub> instance;
-    static Hub* Instance() { return findOnly(instance); }
+    static Hub* Instance(Runtime& rt) { return findOnly(instance, rt); }
 };
 class Registry : public Cloneable<Registry> {
 public:
     static inline Ref<Registry> instance;
-    static Registry* Instance() { return findOrCreate(instance, "Registry"); }
+    static Registry* Instance(Runtime& rt) { return findOrCreate(instance, "Registry", rt); }
 };
 class Service : public Cloneable<Service> {
 public:
@@ -235,14 +235,14 @@ public:
 };
 
 TEST_F(RuntimeTest, SingletonFormsFindCreateAndKeepTheFirstService) {
-    EXPECT_EQ(Hub::Instance(), nullptr);
+    EXPECT_EQ(Hub::Instance(rt), nullptr);
     Hub& hub = rt.createObject("hub").add<Hub>();
-    EXPECT_EQ(Hub::Instance(), &hub);
+    EXPECT_EQ(Hub::Instance(rt), &hub);
 
-    Registry* made = Registry::Instance();
+    Registry* made = Registry::Instance(rt);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->object().name(), "Registry");
-    EXPECT_EQ(Registry::Instance(), made);
+    EXPECT_EQ(Registry::Instance(rt), made);
 
     rt.scenes().add(0, "menu", [](SceneBuild& b) { b.runtime().createObject("ads").add<Service>(); });
     rt.loadScene(0);
@@ -252,7 +252,7 @@ TEST_F(RuntimeTest, SingletonFormsFindCreateAndKeepTheFirstService) {
     rt.runFrame(0.02);
     EXPECT_EQ(Service::instance.get(), first);
     EXPECT_EQ(rt.findComponents<Service>().size(), 1u);
-    EXPECT_EQ(Hub::Instance(), nullptr) << "the hub went with the first load";
+    EXPECT_EQ(Hub::Instance(rt), nullptr) << "the hub went with the first load";
 }
 
 TEST_F(RuntimeTest, FocusChangesReachComponents) {
@@ -268,88 +268,19 @@ TEST_F(RuntimeTest, FocusChangesReachComponents) {
     EXPECT_EQ(w.seen, (std::vector<bool>{false, true}));
 }
 
-// --- the runtime the static accessors look in ---
-
-// Three runtimes, each with its hub, made in order 0, 1, 2 and destroyed in
-// every order: outside any frame the accessor finds the hub of the newest
-// runtime still alive, never one that is gone (a test building its next game
-// before dropping the last one).
-TEST(CurrentRuntimeTest, DestroyingInAnyOrderLeavesTheNewestLiveRuntimesHubFound) {
-    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {0, 2, 1}, {1, 0, 2}, {1, 2, 0}, {2, 0, 1}, {2, 1, 0}};
-    for (const std::vector<int>& order : orders) {
-        SCOPED_TRACE(::testing::PrintToString(order));
-        ASSERT_EQ(Hub::Instance(), nullptr);
-        std::vector<std::unique_ptr<Runtime>> runtimes;
-        std::vector<Hub*> hubs;
-        for (int i = 0; i < 3; ++i) {
-            runtimes.push_back(std::make_unique<Runtime>());
-            hubs.push_back(&runtimes.back()->createObject("hub").add<Hub>());
-            EXPECT_EQ(Hub::Instance(), hubs.back()) << "a new runtime is looked in";
-        }
-        for (int doomed : order) {
-            runtimes[static_cast<std::size_t>(doomed)].reset();
-            Hub* newestAlive = nullptr;
-            for (std::size_t i = 0; i < runtimes.size(); ++i)
-                if (runtimes[i]) newestAlive = hubs[i];
-            EXPECT_EQ(Hub::Instance(), newestAlive) << "after runtime " << doomed << " went";
-        }
-    }
-}
-
-// Two games alive at once: whatever runs in one game's frame, scene load, focus
-// change or teardown finds that game's hub, not the newest game's.
-TEST(CurrentRuntimeTest, CodeRunByARuntimeFindsThatRuntimesHub) {
-    class Asker : public Cloneable<Asker> {
-    public:
-        std::vector<Hub*>* seen = nullptr;
-        void ask() {
-            if (seen) seen->push_back(Hub::Instance());
-        }
-        void onCreate() override { ask(); }
-        void onFirstFrame() override { ask(); }
-        void onFrame() override { ask(); }
-        void onFocusChanged(bool) override { ask(); }
-        void onDestroy() override { ask(); }
-    };
-    std::vector<Hub*> seen;  // outlives the games, whose teardown still asks
-    auto older = std::make_unique<Runtime>();
-    older->createObject("older hub").add<Hub>();
-    older->scenes().add(0, "asks", [&seen](SceneBuild& b) {
-        b.runtime().createObject("hub").add<Hub>();
-        b.runtime().createObject("asker").add<Asker>().seen = &seen;
-    });
-    auto newer = std::make_unique<Runtime>();
-    Hub& newerHub = newer->createObject("newer hub").add<Hub>();
-    ASSERT_EQ(Hub::Instance(), &newerHub);
-
-    older->loadScene(0);  // the older hub goes; the scene's own hub replaces it
-    Hub* sceneHub = older->findComponent<Hub>();
-    ASSERT_NE(sceneHub, nullptr);
-    ASSERT_EQ(sceneHub->object().name(), "hub");
-    older->runFrames(2, 0.02);
-    older->setFocus(false);
-    SceneObject& late = older->createObject("late asker");
-    late.setActive(false);
-    late.add<Asker>().seen = &seen;
-    late.setActive(true);  // created now, outside any frame
-    older.reset();
-    EXPECT_EQ(seen, std::vector<Hub*>(seen.size(), sceneHub)) << "every question was the older game's";
-    EXPECT_EQ(seen.size(), 8u) << "created, first frame, two frames, focus, a late one created, two destroyed";
-    EXPECT_EQ(Hub::Instance(), &newerHub);
-}
-
-TEST(CurrentRuntimeTest, FindOnlyReachesTheNewGameWhileAndAfterTheOldOneGoes) {
+// A cache filled in one runtime is not that of another runtime alive at the
+// same time (two games at once): each looks in its own scene.
+TEST(SingletonCacheTest, FindOnlyLooksInTheRuntimeItIsGiven) {
+    Ref<Hub> cache;
     auto old = std::make_unique<Runtime>();
     Hub& oldHub = old->createObject("old hub").add<Hub>();
-    ASSERT_EQ(Hub::Instance(), &oldHub);  // cached
+    ASSERT_EQ(findOnly(cache, *old), &oldHub);
     auto fresh = std::make_unique<Runtime>();
-    EXPECT_EQ(Hub::Instance(), nullptr) << "the new game has no hub yet; the old game's does not count";
+    EXPECT_EQ(findOnly(cache, *fresh), nullptr) << "the new game has no hub yet; the old game's does not count";
     Hub& hub = fresh->createObject("new hub").add<Hub>();
-    EXPECT_EQ(Hub::Instance(), &hub);
+    EXPECT_EQ(findOnly(cache, *fresh), &hub);
     old.reset();
-    EXPECT_EQ(Hub::Instance(), &hub);
-    fresh.reset();
-    EXPECT_EQ(Hub::Instance(), nullptr) << "no runtime: nothing to find in";
+    EXPECT_EQ(findOnly(cache, *fresh), &hub);
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST(ParkingSensorsTest, EachStepCloserSendsOneHapticTick) {
         gapAt(m.gap);
         EXPECT_EQ(haptics.pulseCount() - pulses, m.ticks);
     }
-    EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "no hit counted among the ticks";
+    EXPECT_FLOAT_EQ(CarController::healthValue(*world.runtime), 1.f) << "no hit counted among the ticks";
 }
 
 // Moves its object toward -z by `perStep` at each physics step, as a game script would.

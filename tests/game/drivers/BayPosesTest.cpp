@@ -89,7 +89,7 @@ bool parked(GameWorld& w) {
     for (const Ref<Image>* bar : {&hub.parkingOneBar, &hub.parkingTwoBar, &hub.parkingThreeBar})
         if (*bar && (*bar)->fillAmount() >= 1.f) return true;
     const RigidBody* body = w.car(0)->get<RigidBody>();
-    return GameplayScript::ParkedCounter > 0 || body->constraints() == RigidBody::FreezeAll ||
+    return GameplayScript::ParkedCounter(*w.runtime) > 0 || body->constraints() == RigidBody::FreezeAll ||
            GameWorld::shown(hub.carParkedImage);
 }
 
@@ -197,11 +197,11 @@ TEST(BayPosesTest, ALevelFileCarAcrossTwoBaysMouthsIsNotParkedButInABayItIs) {
         w.runtime->loadScene(1);
         ASSERT_NE(w.car(0), nullptr);
         int frames = 0;
-        while (frames < 200 && GameplayScript::ParkedCounter == 0) {
+        while (frames < 200 && GameplayScript::ParkedCounter(*w.runtime) == 0) {
             w.runtime->runFrames(1, kFrame);
             ++frames;
         }
-        EXPECT_EQ(GameplayScript::ParkedCounter, r.parks ? 1 : 0);
+        EXPECT_EQ(GameplayScript::ParkedCounter(*w.runtime), r.parks ? 1 : 0);
         EXPECT_EQ(GameWorld::shown(w.hub().carParkedImage), r.parks);
     }
 }

@@ -47,7 +47,7 @@ public:
         for (int k = 0; car(k); ++k) parking(k).setEnabled(false);
     }
 
-    int carCount() { return static_cast<int>(quendrel::GameManager::Instance()->playerCar.size()); }
+    int carCount() { return static_cast<int>(quendrel::GameManager::Instance(*runtime)->playerCar.size()); }
 
     // The driver object and the cars' relays, as the level builder makes them
     // (any other component stands in for a driver the same way).
@@ -123,7 +123,7 @@ public:
 
     double now() { return runtime->clock().gameTime(); }
     quendrel::CameraController& camera() {
-        return *quendrel::GameManager::Instance()->CameraController->get<quendrel::CameraController>();
+        return *quendrel::GameManager::Instance(*runtime)->CameraController->get<quendrel::CameraController>();
     }
     bool inPlay(int k) { return hub().activeCarController.get() == car(k); }
     // Car k becomes the car in play, as its hand-over would make it: the hub's
@@ -138,9 +138,9 @@ public:
         return body->constraints() == quendrel::RigidBody::FreezeAll && body->drag() == 10.f &&
                !controller(k).enabled();
     }
-    quendrel::SceneObject* part(int k) { return quendrel::entry(quendrel::GameManager::Instance()->Part, k); }
-    quendrel::SceneObject* smoke(int k) { return quendrel::entry(quendrel::GameManager::Instance()->SmokeCar, k); }
-    quendrel::SceneObject* carPoint(int k) { return quendrel::entry(quendrel::GameManager::Instance()->CarPoint, k); }
+    quendrel::SceneObject* part(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->Part, k); }
+    quendrel::SceneObject* smoke(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->SmokeCar, k); }
+    quendrel::SceneObject* carPoint(int k) { return quendrel::entry(quendrel::GameManager::Instance(*runtime)->CarPoint, k); }
 
 private:
     int reports_ = 0;

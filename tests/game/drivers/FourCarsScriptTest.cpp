@@ -45,7 +45,7 @@ TEST(FourCarsScriptTest, FourCarsInTurnAndTheFourthCompletesTheLevel) {
     world.putCarInBay(3);
     ASSERT_LT(world.framesUntil([&] { return world.frozen(3); }, 10), 10);
     const double served = world.now();
-    ASSERT_LT(world.framesUntil([] { return General::levelComplete; }, 100), 100);
+    ASSERT_LT(world.framesUntil([&] { return General::levelComplete(*world.runtime); }, 100), 100);
     EXPECT_NEAR(world.now() - served, 1.0, kHalfFrame);
     EXPECT_TRUE(world.smoke(1)->activeSelf());
     EXPECT_FALSE(world.smoke(2)->activeSelf());
@@ -147,7 +147,8 @@ TEST(FourCarsScriptTest, AMissingCarIsSkipped) {
     w.frames(150);  // car 2's chain hands over to the car that is not there
     EXPECT_TRUE(w.inPlay(2));
     EXPECT_EQ(w.camera().target.get(), target) << "the camera keeps its target";
-    EXPECT_FALSE(General::levelComplete) << "the missing car's markers, touched by car 2, count for nothing";
+    EXPECT_FALSE(General::levelComplete(*w.runtime))
+        << "the missing car's markers, touched by car 2, count for nothing";
     EXPECT_FALSE(GameWorld::shown(w.hub().successImage));
 }
 

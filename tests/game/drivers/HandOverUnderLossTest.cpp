@@ -29,7 +29,7 @@ const Row kRows[] = {
     {"three-car sequencer (level 1): the bar fills while the meter empties", 1,
      [](GameWorld& w) { return w.hub().parkingOneBar->fillAmount() >= 1.f; }},
     {"three-car checker (level 2)", 2, [](GameWorld& w) { return frozen(w, 0); }},
-    {"bay detectors (level 3)", 3, [](GameWorld&) { return GameplayScript::ParkedCounter == 1; }},
+    {"bay detectors (level 3)", 3, [](GameWorld& w) { return GameplayScript::ParkedCounter(*w.runtime) == 1; }},
 };
 
 TEST(HandOverUnderLossTest, TheNextCarWaitsForAContinue) {
@@ -48,9 +48,9 @@ TEST(HandOverUnderLossTest, TheNextCarWaitsForAContinue) {
         ASSERT_LT(i, 400) << "car 0 parked";
 
         // Three hits at once: the meter is empty.
-        CarController::healthValue = 1.f;
-        for (int hit = 0; hit < 3; ++hit) CarController::healthValue -= CarController::kHit;
-        w.hub().starsFG->setFillAmount(CarController::healthValue);
+        CarController::healthValue(*w.runtime) = 1.f;
+        for (int hit = 0; hit < 3; ++hit) CarController::healthValue(*w.runtime) -= CarController::kHit;
+        w.hub().starsFG->setFillAmount(CarController::healthValue(*w.runtime));
 
         // Every hand-over would have come within 3 s; 6 s go by, through the
         // crash banner to the continue offer.

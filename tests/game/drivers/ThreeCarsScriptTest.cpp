@@ -63,7 +63,7 @@ TEST_F(ThreeCarsScriptTest, EachCarIsParkedByItsPairAndTheThirdCompletesTheLevel
     }
 
     const double served = world.now();
-    ASSERT_LT(world.framesUntil([] { return General::levelComplete; }, 100), 100);
+    ASSERT_LT(world.framesUntil([&] { return General::levelComplete(*world.runtime); }, 100), 100);
     EXPECT_NEAR(world.now() - served, 1.0, kHalfFrame);
     EXPECT_FALSE(world.smoke(1)->activeSelf());
     EXPECT_FALSE(world.smoke(2)->activeSelf());
@@ -102,7 +102,7 @@ TEST_F(ThreeCarsScriptTest, AParkedCarOnItsMarkersNeverTakesControlBack) {
         ASSERT_EQ(world.camera().target.get(), world.carPoint(2)) << "frame " << i;
     }
     world.putCarInBay(2);
-    ASSERT_LT(world.framesUntil([] { return General::levelComplete; }, 100), 100);
+    ASSERT_LT(world.framesUntil([&] { return General::levelComplete(*world.runtime); }, 100), 100);
 }
 
 // Which pair is served, from the reports of one physics step (fed to the driver

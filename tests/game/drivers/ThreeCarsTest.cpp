@@ -109,17 +109,18 @@ TEST_F(ThreeCarsTest, ThreeBaysPassControlOnAndCompleteTheLevel) {
         EXPECT_TRUE(world.smoke(k)->activeSelf()) << "only the puffs of the parked car's smoke go";
         for (SceneObject* puff : world.smoke(k)->children()) EXPECT_FALSE(puff->activeSelf());
         EXPECT_EQ(world.camera().target.get(), world.carPoint(n));
-        EXPECT_EQ(CarController::Instance(), &world.controller(0)) << "the hand-over leaves the singleton alone";
+        EXPECT_EQ(CarController::Instance(*world.runtime), &world.controller(0))
+            << "the hand-over leaves the singleton alone";
     }
 
     // The third car: the level-complete flag 2 s after its bar was full...
-    ASSERT_LT(world.framesUntil([] { return General::levelComplete; }, 100), 100);
+    ASSERT_LT(world.framesUntil([&] { return General::levelComplete(*world.runtime); }, 100), 100);
     EXPECT_FALSE(world.smoke(1)->activeSelf());
     EXPECT_FALSE(world.smoke(2)->activeSelf());
     EXPECT_FALSE(GameWorld::shown(hub().successImage));
     // ...which the hub turns into the level-complete sequence in its next frame.
     world.frames(1);
-    EXPECT_FALSE(General::levelComplete) << "consumed within one frame";
+    EXPECT_FALSE(General::levelComplete(*world.runtime)) << "consumed within one frame";
     EXPECT_TRUE(GameWorld::shown(hub().successImage));
     EXPECT_EQ(hub().scoreText->text, "+ 1000");
     EXPECT_EQ(world.store().getInt("TotalCoins"), 1000);
@@ -137,7 +138,7 @@ TEST_F(ThreeCarsTest, TheLevelCompleteFlagComesTwoSecondsAfterTheThirdBar) {
         ASSERT_LT(world.framesUntil([&] { return world.inPlay(k + 1); }, 200), 200);
     }
     const double full = fillBay(2);
-    ASSERT_LT(world.framesUntil([] { return General::levelComplete; }, 200), 200);
+    ASSERT_LT(world.framesUntil([&] { return General::levelComplete(*world.runtime); }, 200), 200);
     EXPECT_NEAR(world.now() - full, 2.0, kHalfFrame);
     EXPECT_TRUE(world.frozen(2));
     EXPECT_FALSE(banner()) << "no banner for the last car";
@@ -325,8 +326,8 @@ TEST_F(ThreeCarsTest, APauseHoldsTheBarsAndTheChain) {
 TEST_F(ThreeCarsTest, LaterCarsAreMeasuredByTheirOwnSpeed) {
     fillBay(0);
     ASSERT_LT(world.framesUntil([&] { return world.inPlay(1); }, 200), 200);
-    ASSERT_EQ(CarController::Instance(), &world.controller(0));
-    EXPECT_LE(CarController::Instance()->currentSpeed, 5.f);
+    ASSERT_EQ(CarController::Instance(*world.runtime), &world.controller(0));
+    EXPECT_LE(CarController::Instance(*world.runtime)->currentSpeed, 5.f);
 
     // Car 1 drives through bay 2 at 6 units a second (a speed of 24).
     auto* body = world.car(1)->get<RigidBody>();

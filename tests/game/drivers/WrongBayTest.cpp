@@ -63,7 +63,7 @@ void stopInAnotherCarsBay(const Driver& d, int bay) {
         w.frames(1);
         mostDriven = std::max(mostDriven, driven(w));
         banner = banner || GameWorld::shown(w.hub().carParkedImage);
-        won = won || General::levelComplete || GameWorld::shown(w.hub().successImage);
+        won = won || General::levelComplete(*w.runtime) || GameWorld::shown(w.hub().successImage);
     }
     EXPECT_EQ(mostDriven, 1) << "one car driven at a time";
     EXPECT_TRUE(w.inPlay(0));

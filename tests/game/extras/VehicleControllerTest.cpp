@@ -89,7 +89,6 @@ VehicleController& buildCar(Runtime& rt) {
 class VehicleControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CarController::reverse = false;
         // This controller works in the physics steps: one step a frame lets a
         // test read each step's torques and turns after a frame.
         world.frameTime = FrameClock::kFixedStep;
@@ -113,13 +112,13 @@ protected:
 };
 
 TEST_F(VehicleControllerTest, ClearsTheSharedReverseFlagBeforeItsFirstFrame) {
-    CarController::reverse = true;
+    CarController::reverse(*world.runtime) = true;
     start();
-    EXPECT_FALSE(CarController::reverse);
+    EXPECT_FALSE(CarController::reverse(*world.runtime));
     // Only read from then on: a long brake does not turn it on as the player's car would.
     hold({Key::DownArrow});
     world.frames(80);
-    EXPECT_FALSE(CarController::reverse);
+    EXPECT_FALSE(CarController::reverse(*world.runtime));
 }
 
 TEST_F(VehicleControllerTest, PedalsGiveTorquesAndTheBrakeLights) {
@@ -141,7 +140,7 @@ TEST_F(VehicleControllerTest, PedalsGiveTorquesAndTheBrakeLights) {
     start();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CarController::reverse = c.reverse;
+        CarController::reverse(*world.runtime) = c.reverse;
         hold(c.keys);
         world.frames(1);
         for (VehicleWheel* w : wheels()) {
@@ -220,7 +219,7 @@ TEST_F(VehicleControllerTest, ReverseFlagAloneRunsTheBeepAndLights) {
     world.frames(100);  // settled on its springs
     for (bool reverse : {true, false, true}) {
         SCOPED_TRACE(reverse);
-        CarController::reverse = reverse;
+        CarController::reverse(*world.runtime) = reverse;
         world.frames(2);
         EXPECT_LT(vc->thisrb->speed(), 0.1f) << "standing still";
         EXPECT_EQ(vc->reverseBeep->isPlaying(), reverse);
@@ -249,9 +248,8 @@ TEST_F(VehicleControllerTest, OnlyItsOwnObstacleTagsPlayTheCrashSound) {
                  {"Barrier", true},   {"Obstacle", false}, {"Cars", false}, {"Untagged", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tag);
-        CarController::reverse = false;
-        CarController::healthValue = 1.f;
         ExtrasWorld w;
+        CarController::healthValue(*w.runtime) = 1.f;  // no hub here to start the attempt
         VehicleController* car = nullptr;
         ContactProbe* probe = nullptr;
         w.load([&](Runtime& rt) {
@@ -268,7 +266,7 @@ TEST_F(VehicleControllerTest, OnlyItsOwnObstacleTagsPlayTheCrashSound) {
         w.input().keyDown(Key::UpArrow);
         ASSERT_LT(w.framesUntil([&] { return probe->count > 0; }, 200), 200) << "the car reaches the wall";
         EXPECT_EQ(car->crashSound->isPlaying(), c.crash);
-        EXPECT_FLOAT_EQ(CarController::healthValue, 1.f) << "a crash costs no health";
+        EXPECT_FLOAT_EQ(CarController::healthValue(*w.runtime), 1.f) << "a crash costs no health";
         EXPECT_EQ(Haptics::of(*w.runtime).pulseCount(), 0) << "and sends no pulse";
     }
 }

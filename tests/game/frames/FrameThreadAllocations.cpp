@@ -1,7 +1,7 @@
 #include "FrameThreadAllocations.hpp"
 
-#include "support/CountingNew.hpp"
+#include "support/AllocationCounter.hpp"
 
 namespace quendrel::testing_support {
-long allocationsOnThisThread() { return counting_new::onThisThread; }
+long allocationsOnThisThread() { return static_cast<long>(alloc_count::onThisThread); }
 }  // namespace quendrel::testing_support

@@ -65,7 +65,7 @@ TEST_P(WholeLevelAllocationsTest, NoFrameAllocatesFromTheFirstCarToTheCompletePa
     }
     ASSERT_GE(wonAt, 0) << "level " << level << " not won after " << frame << " frames";
     ASSERT_GE(panelAt, 0) << "level " << level << " won at frame " << wonAt << " but its panel never showed";
-    EXPECT_FALSE(General::beforeGameOver) << "level " << level << " was won, not lost";
+    EXPECT_FALSE(General::beforeGameOver(*world.runtime)) << "level " << level << " was won, not lost";
     // What the win's frames did, so a win that skipped its work cannot pass.
     EXPECT_EQ(adsSkipped, 1) << "level " << level << ": the completion ad";
     EXPECT_EQ(world.services().localAnalytics().count("level_complete"), 1u) << "level " << level;

@@ -82,7 +82,7 @@ struct SelectCase {
     bool menuScript;  // MainMenuScript's own buttons instead of LevelsManager's
     int level;
     int expectedScene;        // -1: no scene is opened
-    int expectedLevelToLoad;  // LevelsManager::levelToLoad afterwards (it starts at 0)
+    int expectedLevelToLoad;  // LevelsManager::levelToLoad(*world.runtime) afterwards (it starts at 0)
 };
 
 class SelectLevelTest : public ::testing::TestWithParam<SelectCase> {};
@@ -111,7 +111,7 @@ TEST_P(SelectLevelTest, AnOpenLevelStoresItsNumberAndOpensItsScene) {
             (world.levels().*levelsButtons[c.level - 1])();
     });
     EXPECT_EQ(world.store().getInt("LevelNumber"), c.level);
-    EXPECT_EQ(LevelsManager::levelToLoad, c.expectedLevelToLoad);
+    EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), c.expectedLevelToLoad);
     if (c.expectedScene >= 0) {
         EXPECT_EQ(world.scene(), c.expectedScene);
     } else {
@@ -146,7 +146,7 @@ TEST(SelectLevelTest, ALockedLevelButtonDoesNothingAtAll) {
         });
         world.frames(2);
         EXPECT_EQ(world.store().getInt("LevelNumber"), 3) << "nothing stored";
-        EXPECT_EQ(LevelsManager::levelToLoad, 0);
+        EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 0);
         EXPECT_EQ(world.scene(), 0);
         EXPECT_TRUE(GameWorld::shown(world.menu().chapter2)) << "no panel changes";
     }
@@ -161,7 +161,7 @@ TEST(SelectLevelTest, TappingLevelOneOnTheFirstPageGoesThroughTheLoadingScreen) 
     ASSERT_TRUE(world.tap(levelButton(1)));
     EXPECT_EQ(world.scene(), 2);
     EXPECT_EQ(world.store().getInt("LevelNumber"), 1);
-    EXPECT_EQ(LevelsManager::levelToLoad, 1);
+    EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 1);
 }
 
 // ---------------------------------------------------------------- pages and panels

@@ -58,8 +58,9 @@ protected:
         return overlays.tap(button->rect.pixels(screen).center(), screen);
     }
     // What the ad network's thread does when the player closes the card.
-    static void interstitialClosedOnTheAdThread() {
-        std::thread adThread([] { AdsManager::Instance->HandleInterstitialClosed(nullptr, AdEventArgs{}); });
+    void interstitialClosedOnTheAdThread() {
+        AdsManager* ads = AdsManager::Instance(*world.runtime);
+        std::thread adThread([ads] { ads->HandleInterstitialClosed(nullptr, AdEventArgs{}); });
         adThread.join();
     }
 
@@ -92,7 +93,7 @@ TEST_F(LoadingScreenTest, ThePlayerClosesTheInterstitialAndTheLevelOpensASecondL
         ++framesWithTheCard;
     }
     world.services().waitForDeliveries();  // the closed event, on the ad thread
-    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 1.f);
+    EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), 1.f);
     const int lasted = framesUntilItLeaves();
     EXPECT_GE(lasted, kOneSecond);
     EXPECT_LE(lasted, kOneSecond + 1);
@@ -112,7 +113,7 @@ TEST_P(LoadingShortcutTest, AClosedInterstitialLeavesExactlyOneSecond) {
     enterFromTheMenu();
     runOnLoading(GetParam().framesBeforeTheEvent);
     interstitialClosedOnTheAdThread();
-    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 1.f);
+    EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), 1.f);
     const int lasted = framesUntilItLeaves();
     EXPECT_GE(lasted, kOneSecond);
     EXPECT_LE(lasted, kOneSecond + 1);
@@ -128,18 +129,18 @@ INSTANTIATE_TEST_SUITE_P(When, LoadingShortcutTest,
 TEST_F(LoadingScreenTest, AShortcutOutsideTheLoadingScreenChangesNothing) {
     world.openMenu();
     world.frames(2);
-    LoadingScript::Timer = 3.f;
+    LoadingScript::Timer(*world.runtime) = 3.f;
     interstitialClosedOnTheAdThread();
-    AdsManager::Instance->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
-    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), 3.f) << "in the menu";
+    AdsManager::Instance(*world.runtime)->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
+    EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), 3.f) << "in the menu";
 
     // Through the loading screen into the level, then a late failure.
     world.duringFrame([&] { world.levels().SelectLevel01(); });
     ASSERT_LE(framesUntilItLeaves(), kFiveSeconds + 1);
     world.frames(2);
-    const float left = LoadingScript::Timer.load();
-    AdsManager::Instance->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
-    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), left);
+    const float left = LoadingScript::Timer(*world.runtime).load();
+    AdsManager::Instance(*world.runtime)->HandleInterstitialFailedToLoad(nullptr, AdFailedToLoadEventArgs{});
+    EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), left);
     world.frames(10);
     EXPECT_EQ(world.scene(), 1);
 }
@@ -159,13 +160,13 @@ TEST_F(NoFillLoadingTest, AFailedInterstitialLoadCutsTheWaitToOneSecond) {
     // The request made on arrival fails a frame or two later; one second from then. The
     // event lands on the ad thread, before or after this frame's countdown step.
     int untilTheFailure = 0;
-    while (untilTheFailure < 20 && LoadingScript::Timer.load() > 1.f) {
+    while (untilTheFailure < 20 && LoadingScript::Timer(*world.runtime).load() > 1.f) {
         world.frames(1);
         world.services().waitForDeliveries();
         ++untilTheFailure;
     }
     ASSERT_LE(untilTheFailure, 3) << "the failure shortened the wait";
-    EXPECT_GE(LoadingScript::Timer.load(), 1.f - static_cast<float>(GameWorld::kFrame));
+    EXPECT_GE(LoadingScript::Timer(*world.runtime).load(), 1.f - static_cast<float>(GameWorld::kFrame));
     const int lasted = framesUntilItLeaves();
     EXPECT_GE(lasted, kOneSecond - 1);
     EXPECT_LE(lasted, kOneSecond + 1);
@@ -176,10 +177,10 @@ TEST_F(NoFillLoadingTest, AFailedInterstitialLoadCutsTheWaitToOneSecond) {
 TEST(LoadingWithoutAdsTest, WithoutAnAdsComponentTheScreenStillWaitsFiveSecondsAndOpensLevelToLoad) {
     for (int target : {0, 1}) {
         MenuWorld world;
-        LevelsManager::levelToLoad = target;
-        LoadingScript::Timer = 0.3f;  // left over from an earlier pass
+        LevelsManager::levelToLoad(*world.runtime) = target;
+        LoadingScript::Timer(*world.runtime) = 0.3f;  // left over from an earlier pass
         world.runtime->loadScene(2);  // the first scene: no ads component was ever made
-        ASSERT_EQ(AdsManager::Instance.get(), nullptr);
+        ASSERT_EQ(AdsManager::Instance(*world.runtime), nullptr);
         int lasted = 0;
         while (world.scene() == 2 && lasted < 400) {
             world.frames(1);
@@ -195,11 +196,11 @@ TEST(LoadingCountdownTest, CountsGameTimeSoAPausedClockHoldsTheScreen) {
     MenuWorld world;
     world.runtime->loadScene(2);
     world.frames(10);
-    const float left = LoadingScript::Timer.load();
+    const float left = LoadingScript::Timer(*world.runtime).load();
     EXPECT_NEAR(left, 5.f - 10 * static_cast<float>(GameWorld::kFrame), 1e-4f);
     world.runtime->clock().setTimeScale(0.f);
     world.frames(500);
-    EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), left);
+    EXPECT_FLOAT_EQ(LoadingScript::Timer(*world.runtime).load(), left);
     EXPECT_EQ(world.scene(), 2);
 }
 

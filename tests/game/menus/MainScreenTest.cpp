@@ -295,18 +295,18 @@ TEST(LeaderboardButtonTest, AsksTheGamesServicesForTheBoardOrASignIn) {
 TEST(BackgroundCheckerTest, OneWatcherSurvivesReloadsAndFollowsTheFocus) {
     MenuWorld world;
     world.openMenu();
-    BackgroundChecker* first = BackgroundChecker::Instance.get();
+    BackgroundChecker* first = BackgroundChecker::Instance(*world.runtime);
     ASSERT_NE(first, nullptr);
     for (int reload = 0; reload < 2; ++reload) {
         world.runtime->loadScene(0);
         world.frames(2);
     }
-    EXPECT_EQ(BackgroundChecker::Instance.get(), first);
+    EXPECT_EQ(BackgroundChecker::Instance(*world.runtime), first);
     EXPECT_EQ(world.runtime->findComponents<BackgroundChecker>().size(), 1u);
     world.runtime->setFocus(false);
-    EXPECT_TRUE(BackgroundChecker::AppInBackground);
+    EXPECT_TRUE(BackgroundChecker::AppInBackground(*world.runtime));
     world.runtime->setFocus(true);
-    EXPECT_FALSE(BackgroundChecker::AppInBackground);
+    EXPECT_FALSE(BackgroundChecker::AppInBackground(*world.runtime));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     const int eightSeconds = GameWorld::framesFor(8.0);
     ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, eightSeconds), eightSeconds);
     world.frames(1);
-    EXPECT_EQ(GameplayScript::Counter, 3);
+    EXPECT_EQ(GameplayScript::Counter(*world.runtime), 3);
     world.runtime->createObject("driver").add<ParkingAutopilot>();
     const int levelLimit = GameWorld::framesFor(150.0);
     ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, levelLimit), levelLimit);
@@ -41,7 +41,7 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     ASSERT_TRUE(world.tap("NextLevelButton"));
     ASSERT_EQ(world.scene(), 2);
     EXPECT_EQ(world.store().getInt("LevelNumber"), 2);
-    EXPECT_EQ(LevelsManager::levelToLoad, 1);
+    EXPECT_EQ(LevelsManager::levelToLoad(*world.runtime), 1);
     world.frames(1);
     EXPECT_EQ(world.runtime->clock().timeScale(), 1.f) << "the loading screen's clock runs again";
     const int loading = world.framesUntil([&] { return world.scene() != 2; }, eightSeconds);
@@ -50,8 +50,8 @@ TEST(MenuFlowTest, MenuLevelOneNextLevelLoadingScreenLevelTwo) {
     EXPECT_LE(loading, GameWorld::framesFor(5.0) + 1);
     ASSERT_EQ(world.scene(), 1);
     world.frames(2);
-    EXPECT_EQ(GameplayScript::Counter, 3) << "level 2 has three cars";
-    SceneObject* group = GameplayScript::Instance()->layoutGroup(2);
+    EXPECT_EQ(GameplayScript::Counter(*world.runtime), 3) << "level 2 has three cars";
+    SceneObject* group = GameplayScript::Instance(*world.runtime)->layoutGroup(2);
     ASSERT_NE(group, nullptr);
     EXPECT_TRUE(group->activeSelf()) << "level 2's layout group is switched on";
 

@@ -16,7 +16,7 @@ TEST(PracticeFinishTest, TheFirstCarParkedInItsBayHandsOverOnEveryLevel) {
     for (int level = 1; level <= 10; ++level) {
         SCOPED_TRACE(testing::Message() << "practice on level " << level);
         GameWorld w;
-        Practice::start(level);
+        Practice::start(*w.runtime, level);
         w.loadLevel(level, [&](content::LevelLayout& l) {
             if (l.level != level) return;
             l.cars[0].start = l.bays[0].pose;
@@ -29,7 +29,6 @@ TEST(PracticeFinishTest, TheFirstCarParkedInItsBayHandsOverOnEveryLevel) {
             ++frames;
         }
         EXPECT_LT(frames, 600) << "car 1 takes over";
-        Practice::end();
     }
 }
 

@@ -28,10 +28,8 @@ std::string fileBytes(const std::filesystem::path& file) {
 
 bool shown(const std::string& name, Runtime& rt) { return rt.findByName(name) != nullptr; }
 
-class PracticeTest : public ::testing::Test {
-protected:
-    ~PracticeTest() override { Practice::end(); }
-};
+// Each test's games are its own: a practice one starts ends with its game.
+class PracticeTest : public ::testing::Test {};
 
 // From the level selection to a practice lot and back to the menu: every car
 // parked, the practice panel seen, and the settings file not changed by a byte.
@@ -59,9 +57,10 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     const int eightSeconds = GameWorld::framesFor(8.0);  // the loading screen's five, and room
     ASSERT_LT(world.framesUntil([&] { return world.scene() == 1; }, eightSeconds), eightSeconds);
     world.frames(1);
-    EXPECT_TRUE(Practice::active());
-    ASSERT_NE(GameplayScript::Instance()->layoutGroup(2), nullptr);
-    EXPECT_TRUE(GameplayScript::Instance()->layoutGroup(2)->activeSelf()) << "level 2's lot, not the stored level 1";
+    EXPECT_TRUE(Practice::active(*world.runtime));
+    ASSERT_NE(GameplayScript::Instance(*world.runtime)->layoutGroup(2), nullptr);
+    EXPECT_TRUE(GameplayScript::Instance(*world.runtime)->layoutGroup(2)->activeSelf())
+        << "level 2's lot, not the stored level 1";
     EXPECT_TRUE(shown("PracticeLabel", *world.runtime)) << "the HUD says it is practice";
     EXPECT_EQ(world.runtime->findByName("LevelProgressText")->get<Text>()->text.rfind("Level 2", 0), 0u)
         << "the lot practised, not the stored level 1";
@@ -76,7 +75,7 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     }
 
     // Car after car is handed over to its vehicle controller.
-    ASSERT_LT(world.framesUntil([] { return GameplayScript::ParkedCounter == 1; }, 600), 600);
+    ASSERT_LT(world.framesUntil([&] { return GameplayScript::ParkedCounter(*world.runtime) == 1; }, 600), 600);
     ASSERT_LT(world.framesUntil([&] { return world.hub().activeCarController.get() == world.car(1); }, 400), 400);
     EXPECT_FALSE(world.car(0)->get<VehicleController>()->enabled());
     EXPECT_TRUE(world.car(1)->get<VehicleController>()->enabled());
@@ -90,7 +89,7 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
     ASSERT_TRUE(world.tap("CompleteMenuButton"));
     ASSERT_LT(world.framesUntil([&] { return world.scene() == 0; }, eightSeconds), eightSeconds);
     world.frames(1);
-    EXPECT_FALSE(Practice::active()) << "the menu ends the practice";
+    EXPECT_FALSE(Practice::active(*world.runtime)) << "the menu ends the practice";
     world.store().flushAndWait();
     EXPECT_EQ(fileBytes(world.store().file()), before);
     EXPECT_EQ(world.services().localAnalytics().count("level_start"), 0u);
@@ -102,8 +101,7 @@ TEST_F(PracticeTest, AFullPracticeRunLeavesTheSettingsFileAsItWas) {
 // then backs it up, and the same button takes it out again.
 TEST_F(PracticeTest, TheHudSaysHowToBackUpAndThatIsHowItBacksUp) {
     MenuWorld world;
-    CarController::reverse = false;
-    Practice::start(1);
+    Practice::start(*world.runtime, 1);
     world.loadLevel(1);
     world.frames(2);
     const std::string hint = world.runtime->findByName("PracticeHint")->get<Text>()->text;
@@ -137,7 +135,7 @@ TEST_F(PracticeTest, OnlyOpenLevelsOfferPractice) {
     ASSERT_TRUE(world.tap("Chapter1Next"));
     EXPECT_FALSE(shown("PracticeButton3", *world.runtime));
     EXPECT_FALSE(shown("PracticeButton4", *world.runtime));
-    EXPECT_FALSE(Practice::active());
+    EXPECT_FALSE(Practice::active(*world.runtime));
 }
 
 // The car drives into one obstacle of each kind: each hit plays the crash
@@ -155,7 +153,7 @@ TEST_F(PracticeTest, AHitOnAnyObstacleOnlyPlaysTheCrashSound) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameWorld world;
-        Practice::start(1);
+        Practice::start(*world.runtime, 1);
         world.loadLevel(1, [&](content::LevelLayout& layout) {
             // Only this obstacle, 6 m ahead of the first car.
             layout.obstacles.clear();
@@ -180,13 +178,13 @@ TEST_F(PracticeTest, AHitOnAnyObstacleOnlyPlaysTheCrashSound) {
         const int frames = world.framesUntil([&] { return crash->isPlaying(); }, 300);
         world.input().keyUp(Key::UpArrow);
         EXPECT_LT(frames, 300) << "the hit sounds";
-        EXPECT_EQ(CarController::healthValue, 1.f);
+        EXPECT_EQ(CarController::healthValue(*world.runtime), 1.f);
         EXPECT_EQ(Haptics::of(*world.runtime).pulseCount(), 0);
         EXPECT_FALSE(GameWorld::shown(world.hub().crashedImage));
         world.frames(50);
         world.store().flushAndWait();
         EXPECT_EQ(fileBytes(world.store().file()), before);
-        Practice::end();
+        Practice::end(*world.runtime);
     }
 }
 
@@ -197,10 +195,10 @@ TEST_F(PracticeTest, EveryPracticeLotTagsWhatCanBeHitForTheCrashSound) {
     for (int n = 1; n <= 10; ++n) {
         SCOPED_TRACE("level " + std::to_string(n));
         GameWorld world;
-        Practice::start(n);
+        Practice::start(*world.runtime, n);
         world.loadLevel(n);
         world.frames(1);
-        SceneObject* lot = GameplayScript::Instance()->layoutGroup(n);
+        SceneObject* lot = GameplayScript::Instance(*world.runtime)->layoutGroup(n);
         ASSERT_NE(lot, nullptr);
         int solids = 0;
         std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
@@ -218,7 +216,6 @@ TEST_F(PracticeTest, EveryPracticeLotTagsWhatCanBeHitForTheCrashSound) {
         };
         walk(*lot);
         EXPECT_GT(solids, 0);
-        Practice::end();
     }
 }
 

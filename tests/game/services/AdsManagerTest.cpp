@@ -54,6 +54,22 @@ TEST_F(AdsManagerTest, TestAdsChoosesTheUnitsAndTheFirstNetworkMode) {
     }
 }
 
+// A copy of the ads component (a copied template object) takes every setting
+// the scene gave the one it copies, and none of its ad objects or its reward.
+TEST_F(AdsManagerTest, ACopyTakesTheScenesSettingsAndNoAdObjects) {
+    launch();
+    AdsManager& first = ads();
+    ads().ShowBannerTop();
+    ASSERT_TRUE(first.interstitialAd && first.rewardBasedVideo && first.bannerViewTop);
+    first.rewardedAdComplete = true;
+    const AdsManager copy(first);
+    EXPECT_TRUE(static_cast<const AdsSceneSettings&>(copy) == static_cast<const AdsSceneSettings&>(first));
+    EXPECT_EQ(copy.secondNetworkAppId, "app-2");
+    EXPECT_FALSE(copy.bannerViewTop || copy.bannerViewBottom || copy.bannerViewAdaptive || copy.interstitialAd ||
+                 copy.rewardBasedVideo);
+    EXPECT_FALSE(copy.rewardedAdComplete);
+}
+
 TEST_F(AdsManagerTest, EveryLoadCarriesTheGameAdRequest) {
     launch();
     const AdRequest& r = lastLoad("interstitial").request;
@@ -114,14 +130,14 @@ TEST_F(AdsManagerTest, InterstitialClosedOrFailedCutsOnlyTheLoadingScreen) {
         run(1.0);  // the first interstitial has loaded or failed
         if (c.scene != 0) rt->loadScene(c.scene);
         run(0.1);
-        LoadingScript::Timer = 4.f;
+        LoadingScript::Timer(*rt) = 4.f;
         ads().ShowInterstitial();
         if (c.fill == AdFill::Always) {
             run(5.1);
             ASSERT_TRUE(overlays().press(OverlayKind::Interstitial, "close"));
         }
         run(1.0);  // the new request fails with Never
-        EXPECT_FLOAT_EQ(LoadingScript::Timer.load(), c.timer);
+        EXPECT_FLOAT_EQ(LoadingScript::Timer(*rt).load(), c.timer);
         rt.reset();
     }
 }
@@ -321,7 +337,7 @@ TEST_F(AdsManagerTest, WorkerThreadStoresRaceFreeWithTheFrameLoop) {
     int consumed = 0;
     for (int frame = 0; frame < 400 || rewards < 50; ++frame) {
         rt->runFrame(0.01);
-        LoadingScript::Timer.fetch_sub(0.01f);
+        LoadingScript::Timer(*rt).fetch_sub(0.01f);
         if (manager.rewardedAdComplete.exchange(false)) ++consumed;
     }
     stop = true;

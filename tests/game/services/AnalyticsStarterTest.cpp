@@ -16,7 +16,7 @@ protected:
     void launch() {
         start(false, false, true);
         run(0.1);
-        AnalyticsStarter::Instance->waitForCheck();
+        AnalyticsStarter::Instance(*rt)->waitForCheck();
     }
     LocalUsageAnalytics& usage() { return services->localUsageAnalytics(); }
 };
@@ -30,7 +30,7 @@ TEST_F(AnalyticsStarterTest, AvailableDependenciesConfigureTheService) {
     EXPECT_EQ(config.userId, "");
     EXPECT_EQ(config.minimumSessionDuration, std::chrono::seconds(10));
     EXPECT_EQ(config.sessionTimeout, std::chrono::minutes(30));
-    EXPECT_EQ(AnalyticsStarter::Instance->_app.load(), usage().defaultApp());
+    EXPECT_EQ(AnalyticsStarter::Instance(*rt)->_app.load(), usage().defaultApp());
     EXPECT_FALSE(Log::anyContaining("usage analytics"));
 }
 
@@ -42,17 +42,17 @@ TEST_F(AnalyticsStarterTest, MissingDependenciesLogOneErrorAndConfigureNothing) 
     EXPECT_EQ(history[0].level, LogLevel::Error);
     EXPECT_EQ(history[0].text, "Could not resolve all usage analytics dependencies: UnavailableMissing");
     EXPECT_TRUE(usage().configuration().empty());
-    EXPECT_EQ(AnalyticsStarter::Instance->_app.load(), nullptr);
+    EXPECT_EQ(AnalyticsStarter::Instance(*rt)->_app.load(), nullptr);
     run(30.0);
     EXPECT_TRUE(usage().sessions().empty());  // never configured: nothing is collected
 }
 
 TEST_F(AnalyticsStarterTest, SecondCopyDestroysItselfAndChecksNothing) {
     launch();
-    AnalyticsStarter* first = AnalyticsStarter::Instance.get();
+    AnalyticsStarter* first = AnalyticsStarter::Instance(*rt);
     rt->loadScene(0);
     run(0.5);
-    EXPECT_EQ(AnalyticsStarter::Instance.get(), first);
+    EXPECT_EQ(AnalyticsStarter::Instance(*rt), first);
     EXPECT_EQ(usage().checksStarted(), 1);
     EXPECT_EQ(rt->findComponents<AnalyticsStarter>().size(), 1u);
 }

@@ -21,14 +21,14 @@ TEST(SceneLoadsWhileAdsDeliverTest, MenuLoadingAndGameplayScenesLoadWhileTheAdWo
         ServiceSettings settings = GameWorld::quickServices();
         settings.adFill = fill;
         GameWorld world(settings);
-        LoadingScript::Timer = LoadingScript::kWaitSeconds;
+        LoadingScript::Timer(*world.runtime) = LoadingScript::kWaitSeconds;
         for (int level = 1; level <= 3; ++level) {
             world.runtime->loadScene(0);
             world.frames(2);
             ASSERT_TRUE(AdsManager::Instance);
             world.store().setInt("LevelNumber", level);
             world.store().setInt("Tutorial", 1);
-            LevelsManager::levelToLoad = 1;
+            LevelsManager::levelToLoad(*world.runtime) = 1;
             world.runtime->loadScene(2);
             // The loading screen opens the level within its five seconds.
             const int limit = GameWorld::framesFor(6.0);

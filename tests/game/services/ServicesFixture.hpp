@@ -62,8 +62,8 @@ protected:
     Overlays& overlays() { return services->overlays(); }
     LocalGamesServices& games() { return services->localGamesServices(); }
     LocalAdUnitNetwork& unitAds() { return services->localUnitAds(); }
-    AdsManager& ads() { return *AdsManager::Instance; }
-    Leaderboard& board() { return *Leaderboard::Instance; }
+    AdsManager& ads() { return *AdsManager::Instance(*rt); }
+    Leaderboard& board() { return *Leaderboard::Instance(*rt); }
 
     TempDir dir;
     ServiceSettings settings;

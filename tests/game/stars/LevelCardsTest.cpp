@@ -22,14 +22,14 @@ TEST(LevelCardsTest, AWonLevelsStarsAreOnItsCardAfterARestart) {
     MenuWorld world;
     world.loadLevel(1, GameWorld::carsInTheirBays);
     world.frames(1);
-    CarController::healthValue -= CarController::kHit;  // one hit: two stars
-    world.hub().starsFG->setFillAmount(CarController::healthValue);
+    CarController::healthValue(*world.runtime) -= CarController::kHit;  // one hit: two stars
+    world.hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
     ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 3000), 3000);
 
     // A new run of the program on the same data folder.
     world.restart();
-    MainScript::Once = false;
-    LevelsManager::levelToLoad = 0;
+    MainScript::Once(*world.runtime) = false;
+    LevelsManager::levelToLoad(*world.runtime) = 0;
     world.runtime->app().setLinkOpener([](const std::string&) { return true; });
     world.runtime->loadScene(0);
     world.signIn();

@@ -31,19 +31,19 @@ protected:
     void playLevelOne(int hits) {
         world.loadLevel(1, GameWorld::carsInTheirBays);
         world.frames(1);
-        for (int i = 0; i < hits; ++i) CarController::healthValue -= CarController::kHit;
-        world.hub().starsFG->setFillAmount(CarController::healthValue);
+        for (int i = 0; i < hits; ++i) CarController::healthValue(*world.runtime) -= CarController::kHit;
+        world.hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
         ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 3000), 3000);
     }
     // Frames until the reveal is over; records the stars lit in each.
     std::vector<int> watchReveal() {
         std::vector<int> seen;
         world.frames(1);
-        for (int i = 0; i < 400 && StarRevealClock::revealing(); ++i) {
+        for (int i = 0; i < 400 && StarRevealClock::revealing(*world.runtime); ++i) {
             seen.push_back(starsLit(*world.runtime));
             world.frames(1);
         }
-        EXPECT_FALSE(StarRevealClock::revealing()) << "the reveal ends";
+        EXPECT_FALSE(StarRevealClock::revealing(*world.runtime)) << "the reveal ends";
         world.frames(1);  // the panel's clock sees it the frame after
         return seen;
     }

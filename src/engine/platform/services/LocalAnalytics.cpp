@@ -7,6 +7,7 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonQuote.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/TimeText.hpp"
 
@@ -27,15 +28,6 @@ bool plainValue(const AnalyticsValue& value) {
     return true;
 }
 
-void appendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    out += '"';
-}
-
 template <class Int>
 void appendInteger(std::string& out, Int value) {
     char digits[24];
@@ -51,7 +43,7 @@ void appendValue(std::string& out, const AnalyticsValue& value) {
     } else if (const auto* b = std::get_if<bool>(&value)) {
         out += *b ? "true" : "false";
     } else {
-        appendQuoted(out, std::get<std::string>(value));
+        appendJsonQuoted(out, std::get<std::string>(value));
     }
 }
 
@@ -74,13 +66,13 @@ void jsonLine(std::string& out, const char* time, const std::string& name, const
     }
     out.clear();
     out += "{\"event\":";
-    appendQuoted(out, name);
+    appendJsonQuoted(out, name);
     out += ",\"parameters\":{";
     bool first = true;
     for (const auto& [key, value] : parameters) {
         if (!first) out += ',';
         first = false;
-        appendQuoted(out, key);
+        appendJsonQuoted(out, key);
         out += ':';
         appendValue(out, value);
     }

@@ -37,8 +37,6 @@ void DependencyTask::State::complete(DependencyStatus result) {
     settled.notify_all();
 }
 
-bool DependencyTask::isCompleted() const { return result().has_value(); }
-
 std::optional<DependencyStatus> DependencyTask::result() const {
     if (!state_) return std::nullopt;
     std::lock_guard lock(state_->mutex);

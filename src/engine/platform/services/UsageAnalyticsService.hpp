@@ -34,7 +34,6 @@ public:
     explicit DependencyTask(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
     bool valid() const { return state_ != nullptr; }
-    bool isCompleted() const;
     std::optional<DependencyStatus> result() const;
     // Runs once the task completes, on the service's thread (also when the task
     // has completed already).

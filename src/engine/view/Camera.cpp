@@ -1,4 +1,4 @@
-#include "engine/ui/Camera.hpp"
+#include "engine/view/Camera.hpp"
 
 #include <cmath>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Counts heap allocations made anywhere in the process (every thread), through
-// a replaced global operator new. Include from exactly one benchmark source:
-// the replacement is defined here.
+// a replaced global operator new, for the test programs and the benchmarks
+// that count them. Include from exactly one source of a program: the
+// replacement is defined here.
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -10,6 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+
+// g++ sees the malloc behind the replaced operator new and warns of a
+// mismatch that is not one.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace alloc_count {
 inline std::atomic<std::uint64_t> total{0};
