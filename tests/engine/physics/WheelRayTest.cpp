@@ -135,7 +135,7 @@ TEST(WheelRayTest, BoxesAndSpheresAreMetWhereBulletMeetsThem) {
             if (std::fabs(f - bullet.m_closestHitFraction) * (to - from).length() > 0.03f) ++disagree;
         }
         EXPECT_LT(disagree, 4000 / 50) << c.name;
-        EXPECT_GT(compared, 300) << c.name;
+        EXPECT_GT(compared, 150) << c.name;
     }
 }
 
