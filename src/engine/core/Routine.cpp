@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 
+#include "engine/core/AddressSanitizer.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/FrameClock.hpp"
 #include "engine/platform/Log.hpp"
@@ -61,17 +62,7 @@ Pool& pool() {
 
 // Under AddressSanitizer every frame comes from the heap, so a routine resumed
 // after its frame is gone is reported instead of running on a reused frame.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 std::size_t classOf(std::size_t size) { return kPooled ? (size + kGranule - 1) / kGranule - 1 : kClasses; }
 }  // namespace

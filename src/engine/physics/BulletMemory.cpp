@@ -8,6 +8,8 @@
 #include <mutex>
 #include <new>
 
+#include "engine/core/AddressSanitizer.hpp"
+
 namespace quendrel::bullet_memory {
 namespace {
 
@@ -22,17 +24,7 @@ constexpr std::size_t kUnpooled = kClasses;
 // The first block is made at start-up: room for a crowded lot's contact pairs.
 constexpr std::size_t kBlockBytes = 1024 * 1024;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kUnderAddressSanitizer;
 
 struct FreeNode {
     FreeNode* next;
