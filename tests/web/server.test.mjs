@@ -49,7 +49,11 @@ function makeSite(folder) {
 function startServer() {
   return new Promise((resolveStart, reject) => {
     const asRoot = process.getuid && process.getuid() === 0;
-    const child = spawn(process.execPath, [serveScript, '--site', site, '--port', '0'], {
+    // As root the server runs as nobody, who may not see into the checkout: it
+    // runs a copy of the script kept beside the test site.
+    const script = asRoot ? join(scratch, 'serve-web.mjs') : serveScript;
+    if (asRoot) cpSync(serveScript, script);
+    const child = spawn(process.execPath, [script, '--site', site, '--port', '0'], {
       stdio: ['ignore', 'pipe', 'pipe'],
       ...(asRoot ? { uid: NOBODY, gid: NOBODY } : {}),
     });
