@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@
 #include "game/vehicle/CameraController.hpp"
 #include "render/Renderer.hpp"
 #include "render/SceneDrawList.hpp"
+#include "render/DocsPicture.hpp"
 #include "render/ProgramOnLevel.hpp"
 #include "support/TempDir.hpp"
 
@@ -77,6 +79,12 @@ public:
         pixels_ = program_->lastCapture();
         path_ = std::filesystem::path(QUENDREL_BINARY_DIR) / ("render_" + name + ".png");
         render::writePng(path_, program_->width(), program_->height(), pixels_);
+        static const std::map<std::string, std::string> kInDocs = {{"parking_bar", "parking-bar"},
+                                                                    {"parking_hint_forward", "parking-hint"},
+                                                                    {"guide_lines_right", "guide-lines"},
+                                                                    {"sensor_arcs", "parking-sensors"}};
+        if (auto it = kInDocs.find(name); it != kInDocs.end())
+            render::keepForDocs(it->second, program_->width(), program_->height(), pixels_);
     }
     const std::filesystem::path& path() const { return path_; }
     // Looks straight down on a spot from `height` above, north up.

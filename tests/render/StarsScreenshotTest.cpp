@@ -18,6 +18,7 @@
 #include "game/menus/MainScript.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "render/Renderer.hpp"
+#include "render/DocsPicture.hpp"
 #include "render/ProgramOnLevel.hpp"
 #include "support/TempDir.hpp"
 
@@ -61,6 +62,8 @@ public:
                                  std::to_string(program_->height()) + ".png";
         render::writePng(std::filesystem::path(QUENDREL_BINARY_DIR) / ("render_" + file), program_->width(),
                          program_->height(), program_->lastCapture());
+        if (name == "complete-stars" || name == "level-cards" || name == "practice")
+            render::keepForDocs(name, program_->width(), program_->height(), program_->lastCapture());
     }
     const std::vector<std::uint8_t>& lastPixels() const { return program_->lastCapture(); }
     // A pixel given in screen heights from the centre of the screen (y up).
