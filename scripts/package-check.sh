@@ -43,11 +43,27 @@ if printf '%s\n' "$listing" | grep -q '^/usr/local\|^/usr/bin/\|/work/'; then
 fi
 [ $missing -eq 0 ]
 
+# Who made it, and under what terms, as the repository says: no made-up fields.
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+if ! printf '%s\n' "$maintainer" | grep -Eqx '[^<>]+ <[^<> ]+@[^<> ]+>' ||
+   printf '%s\n' "$maintainer" | grep -q 'quendrel@users.noreply.github.com'; then
+    echo "package-check: the Maintainer field \"$maintainer\" is not a maintainer's name and address" \
+         "(configure with -DQUENDREL_PACKAGE_MAINTAINER=\"Name <address>\")." >&2
+    exit 1
+fi
+echo "package-check: maintainer $maintainer"
+
 # Installed into a throw-away root, the program finds its data beside itself.
 root=$(mktemp -d)
 home=$(mktemp -d)
 trap 'rm -rf "$root" "$home"' EXIT
 dpkg -x "$deb" "$root"
+copyright="$root/usr/share/doc/quendrel/copyright"
+if grep -q '@[A-Z_]*@' "$copyright" || ! grep -q '^License: ' "$copyright" || ! grep -q '^Copyright: [0-9]' "$copyright"; then
+    cat "$copyright" >&2
+    echo "package-check: the copyright file is not filled in." >&2
+    exit 1
+fi
 if ! out=$(cd / && env -u QUENDREL_ASSET_DIR HOME="$home" XDG_DATA_HOME="$home/data" \
         "$root/usr/games/quendrel" --headless --level 1 --frames 300 2>&1); then
     printf '%s\n' "$out" >&2

@@ -45,6 +45,10 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
+// Opened once a worker's life: a start from the copy asks for a handful of files at once.
+let opened = null;
+const thisBuildsCache = () => opened || (opened = caches.open(CACHE));
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
@@ -56,8 +60,7 @@ self.addEventListener('fetch', (event) => {
     ? new URL('index.html', scope).href
     : url.origin + url.pathname;
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const hit = await cache.match(key);
+    const hit = await (await thisBuildsCache()).match(key);
     return hit || fetch(request);
   })());
 });

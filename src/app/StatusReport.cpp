@@ -41,6 +41,9 @@ std::string statusJson(Runtime& runtime, const std::string& storage, bool storag
             status["panel"] = "tutorial";
         }
     }
+    // The screen edges the layout keeps clear of, in drawing-buffer pixels.
+    const SafeArea& safe = runtime.safeArea();
+    status["safeArea"] = {{"left", safe.left}, {"right", safe.right}, {"top", safe.top}, {"bottom", safe.bottom}};
     status["totalCoins"] = settings.getInt(keys::TotalCoins);
     nlohmann::json unlocked = nlohmann::json::array({1});  // the first level is always open
     for (int level = 2; level <= kLevels; ++level)

@@ -135,6 +135,7 @@ void fingerStop(Runtime& rt, SceneObject& layer, int order) {
     clear.colour = Colour{0.f};
     Button& stop = o.add<Button>();
     place(stop, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, order);
+    stop.stopsBelow = true;
 }
 
 // A centred dialog with a title and lines of text; hidden.

@@ -258,18 +258,86 @@ test('a level left for another tab waits paused on return; leaving full screen p
   assert.deepEqual(problems, [], 'no console errors');
 });
 
-test('the drawing buffer has the shape of the box inside the safe area', async () => {
-  // A notch on the left and rounded corners on the right, as a phone held sideways has.
-  await page.addStyleTag({ content: '#stage { left: 48px !important; right: 30px !important; }' });
+test('a phone call or an app switch pauses a level: focus lost, the page frozen, the sound taken away', async () => {
+  const ways = [
+    // Another app's window (or the call screen) takes the focus while the page still shows.
+    ['focus lost', () => window.dispatchEvent(new Event('blur'))],
+    // The browser freezes a page it sent to the background before it is told it is hidden.
+    ['page frozen', () => document.dispatchEvent(new Event('freeze'))],
+    // A call takes WebAudio away from the page (Safari says "interrupted", Chromium suspends it).
+    ['sound taken away', () => {
+      const contexts = Object.values(window.AL.contexts).filter((c) => c && c.audioCtx);
+      if (!contexts.length || contexts.some((c) => c.audioCtx.state !== 'running')) {
+        throw new Error('the game\'s sound was not playing: ' + contexts.map((c) => c.audioCtx.state).join(', '));
+      }
+      return Promise.all(contexts.map((c) => c.audioCtx.suspend()));
+    }],
+  ];
+  for (const [what, interrupt] of ways) {
+    assert.equal((await status()).panel, null, `in play before: ${what}`);
+    await page.evaluate(interrupt);
+    const paused = await waitForStatus(`the pause panel after: ${what}`, (s) => s.panel === 'pause', 30);
+    await waitFrames(10);
+    const still = (await status()).carInPlay;
+    assert.ok(Math.hypot(still.x - paused.carInPlay.x, still.z - paused.carInPlay.z) < 0.01, `nothing moves after: ${what}`);
+    if (what === 'sound taken away') await screenshot('6d-paused-by-a-call');
+    await page.evaluate(() => history.back()); // the back key resumes
+    await waitForStatus('play again', (s) => s.panel === null, 30);
+    // The player's next touch brings the sound back.
+    await tap(await at('Center', 0, 0.3));
+  }
+  assert.deepEqual(problems, [], 'no console errors');
+});
+
+test('a notch: the canvas keeps inside the safe area, unsqueezed, and what still covers it reaches the layout', async () => {
+  // A notch on the left, rounded corners on the right and a gesture bar at the bottom, as a phone held sideways has.
+  const notch = { left: 48, right: 30, top: 0, bottom: 21 };
+  await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: notch });
   await waitFrames(5);
-  const sizes = await page.$eval('#canvas', (c) => {
+  const look = () => page.$eval('#canvas', (c) => {
     const r = c.getBoundingClientRect();
-    return { buffer: [c.width, c.height], box: [r.width, r.height] };
+    return { buffer: [c.width, c.height], box: [r.x, r.y, r.width, r.height] };
   });
-  assert.equal(sizes.box[0], PHONE.width - 78, 'the canvas fills the box');
-  const squeeze = (sizes.buffer[0] / sizes.buffer[1]) / (sizes.box[0] / sizes.box[1]);
+  let sizes = await look();
+  assert.deepEqual(sizes.box, [notch.left, 0, PHONE.width - notch.left - notch.right, PHONE.height - notch.bottom],
+    'the canvas box is the safe area');
+  const squeeze = (sizes.buffer[0] / sizes.buffer[1]) / (sizes.box[2] / sizes.box[3]);
   assert.ok(Math.abs(squeeze - 1) < 0.005, `the picture is not squeezed (${JSON.stringify(sizes)})`);
+  let s = await status();
+  assert.deepEqual(s.safeArea, { left: 0, right: 0, top: 0, bottom: 0 },
+    'nothing covers the canvas inside the safe area: the layout is told so');
   await screenshot('6c-safe-area');
+
+  // A page that lets the picture run under the notch: the layout keeps its buttons clear of it.
+  const bleed = await page.addStyleTag({ content: '#stage { inset: 0 !important; }' });
+  try {
+    await waitFrames(5);
+    sizes = await look();
+    assert.deepEqual(sizes.box, [0, 0, PHONE.width, PHONE.height], 'the canvas runs under the notch');
+    const scale = sizes.buffer[0] / sizes.box[2];
+    s = await status();
+    for (const edge of ['left', 'right', 'top', 'bottom']) {
+      assert.ok(Math.abs(s.safeArea[edge] - notch[edge] * scale) <= 1,
+        `the ${edge} inset reaches the layout in the buffer's pixels (${JSON.stringify(s.safeArea)}, ${scale.toFixed(3)} a CSS pixel)`);
+    }
+    await screenshot('6c-safe-area-full-bleed');
+    // The pause button at the top right keeps the rounded corner's width clear, and is pressed there.
+    const corner = await at('TopRight', -0.09, -0.09);
+    await tap({ x: corner.x - notch.right, y: corner.y });
+    await waitForStatus('the pause panel from the moved button', (st) => st.panel === 'pause', 30);
+    // The pause button may bring an ad over the panel: the back key closes that first, then resumes.
+    for (let i = 0; i < 4 && (await status()).panel !== null; i++) {
+      await page.evaluate(() => history.back());
+      await waitFrames(20);
+    }
+    await waitForStatus('play again', (st) => st.panel === null, 30);
+  } finally {
+    await bleed.evaluate((e) => e.remove());
+    await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+  }
+  await waitFrames(5);
+  assert.deepEqual((await status()).safeArea, { left: 0, right: 0, top: 0, bottom: 0 });
+  assert.deepEqual(problems, [], 'no console errors');
 });
 
 test('after a reload the stored progress is still there', async () => {

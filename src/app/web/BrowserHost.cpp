@@ -8,6 +8,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -101,10 +102,36 @@ EM_JS(double, quendrel_js_view_height, (), {
     return (stage && stage.getBoundingClientRect().height) || window.innerHeight || 1;
 });
 
+// How far the notch and rounded corners still cover the canvas at each edge, in
+// CSS pixels: the browser's safe-area insets, less what the page already keeps
+// the canvas clear of. The page sizes the canvas inside the safe area, so this is
+// zero there; a page that lets the picture run under the notch gets the insets.
+EM_JS(void, quendrel_js_covered_edges, (double* out), {
+    var probe = Module.quendrelSafeAreaProbe;
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.setAttribute('aria-hidden', 'true');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+        Module.quendrelSafeAreaProbe = probe;
+    }
+    var inset = getComputedStyle(probe);
+    var box = (Module.canvas || document.getElementById('canvas')).getBoundingClientRect();
+    var w = document.documentElement.clientWidth || window.innerWidth;
+    var h = document.documentElement.clientHeight || window.innerHeight;
+    function covered(edge, clear, across) { return Math.min(Math.max(0, (parseFloat(edge) || 0) - clear), across); }
+    HEAPF64[(out >> 3) + 0] = covered(inset.paddingLeft, box.left, box.width);
+    HEAPF64[(out >> 3) + 1] = covered(inset.paddingRight, w - box.right, box.width);
+    HEAPF64[(out >> 3) + 2] = covered(inset.paddingTop, box.top, box.height);
+    HEAPF64[(out >> 3) + 3] = covered(inset.paddingBottom, h - box.bottom, box.height);
+});
+
 // WebAudio starts suspended until the player touches the page (and is
 // suspended while the page is hidden): resume it on the first gesture, and on
 // demand.
 EM_JS(void, quendrel_js_audio, (int running), {
+    Module.quendrelAudioWanted = !!running;
     if (typeof AL === 'undefined' || !AL.contexts) return;
     for (var id in AL.contexts) {
         var ctx = AL.contexts[id];
@@ -114,6 +141,24 @@ EM_JS(void, quendrel_js_audio, (int running), {
             if (running && ctx.audioCtx.state === 'suspended') ctx.audioCtx.resume().catch(function () {});
             if (!running && ctx.audioCtx.state === 'running') ctx.audioCtx.suspend().catch(function () {});
         } catch (e) {}
+    }
+});
+
+// A phone call, an alarm or another app's sound takes WebAudio away from the page
+// (Safari says 'interrupted'; others suspend it) while the page may stay in
+// sight: when that was not the game's own doing it is a focus loss.
+EM_JS(void, quendrel_js_watch_audio, (), {
+    if (typeof AL === 'undefined' || !AL.contexts) return;
+    for (var id in AL.contexts) {
+        var ctx = AL.contexts[id];
+        if (!ctx || !ctx.audioCtx || ctx.audioCtx.quendrelWatched) continue;
+        ctx.audioCtx.quendrelWatched = true;
+        (function (audio) {
+            audio.addEventListener('statechange', function () {
+                var taken = audio.state === 'interrupted' || (audio.state === 'suspended' && Module.quendrelAudioWanted);
+                if (taken && document.visibilityState !== 'hidden') _quendrel_focus_lost();
+            });
+        })(ctx.audioCtx);
     }
 });
 
@@ -144,6 +189,11 @@ EM_JS(void, quendrel_js_listen_page, (), {
         window.addEventListener(type, resume, { capture: true, passive: true });
     });
     window.addEventListener('pagehide', function () { _quendrel_page_hidden(); });
+    // The page frozen in the background (a phone call, the app switcher) runs nothing more until it thaws.
+    document.addEventListener('freeze', function () { _quendrel_page_hidden(); });
+    // Another window or app took the keyboard and the fingers: the player is away, though the page may still show.
+    window.addEventListener('blur', function () { if (document.visibilityState !== 'hidden') _quendrel_focus_lost(); });
+    window.addEventListener('focus', function () { if (document.visibilityState !== 'hidden') _quendrel_focus_back(); });
 });
 // clang-format on
 
@@ -187,6 +237,25 @@ BrowserHost& host() {
     return h;
 }
 
+// The layout keeps its edge-anchored buttons clear of what still covers the
+// canvas, as --safe-area does on a desktop: set every frame from the page, so a
+// phone turned to its other side moves the notch's margin with it.
+void followSafeArea(double pixelsPerCssX, double pixelsPerCssY) {
+    BrowserHost& h = host();
+    if (!h.program) return;
+    double covered[4] = {0, 0, 0, 0};
+    quendrel_js_covered_edges(covered);
+    const SafeArea safe{static_cast<float>(std::floor(covered[0] * pixelsPerCssX)),
+                        static_cast<float>(std::floor(covered[1] * pixelsPerCssX)),
+                        static_cast<float>(std::floor(covered[2] * pixelsPerCssY)),
+                        static_cast<float>(std::floor(covered[3] * pixelsPerCssY))};
+    Runtime& rt = h.program->runtime();
+    const SafeArea& now = rt.safeArea();
+    if (safe.left == now.left && safe.right == now.right && safe.top == now.top && safe.bottom == now.bottom) return;
+    rt.setSafeArea(safe);
+    PlatformServices::of(rt).overlays().setSafeArea(safe);
+}
+
 void fitCanvas() {
     const glm::dvec2 css{quendrel_js_view_width(), quendrel_js_view_height()};
     const glm::ivec2 pixels = canvasPixels(css, emscripten_get_device_pixel_ratio());
@@ -196,6 +265,7 @@ void fitCanvas() {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size("#canvas", &cssW, &cssH);
     if (cssW != css.x || cssH != css.y) emscripten_set_element_css_size("#canvas", css.x, css.y);
+    followSafeArea(pixels.x / css.x, pixels.y / css.y);
 }
 
 // A level in play pauses when it is interrupted, so it waits for the player's Resume.
@@ -217,6 +287,19 @@ void pageHidden() {
     rt.settings().flushAndWait();
     if (h.syncing) quendrel_js_sync_out();
     quendrel_js_audio(0);
+}
+
+// The player is away though the page may still show (another app's window, a
+// phone call taking the sound): a level pauses and the settings reach IndexedDB.
+void focusLost() {
+    BrowserHost& h = host();
+    if (!h.program) return;
+    Runtime& rt = h.program->runtime();
+    Input::of(rt).releaseAll();
+    pauseLevel();
+    rt.setFocus(false);
+    rt.settings().flushAndWait();
+    if (h.syncing) quendrel_js_sync_out();
 }
 
 void pageShown() {
@@ -318,12 +401,14 @@ void startGame(bool storageLoaded) {
     }
     DesktopAndroid& android = LocalPlatformServices::of(rt).desktopAndroid();
     android.setSharer([](const std::string& subject, const std::string& text) { return browser::share(subject, text); });
+    android.setOwnAddress(browser::pageAddress());
     android.setClipboardWriter([](const std::string& text) { return browser::copyToClipboard(text); });
     h.tilt = std::make_unique<WebTilt>(Input::of(rt));
     rt.app().setInstaller([] { return quendrel_js_install_offered() != 0; }, [] { quendrel_js_install(); });
 
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
     quendrel_js_listen_page();
+    quendrel_js_watch_audio();
     emscripten_set_main_loop(step, 0, EM_FALSE);
 }
 
@@ -358,6 +443,12 @@ EMSCRIPTEN_KEEPALIVE void quendrel_storage_opened(int loaded) { quendrel::app::s
 
 EMSCRIPTEN_KEEPALIVE void quendrel_page_hidden() { quendrel::app::pageHidden(); }
 
+EMSCRIPTEN_KEEPALIVE void quendrel_focus_lost() { quendrel::app::focusLost(); }
+
+EMSCRIPTEN_KEEPALIVE void quendrel_focus_back() {
+    if (!host().hidden) quendrel::app::pageShown();
+}
+
 // The page interrupts play: full screen left, the phone turned upright.
 EMSCRIPTEN_KEEPALIVE void quendrel_pause_level() { quendrel::app::pauseLevel(); }
 
@@ -371,8 +462,9 @@ EMSCRIPTEN_KEEPALIVE void quendrel_storage_kept(int kept) {
                     : "");
 }
 
+// A touch, click or key: the player is here (the sound may start, and the game has focus again).
 EMSCRIPTEN_KEEPALIVE void quendrel_audio_gesture() {
-    if (host().soundOn) quendrel_js_audio(1);
+    if (!host().hidden) quendrel::app::pageShown();
 }
 
 // The game's state as JSON, for the page and its tests.

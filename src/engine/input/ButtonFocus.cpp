@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/input/Input.hpp"
@@ -16,8 +17,12 @@ void ButtonFocus::listCandidates() {
     for (TouchControl* c : controls_)
         if (c->isActiveAndEnabled() && (dynamic_cast<TouchButton*>(c) || dynamic_cast<SteeringWheel*>(c))) return;
     runtime_.collectComponents(buttons_);
+    // The topmost dialog or panel showing: only what is drawn on it can be chosen.
+    int lowest = std::numeric_limits<int>::min();
+    for (const Button* b : buttons_)
+        if (b->stopsBelow && b->isActiveAndEnabled()) lowest = std::max(lowest, b->order);
     for (Button* b : buttons_)
-        if (b->isActiveAndEnabled() && b->interactable) candidates_.push_back(b);
+        if (b->isActiveAndEnabled() && b->interactable && !b->stopsBelow && b->order >= lowest) candidates_.push_back(b);
     // Reading order: rows from the top (centres within half a button's height
     // are one row), left to right within a row.
     const glm::vec2 screen = runtime_.screenSize();

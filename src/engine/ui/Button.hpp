@@ -11,6 +11,10 @@ class Button : public Cloneable<Button, UiElement> {
 public:
     std::function<void()> onClick;
     bool interactable = true;
+    // A layer's catch-all under a dialog or panel: it takes the fingers the
+    // buttons on it leave. While it shows, the keys' and pad's focus walks only
+    // the buttons drawn above it (order at least its own), and never lands on it.
+    bool stopsBelow = false;
 
     bool pressed() const { return pressed_; }
     void setPressed(bool pressed) { pressed_ = pressed; }

@@ -3,10 +3,13 @@
 #include <SDL2/SDL_touch.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
+#include "engine/input/BrowserMotion.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/SdlInputAdapter.hpp"
 #include "engine/platform/services/Haptics.hpp"
@@ -265,3 +268,39 @@ TEST(HapticsTest, WithoutADevicePulsesAreOnlyCounted) {
 }
 
 }  // namespace
+
+// Safari on iPhones and iPads reports the phone's acceleration with the opposite
+// sign to Chrome and Firefox: the same tilt must steer the same way in both.
+TEST(BrowserMotionTest, TheSameTiltSteersTheSameWayInSafariAndInOtherBrowsers) {
+    const std::string iphone = "Mozilla/5.0 (iPhone; CPU iPhone OS 17_4 like Mac OS X) AppleWebKit/605.1.15 Mobile/15E148";
+    const std::string ipadAsMac = "Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 Version/17.4 Safari/605.1.15";
+    const std::string android = "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 Chrome/124.0 Mobile Safari/537.36";
+    struct Browser {
+        std::string agent, platform;
+        int touchPoints;
+        float sign;
+    } browsers[] = {
+        {iphone, "iPhone", 5, -1.f},
+        {ipadAsMac, "MacIntel", 5, -1.f},  // an iPad says it is a Mac, with touch
+        {ipadAsMac, "MacIntel", 0, 1.f},   // a Mac is a Mac
+        {android, "Linux armv8l", 5, 1.f},
+        {"", "", 0, 1.f},
+    };
+    for (const Browser& b : browsers)
+        EXPECT_EQ(browserMotionSign(b.agent, b.platform, b.touchPoints), b.sign) << b.agent << " on " << b.platform;
+
+    // The right edge tipped 30 degrees down, as each browser reports it.
+    const float chromeReading[3] = {0.f, 4.903325f, 8.49f};
+    const float safariReading[3] = {0.f, -4.903325f, -8.49f};
+    for (const bool flipped : {false, true}) {
+        const auto chrome = browserTiltX(chromeReading, browserMotionSign(android, "Linux armv8l", 5), flipped);
+        const auto safari = browserTiltX(safariReading, browserMotionSign(iphone, "iPhone", 5), flipped);
+        ASSERT_TRUE(chrome && safari);
+        EXPECT_NEAR(*chrome, flipped ? -0.5f : 0.5f, 1e-4f);
+        EXPECT_NEAR(*safari, *chrome, 1e-6f) << "Safari steers as Chrome does (flipped " << flipped << ")";
+    }
+    const float empty[3] = {0.f, 0.f, 0.f};
+    const float missing[3] = {NAN, NAN, NAN};
+    EXPECT_FALSE(browserTiltX(empty, 1.f, false)) << "a desktop browser's empty event is no tilt";
+    EXPECT_FALSE(browserTiltX(missing, -1.f, false));
+}

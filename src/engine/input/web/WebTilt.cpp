@@ -3,10 +3,13 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
+#include "engine/input/BrowserMotion.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/input/SdlInputAdapter.hpp"
 
 // clang-format off
 EM_JS(int, quendrel_js_screen_angle, (), {
@@ -15,18 +18,26 @@ EM_JS(int, quendrel_js_screen_angle, (), {
     if (typeof window !== 'undefined' && typeof window.orientation === 'number') return window.orientation;
     return 0;
 });
-// Whether the browser is Safari's engine on an iPhone or iPad (iPads say they are Macs, with touch).
-EM_JS(int, quendrel_js_apple_motion, (), {
-    if (typeof navigator === 'undefined') return 0;
-    var ua = navigator.userAgent || "";
-    return /iPhone|iPad|iPod/.test(ua) || (navigator.platform === 'MacIntel' && navigator.maxTouchPoints > 1) ? 1 : 0;
+// What browserMotionSign() needs to know Safari on an iPhone or iPad: the user
+// agent, the platform, the touch points, as "agent\nplatform\npoints".
+EM_JS(int, quendrel_js_motion_browser, (char* out, int size), {
+    var n = typeof navigator === 'undefined' ? {} : navigator;
+    var text = (n.userAgent || "") + '\n' + (n.platform || "") + '\n' + (n.maxTouchPoints || 0);
+    stringToUTF8(text, out, size);
+    return lengthBytesUTF8(text);
 });
 // clang-format on
 
 namespace quendrel {
 namespace {
-// A real accelerometer always feels gravity; a desktop browser's empty events read zero.
-constexpr float kLeastGravity = 1.f;
+float motionSignOfThisBrowser() {
+    std::string text(1024, '\0');
+    const int length = quendrel_js_motion_browser(text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(text.size()) - 1)));
+    const std::size_t a = text.find('\n'), b = text.find('\n', a == std::string::npos ? a : a + 1);
+    if (a == std::string::npos || b == std::string::npos) return browserMotionSign(text, "", 0);
+    return browserMotionSign(text.substr(0, a), text.substr(a + 1, b - a - 1), std::atoi(text.c_str() + b + 1));
+}
 
 // emscripten 3.1.6 never fills supportedFields: a missing reading arrives as NaN
 // (or zero), which reading() turns away.
@@ -39,21 +50,17 @@ EM_BOOL onMotion(int, const EmscriptenDeviceMotionEvent* e, void* user) {
 }
 }  // namespace
 
-WebTilt::WebTilt(Input& input) : input_(input), sign_(quendrel_js_apple_motion() ? -1.f : 1.f) {
+WebTilt::WebTilt(Input& input) : input_(input), sign_(motionSignOfThisBrowser()) {
     emscripten_set_devicemotion_callback(this, EM_FALSE, onMotion);
 }
 
 WebTilt::~WebTilt() { emscripten_set_devicemotion_callback(nullptr, EM_FALSE, nullptr); }
 
 void WebTilt::reading(const float given[3]) {
-    const float portraitAxes[3] = {sign_ * given[0], sign_ * given[1], sign_ * given[2]};
-    const float g = std::sqrt(portraitAxes[0] * portraitAxes[0] + portraitAxes[1] * portraitAxes[1] +
-                              portraitAxes[2] * portraitAxes[2]);
-    if (!(g >= kLeastGravity)) return;
     // The screen turned 90° (right side up) or 270° (the other landscape).
     const int angle = quendrel_js_screen_angle();
     const bool flipped = angle == 270 || angle == -90;
-    input_.sensorAccelerationX(landscapeTiltX(portraitAxes, flipped));
+    if (const std::optional<float> tilt = browserTiltX(given, sign_, flipped)) input_.sensorAccelerationX(*tilt);
 }
 
 }  // namespace quendrel

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/platform/Log.hpp"
+#include "engine/platform/OwnAddress.hpp"
 
 namespace quendrel {
 namespace {
@@ -131,7 +132,7 @@ void DesktopAndroid::startActivity(const StartedIntent& intent) {
         return;
     }
     const auto text = intent.extras.find(kExtraText);
-    const std::string shared = text == intent.extras.end() ? std::string() : text->second;
+    const std::string shared = withOwnAddress(text == intent.extras.end() ? std::string() : text->second, ownAddress_);
     if (sharer_) {
         const auto subject = intent.extras.find(kExtraSubject);
         if (sharer_(subject == intent.extras.end() ? std::string() : subject->second, shared)) return;

@@ -40,6 +40,9 @@ public:
 
     void setClipboardWriter(ClipboardWriter writer) { clipboard_ = std::move(writer); }
     void setSharer(Sharer sharer) { sharer_ = std::move(sharer); }
+    // Where the game is played from a web page: share texts carry this address in
+    // place of an app-store link (on the sheet and on the clipboard alike).
+    void setOwnAddress(std::string address) { ownAddress_ = std::move(address); }
     // The last kKeptIntents intents started, oldest first.
     const std::deque<StartedIntent>& startedIntents() const { return started_.items(); }
 
@@ -57,6 +60,7 @@ private:
     Overlays& overlays_;
     ClipboardWriter clipboard_;
     Sharer sharer_;
+    std::string ownAddress_;
     RecentRecords<StartedIntent> started_{kKeptIntents};
     std::shared_ptr<JavaInstance> activity_;
 };

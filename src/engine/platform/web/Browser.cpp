@@ -2,6 +2,8 @@
 
 #include <emscripten/emscripten.h>
 
+#include <string>
+
 // The strings cross as UTF-8 and are passed to the browser as values, never
 // evaluated: a link or a share text cannot change what the call does.
 // clang-format off
@@ -21,13 +23,7 @@ EM_JS(int, quendrel_js_open_link, (const char* url), {
 
 EM_JS(int, quendrel_js_share, (const char* subject, const char* text), {
     if (typeof navigator === 'undefined' || typeof navigator.share !== 'function') return 0;
-    // On the web the game is this page: an app-store link in the text becomes the page's own address.
-    var page = location.origin + location.pathname;
-    var stores = ['https://play.google.com/', 'https://apps.apple.com/'];
-    var shared = UTF8ToString(text).split(' ').map(function (word) {
-        return stores.some(function (s) { return word.indexOf(s) === 0; }) ? page : word;
-    }).join(' ');
-    var data = { title: UTF8ToString(subject), text: shared };
+    var data = { title: UTF8ToString(subject), text: UTF8ToString(text) };
     if (typeof navigator.canShare === 'function' && !navigator.canShare(data)) return 0;
     navigator.share(data).catch(function (e) {
         // The player closing the sheet is an answer; a refusal (no gesture, no permission) leaves the text on the clipboard.
@@ -36,6 +32,13 @@ EM_JS(int, quendrel_js_share, (const char* subject, const char* text), {
         if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(data.text).catch(function () {});
     });
     return 1;
+});
+
+// The page's address without its switches (?demo=1 and the like): what a friend should open.
+EM_JS(int, quendrel_js_page_address, (char* out, int size), {
+    var address = typeof location === 'undefined' ? "" : location.origin + location.pathname;
+    stringToUTF8(address, out, size);
+    return lengthBytesUTF8(address);
 });
 
 EM_JS(int, quendrel_js_copy, (const char* text), {
@@ -56,6 +59,15 @@ bool openLink(const std::string& url) { return quendrel_js_open_link(url.c_str()
 
 bool share(const std::string& subject, const std::string& text) {
     return quendrel_js_share(subject.c_str(), text.c_str()) != 0;
+}
+
+std::string pageAddress() {
+    std::string out(2048, '\0');
+    const int length = quendrel_js_page_address(out.data(), static_cast<int>(out.size()));
+    // An address too long for the buffer is better left out than cut short.
+    if (length < 0 || length >= static_cast<int>(out.size())) return {};
+    out.resize(static_cast<std::size_t>(length));
+    return out;
 }
 
 bool copyToClipboard(const std::string& text) { return quendrel_js_copy(text.c_str()) != 0; }

@@ -14,6 +14,8 @@ bool vibrate(unsigned milliseconds);
 bool openLink(const std::string& url);
 // navigator.share where the browser has it (the sheet opens; the answer comes later).
 bool share(const std::string& subject, const std::string& text);
+// location.origin + location.pathname: the page's own address, without its switches.
+std::string pageAddress();
 // navigator.clipboard.writeText; false when the browser has no clipboard for the page.
 bool copyToClipboard(const std::string& text);
 
