@@ -611,7 +611,9 @@ void WorldState::readWheels(float dt) {
             c.sideSlip_ = 0.f;
             if (c.grounded_ && b->body) {
                 const btVector3 at = info.m_raycastInfo.m_contactPointWS - b->body->getCenterOfMassPosition();
-                c.sideSlip_ = static_cast<float>(b->body->getVelocityInLocalPoint(at).dot(info.m_raycastInfo.m_wheelAxleWS));
+                // Bullet's own axle vector is the chassis's, unsteered; the wheel's pose is steered.
+                const btVector3 axle = info.m_worldTransform.getBasis().getColumn(b->vehicle->getRightAxis());
+                c.sideSlip_ = static_cast<float>(b->body->getVelocityInLocalPoint(at).dot(axle));
                 if (!std::isfinite(c.sideSlip_)) c.sideSlip_ = 0.f;
             }
         }

@@ -57,9 +57,17 @@ void CarSounds::onPhysicsStep() {
     const RigidBody* b = body.get();
     const float dt = runtime().clock().deltaTime();
     if (!b || !(dt > 0.f)) return;
+    // An axle slides when both its tyres slide the same way. Its two front
+    // tyres steer alike, so on full lock one of them always scrubs a little
+    // against the other; that scrub is not a skid.
     float slip = 0.f;
-    for (const Ref<VehicleWheel>& w : wheels)
-        if (const VehicleWheel* wheel = w.get()) slip = std::max(slip, std::fabs(wheel->sideSlip()));
+    for (std::size_t i = 0; i + 1 < wheels.size(); i += 2) {
+        const VehicleWheel* left = wheels[i].get();
+        const VehicleWheel* right = wheels[i + 1].get();
+        if (!left || !right) continue;
+        const float a = left->sideSlip(), c = right->sideSlip();
+        if (a * c > 0.f) slip = std::max(slip, std::min(std::fabs(a), std::fabs(c)));
+    }
     const float forwardSpeed = glm::dot(b->velocity(), object().forward());
     const float speed = std::fabs(forwardSpeed);
     const float slowing = measured_ ? (std::fabs(lastForwardSpeed_) - speed) / dt : 0.f;

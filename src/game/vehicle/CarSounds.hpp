@@ -18,6 +18,7 @@ namespace quendrel {
 class CarSounds : public Cloneable<CarSounds> {
 public:
     Ref<RigidBody> body;
+    // In pairs across the car, front pair first: left, right, left, right.
     std::vector<Ref<VehicleWheel>> wheels;
     Ref<AudioSource> engineSound;  // the controller's engine loop
     Ref<AudioSource> engineLoad;   // the load layer, looped
@@ -25,11 +26,11 @@ public:
     // Held while the game's time stands still (the loops and the crash).
     std::vector<Ref<AudioSource>> heldWhilePaused;
 
-    // Sideways slide of the fastest-sliding tyre, units per second: quiet up
+    // Sideways slide of the faster-sliding axle, units per second: quiet up
     // to kSlipQuiet, full squeal from kSlipFull. A full-lock turn at parking
     // speed slides well under kSlipQuiet.
-    static constexpr float kSlipQuiet = 0.8f;
-    static constexpr float kSlipFull = 2.5f;
+    static constexpr float kSlipQuiet = 1.f;
+    static constexpr float kSlipFull = 3.f;
     // A hard stop: braking at kStopQuiet units/s² or more (full from
     // kStopFull) while faster than kStopSpeedQuiet (full from kStopSpeedFull).
     // Letting go of the pedals at parking speed stops the car hard too, but
