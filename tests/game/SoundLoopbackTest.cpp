@@ -200,12 +200,7 @@ TEST_F(SoundLoopbackTest, TheChimeMarksAParkAndTheJingleTheLastAndMuteSilencesTh
     for (bool muted : {false, true}) {
         SCOPED_TRACE(muted ? "muted" : "sound on");
         mix.clear();
-        world.loadLevel(1, [](content::LevelLayout& l) {  // every car in its bay
-            for (std::size_t k = 0; k < l.cars.size(); ++k) {
-                l.cars[k].start = l.bays[k].pose;
-                l.cars[k].route.clear();
-            }
-        });
+        world.loadLevel(1, GameWorld::carsInTheirBays);
         frames(1);
         for (int k = 0; k < 3; ++k) world.car(k)->get<CarController>()->engineSound->setVolume(0.f);
         setGlobalAudioPause(*world.runtime, muted);

@@ -28,8 +28,6 @@ void LevelState::startAttempt() {
 void LevelState::countCarsToPark(int cars) {
     Counter = cars;
     ParkedCounter = 0;
-    driverParks = 0;
-    lastDriverPark = false;
 }
 
 }  // namespace quendrel

@@ -28,10 +28,6 @@ public:
     // Cars still to park and cars parked so far, in the bays of this level.
     int Counter = 0;
     int ParkedCounter = 0;
-    // Parks the multi-car drivers recognised (they keep the two counters above
-    // as they are), and whether the latest was the level's last car.
-    int driverParks = 0;
-    bool lastDriverPark = false;
     // The build index the loading screen opens next, and the seconds it waits
     // first. The ads component shortens the wait from the ad network's event
     // thread while the frame loop counts down, so the wait is atomic.

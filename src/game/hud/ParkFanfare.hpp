@@ -1,8 +1,7 @@
 #pragma once
 // The sounds of a park: a chime for each car that comes to rest in its bay, the
 // jingle for the level's last. It listens to the level's parked-car count, the
-// same count the hand-over acts on, and to the parks the multi-car drivers
-// announce. The jingle sounds at the last park, not when
+// same count the hand-over acts on. The jingle sounds at the last park, not when
 // the complete panel comes up: the level-complete sequence pauses all sound.
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Component.hpp"
@@ -20,7 +19,6 @@ public:
 
 private:
     int parked_ = 0;
-    int driverParks_ = 0;
 };
 
 }  // namespace quendrel

@@ -79,12 +79,6 @@ void MultiCarDriver::freezeCar(int k) {
     silence(reverseBeepOf(*car));
 }
 
-void MultiCarDriver::announcePark(bool last) {
-    LevelState& state = LevelState::of(runtime());
-    ++state.driverParks;
-    state.lastDriverPark = last;
-}
-
 void MultiCarDriver::handOverTo(int k) {
     GameManager* cars = GameManager::Instance(runtime());
     SceneObject* car = entry(cars->playerCar, k);

@@ -42,8 +42,6 @@ protected:
     // Car k stops for good: drag 10, every axis held, its controller off and its
     // engine and reverse beep silent. The car stays where it stands, visible.
     void freezeCar(int k);
-    // Car k is parked, the last of the level or not: the park's sounds hear of it.
-    void announcePark(bool last);
     // Car k takes over from car k - 1: its marker and smoke, its controller, the
     // hub's car in play and the follow camera's target.
     void handOverTo(int k);

@@ -17,7 +17,6 @@ void PairChecker::onFrame() {
     for (int k = 0; k < cars_; ++k) {
         if (!pairReady(k)) continue;
         served_[k] = true;
-        announcePark(k == cars_ - 1);
         freezeCar(k);
         startRoutine(k == cars_ - 1 ? finalStep(k) : carTurn(k, false));
         contact_[2 * k] = contact_[2 * k + 1] = false;
