@@ -11,6 +11,7 @@
 #include "game/parking/ParkingManager.hpp"
 #include "game/vehicle/CameraLead.hpp"
 #include "game/vehicle/CarController.hpp"
+#include "game/vehicle/CarSounds.hpp"
 #include "game/vehicle/DrivingRoute.hpp"
 
 namespace quendrel::content {
@@ -204,6 +205,25 @@ SceneObject& addSounds(Runtime& rt, SceneObject& car, CarController& controller)
     controller.crashSound = &crash;
     controller.reverseBeep = &beep;
     controller.crashClip = ClipLibrary::crash();
+    controller.bumpClip = ClipLibrary::bump();
+
+    // The engine under load and the tyres, played by the car's sounds.
+    AudioSource& load = sounds.add<AudioSource>();
+    load.clip = ClipLibrary::engineLoad();
+    load.loop = true;
+    load.playOnAwake = true;
+    load.setVolume(0.f);
+    AudioSource& squeal = sounds.add<AudioSource>();
+    squeal.clip = ClipLibrary::tyreSqueal();
+    squeal.loop = true;
+    CarSounds& tones = car.add<CarSounds>();
+    tones.body = controller.thisrb;
+    tones.wheels = {controller.frontLeftWheel, controller.frontRightWheel, controller.rearLeftWheel,
+                    controller.rearRightWheel};
+    tones.engineSound = &engine;
+    tones.engineLoad = &load;
+    tones.tyreSqueal = &squeal;
+    tones.heldWhilePaused = {&engine, &load, &squeal, &beep, &crash};
     return sounds;
 }
 

@@ -20,8 +20,9 @@ void assembleGame(Runtime& runtime, const GameParts& parts) {
     // Physics first: scene objects find their world when the first scene loads.
     runtime.addSystem(std::make_unique<PhysicsWorld>());
     Input::of(runtime);
-    runtime.addSystem(parts.sound == SoundOutput::Device ? AudioSystem::openDevice(runtime)
-                                                         : AudioSystem::silent(runtime));
+    runtime.addSystem(parts.sound == SoundOutput::Device     ? AudioSystem::openDevice(runtime)
+                      : parts.sound == SoundOutput::Loopback ? AudioSystem::openLoopback(runtime, kLoopbackRate)
+                                                             : AudioSystem::silent(runtime));
     Haptics::of(runtime);
     PlatformServices& platform = LocalPlatformServices::install(runtime, parts.services);
     runtime.setSafeArea(parts.safeArea);

@@ -16,7 +16,11 @@ class Runtime;
 
 namespace quendrel::content {
 
-enum class SoundOutput { Device, Silent };
+// Loopback mixes only when asked, into memory: tests listen to the game with it.
+enum class SoundOutput { Device, Silent, Loopback };
+
+// The loopback mix's sample rate: 800 samples to a frame of 1/60 s.
+inline constexpr int kLoopbackRate = 48000;
 
 struct GameParts {
     SoundOutput sound = SoundOutput::Silent;

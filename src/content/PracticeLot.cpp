@@ -26,6 +26,7 @@ void driveByVehicleController(SceneObject& car, VehicleController::ControllerTyp
     v.engineSound = player->engineSound;
     v.crashSound = player->crashSound;
     v.reverseBeep = player->reverseBeep;
+    v.bumpClip = player->bumpClip;
     v.thisrb = player->thisrb;
     v.flParent = player->flParent;
     v.frParent = player->frParent;

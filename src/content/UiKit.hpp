@@ -3,9 +3,11 @@
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/ClipLibrary.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/ButtonPress.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -26,7 +28,14 @@ inline void place(UiElement& e, const Placement& p, int order = 0) {
 
 class UiKit {
 public:
-    explicit UiKit(Runtime& runtime) : rt_(runtime) {}
+    // Every button press in this runtime clicks (on no scene object, so the
+    // click of a button that loads a scene is heard whole).
+    explicit UiKit(Runtime& runtime) : rt_(runtime) {
+        ButtonPress::of(rt_).feedback = [&rt = rt_] {
+            AudioSystem::of(rt).playDetached(ClipLibrary::buttonClick(), kClickVolume);
+        };
+    }
+    static constexpr float kClickVolume = 0.8f;
 
     SceneObject& group(const std::string& name, SceneObject* parent, bool active = true) {
         SceneObject& g = rt_.createObject(name, parent);
@@ -62,15 +71,6 @@ public:
         Button& b = o.add<Button>();
         place(b, p, order);
         b.bind(target, handler);
-        // Every button clicks; the sound lives outside the panels a button may hide.
-        if (!click_) {
-            click_ = &rt_.createObject("ButtonClicks").add<AudioSource>();
-            click_->clip = ClipLibrary::buttonClick();
-        }
-        b.onClick = [click = click_, handled = std::move(b.onClick)] {
-            if (AudioSource* sound = click.get()) sound->play();
-            handled();
-        };
         if (!label.empty()) {
             Text& t = o.add<Text>();
             place(t, p, order + 1);
@@ -82,7 +82,6 @@ public:
 
 private:
     Runtime& rt_;
-    Ref<AudioSource> click_;
 };
 
 inline constexpr Colour kPanelColour{0.08f, 0.1f, 0.16f, 0.92f};

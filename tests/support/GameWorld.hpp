@@ -34,7 +34,11 @@
 
 class GameWorld {
 public:
-    explicit GameWorld(quendrel::ServiceSettings services = quickServices()) : services_(services) { start(); }
+    explicit GameWorld(quendrel::ServiceSettings services = quickServices(),
+                       quendrel::content::SoundOutput sound = quendrel::content::SoundOutput::Silent)
+        : services_(services), sound_(sound) {
+        start();
+    }
 
     // Ends this run of the program (its settings saved, as at quit) and starts a
     // new one on the same data folder.
@@ -167,8 +171,10 @@ private:
         runtime->app().setReachabilityOverride(Reachability::ViaLocalArea);
         content::GameParts parts;
         parts.services = services;
+        parts.sound = sound_;
         content::assembleGame(*runtime, parts);
     }
 
     quendrel::ServiceSettings services_;
+    quendrel::content::SoundOutput sound_;
 };

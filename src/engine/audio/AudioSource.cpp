@@ -29,7 +29,7 @@ void AudioSource::advance() const {
     const double now = system()->audioClock();
     const double played = (now - clockMark_) * playRate(pitch_);
     clockMark_ = now;
-    if (played <= 0.0) return;
+    if (played <= 0.0 || paused_) return;
     if (mainActive_) {
         main_.position += played;
         if (!sounding(main_)) mainActive_ = false;
@@ -47,7 +47,7 @@ void AudioSource::play() {
     if (!clip || clip->sampleCount() == 0) return;
     main_.clip = clip;
     main_.loop = loop;
-    main_.handle = audio->startVoice(clip, loop, volume_, pitch_);
+    main_.handle = audio->startVoice(clip, loop, volume_, pitch_, paused_);
     mainActive_ = true;
 }
 
@@ -72,8 +72,26 @@ void AudioSource::playOneShot(AudioClipPtr oneShot, float volumeScale) {
     Voice v;
     v.clip = oneShot;
     v.volumeScale = std::clamp(volumeScale, 0.f, 1.f);
-    v.handle = system()->startVoice(oneShot, false, volume_ * v.volumeScale, pitch_);
+    v.handle = system()->startVoice(oneShot, false, volume_ * v.volumeScale, pitch_, paused_);
     oneShots_.push_back(std::move(v));
+}
+
+void AudioSource::pause() {
+    if (paused_) return;
+    advance();  // the time until now was played
+    paused_ = true;
+    AudioSystem* audio = system();
+    audio->holdVoice(main_.handle, true);
+    for (const Voice& v : oneShots_) audio->holdVoice(v.handle, true);
+}
+
+void AudioSource::unPause() {
+    if (!paused_) return;
+    advance();  // the paused time moves the mark only
+    paused_ = false;
+    AudioSystem* audio = system();
+    audio->holdVoice(main_.handle, false);
+    for (const Voice& v : oneShots_) audio->holdVoice(v.handle, false);
 }
 
 void AudioSource::setPitch(float pitch) {

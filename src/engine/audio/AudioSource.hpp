@@ -31,6 +31,12 @@ public:
     bool isPlaying() const;
     // Plays the clip once over whatever this source is playing; it ends by itself.
     void playOneShot(AudioClipPtr oneShot, float volumeScale = 1.f);
+    // This source's own pause (the game's pause panel holds the car's loops):
+    // every sound of it stops where it is and goes on at unPause. A paused
+    // source still reads as playing; what it starts while paused waits too.
+    void pause();
+    void unPause();
+    bool isPaused() const { return paused_; }
 
     float pitch() const { return pitch_; }
     void setPitch(float pitch);  // playback rate: 2 plays twice as fast and an octave up
@@ -57,6 +63,7 @@ private:
 
     float pitch_ = 1.f;
     float volume_ = 1.f;
+    bool paused_ = false;
     mutable bool mainActive_ = false;
     mutable Voice main_;
     mutable std::vector<Voice> oneShots_;

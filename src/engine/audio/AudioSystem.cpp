@@ -36,6 +36,7 @@ struct AudioSystem::Device {
     struct Voice {
         ALuint source = 0;
         AudioClipPtr clip;  // keeps the buffer's clip alive while it sounds
+        bool held = false;  // its source is paused on its own: the global pause lifting leaves it
     };
     std::unordered_map<std::uint64_t, Buffer> buffers;  // by clip id
     std::unordered_map<unsigned, Voice> voices;         // by handle
@@ -163,7 +164,7 @@ void AudioSystem::setPaused(bool paused) {
     for (auto& [handle, v] : device_->voices) {
         const ALint state = device_->state(v.source);
         if (paused && state == AL_PLAYING) alSourcePause(v.source);
-        if (!paused && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(v.source);
+        if (!paused && !v.held && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(v.source);
     }
 }
 
@@ -181,7 +182,7 @@ void AudioSystem::setListenerVolume(float volume) {
 
 // ----------------------------------------------------------------- voices
 
-unsigned AudioSystem::startVoice(const AudioClipPtr& clip, bool loop, float gain, float pitch) {
+unsigned AudioSystem::startVoice(const AudioClipPtr& clip, bool loop, float gain, float pitch, bool held) {
     if (!device_ || !clip || clip->sampleCount() == 0) return 0;
     device_->use();
     const ALuint buffer = device_->bufferFor(clip);
@@ -198,10 +199,28 @@ unsigned AudioSystem::startVoice(const AudioClipPtr& clip, bool loop, float gain
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, std::clamp(gain, 0.f, 1.f));
     alSourcef(source, AL_PITCH, devicePitch(pitch));
-    if (!paused_) alSourcePlay(source);
+    if (!paused_ && !held) alSourcePlay(source);
     const unsigned handle = device_->nextHandle++;
-    device_->voices[handle] = Device::Voice{source, clip};
+    device_->voices[handle] = Device::Voice{source, clip, held};
     return handle;
+}
+
+void AudioSystem::holdVoice(unsigned handle, bool held) {
+    if (!device_ || !handle) return;
+    auto it = device_->voices.find(handle);
+    if (it == device_->voices.end() || it->second.held == held) return;
+    device_->use();
+    it->second.held = held;
+    const ALint state = device_->state(it->second.source);
+    if (held && state == AL_PLAYING) alSourcePause(it->second.source);
+    if (!held && !paused_ && (state == AL_PAUSED || state == AL_INITIAL)) alSourcePlay(it->second.source);
+}
+
+void AudioSystem::playDetached(const AudioClipPtr& clip, float gain) {
+    // Muted, a button press makes no sound now and none later: a queue of
+    // clicks must not burst out when sound comes back.
+    if (paused_) return;
+    startVoice(clip, false, gain, 1.f, false);
 }
 
 void AudioSystem::stopVoice(unsigned handle) {

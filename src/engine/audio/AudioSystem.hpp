@@ -51,6 +51,10 @@ public:
     // Device voices sounding now (main clips and one-shots); 0 when silent.
     std::size_t activeVoices() const;
 
+    // Plays a clip once on no scene object (a button's click), so a scene load
+    // in the same frame does not cut it. Nothing plays while the pause is on.
+    void playDetached(const AudioClipPtr& clip, float gain = 1.f);
+
     // Loopback only: mixes the next frames into interleaved stereo floats.
     std::vector<float> renderStereo(std::size_t frames);
 
@@ -63,7 +67,9 @@ private:
     AudioSystem(Runtime& runtime, Output output, std::unique_ptr<Device> device, int sampleRate);
 
     // Voices on the device, keyed by handle (0 means none).
-    unsigned startVoice(const AudioClipPtr& clip, bool loop, float gain, float pitch);
+    // A held voice waits, paused, until it is let go (a source paused on its own).
+    unsigned startVoice(const AudioClipPtr& clip, bool loop, float gain, float pitch, bool held);
+    void holdVoice(unsigned handle, bool held);
     void stopVoice(unsigned handle);
     void setVoiceGain(unsigned handle, float gain);
     void setVoicePitch(unsigned handle, float pitch);

@@ -194,6 +194,7 @@ void VehicleWheel::onDeactivated() {
     if (auto* w = worldOf(*this)) w->removeWheel(*this);
     link_.set(nullptr);
     grounded_ = false;
+    sideSlip_ = 0.f;
     rpm_ = 0.f;
 }
 

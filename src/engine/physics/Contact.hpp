@@ -21,6 +21,9 @@ struct Contact {
     // the other side toward this one.
     Vec3 point{0.f};
     Vec3 normal{0.f, 1.f, 0.f};
+    // How fast the two sides were closing along the normal just before the
+    // touch began, units per second (0 when they were not): the strength of a hit.
+    float impactSpeed = 0.f;
 
     SceneObject& other() const { return *otherObject; }
     const std::string& otherTag() const;

@@ -2,6 +2,7 @@
 // this step, from Bullet's contact manifolds, diffed with the pairs of the
 // step before.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -93,6 +94,12 @@ void WorldState::deliver(int kind, const TouchPair& p, bool sideA) {
     contact.otherObject = otherEntry->owner ? &otherEntry->owner->component->object() : &other->object();
     contact.point = p.point;
     contact.normal = sideA ? p.normal : -p.normal;
+    if (kind == kContactStart) {
+        const Vec3 selfVelocity = selfEntry->owner ? selfEntry->owner->approachVelocity : Vec3{0.f};
+        const Vec3 otherVelocity = otherEntry->owner ? otherEntry->owner->approachVelocity : Vec3{0.f};
+        const float closing = glm::dot(otherVelocity - selfVelocity, contact.normal);
+        contact.impactSpeed = std::isfinite(closing) ? std::max(0.f, closing) : 0.f;
+    }
     const Ref<SceneObject> otherObject = contact.otherObject;
 
     for (const Ref<SceneObject>& receiver : receivers) {

@@ -66,6 +66,10 @@ public:
     Vec3 contactPoint() const { return contactPoint_; }
     // Current suspension length (spring top to wheel centre).
     float suspensionLength() const { return suspensionLength_; }
+    // How fast the tyre slides sideways over the ground after the last step,
+    // units per second (sign: toward the car's right); 0 while it grips or is
+    // off the ground. A tyre past its grip in a hard turn reads metres per second.
+    float sideSlip() const { return sideSlip_; }
 
     void onActivated() override;
     void onDeactivated() override;
@@ -76,6 +80,7 @@ private:
     bool grounded_ = false;
     Vec3 contactPoint_{0.f};
     float suspensionLength_ = 0.f;
+    float sideSlip_ = 0.f;
     physics_detail::WorldLink<physics_detail::WheelEntry> link_;
 };
 

@@ -606,6 +606,16 @@ void WorldState::readWheels(float dt) {
             c.grounded_ = info.m_raycastInfo.m_isInContact;
             c.contactPoint_ = fromBt(info.m_raycastInfo.m_contactPointWS);
             c.suspensionLength_ = info.m_raycastInfo.m_suspensionLength;
+            // The ground speed of the tyre along its axle: a tyre that grips rolls
+            // with none; one that slides (a hard turn) skids sideways.
+            c.sideSlip_ = 0.f;
+            if (c.grounded_ && b->body) {
+                const btVector3 at = info.m_raycastInfo.m_contactPointWS - b->body->getCenterOfMassPosition();
+                // Bullet's own axle vector is the chassis's, unsteered; the wheel's pose is steered.
+                const btVector3 axle = info.m_worldTransform.getBasis().getColumn(b->vehicle->getRightAxis());
+                c.sideSlip_ = static_cast<float>(b->body->getVelocityInLocalPoint(at).dot(axle));
+                if (!std::isfinite(c.sideSlip_)) c.sideSlip_ = 0.f;
+            }
         }
     }
 }
@@ -618,6 +628,7 @@ void WorldState::step(float dt) {
     driveWheels(dt);
     for (auto& b : bodies_) {
         if (b->inWorld) b->lastOrigin = b->body->getWorldTransform().getOrigin();
+        b->approachVelocity = b->motionVelocity;
         if (b->raycaster) b->raycaster->beginStep();
     }
     world_->stepSimulation(dt, 0);

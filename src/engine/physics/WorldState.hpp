@@ -93,6 +93,9 @@ struct BodyEntry {
     // already holds the suspension's push for the next step, so a car at rest
     // would read as moving.
     Vec3 motionVelocity{0.f};
+    // The motion velocity going into the current step: how fast a touch that
+    // starts in it was closing.
+    Vec3 approachVelocity{0.f};
     btVector3 lastOrigin{0, 0, 0};
     // The object pose the world last wrote: a different one is a teleport.
     Vec3 writtenPosition{0.f};

@@ -21,10 +21,9 @@ public:
     // Carries the keyboard and gamepad focus (the screen draws a ring round it).
     bool focused() const { return focused_; }
     void setFocused(bool focused) { focused_ = focused; }
-    // Runs the handler; the input system calls this on a completed tap.
-    void click() {
-        if (interactable && onClick) onClick();
-    }
+    // Runs the handler after the runtime's press feedback (ButtonPress); the
+    // input system calls this on a completed tap.
+    void click();
 
     // Binds a public handler method without arguments: button.bind(general, &General::PauseGameButton).
     template <class T>

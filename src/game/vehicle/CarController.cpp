@@ -9,6 +9,7 @@
 #include "game/core/GameSession.hpp"
 #include "game/core/HudView.hpp"
 #include "game/vehicle/DriverInput.hpp"
+#include "game/vehicle/HitSound.hpp"
 
 namespace quendrel {
 namespace {
@@ -144,9 +145,9 @@ void CarController::onContactStart(const Contact& contact) {
     const std::string& tag = contact.otherCollider ? contact.otherCollider->object().tag() : contact.otherTag();
     if (tag != "Obstacle" && tag != "Cars") return;
     if (newBump(contact.otherObject)) {
-        hit();
-    } else if (AudioSource* crash = crashSound.get(); crash && crashClip) {
-        crash->playOneShot(crashClip);
+        hit(contact.impactSpeed);
+    } else {
+        playCrash(contact.impactSpeed);
     }
 }
 
@@ -170,8 +171,16 @@ bool CarController::newBump(SceneObject* other) {
     return fresh;
 }
 
-void CarController::hit() {
-    if (AudioSource* crash = crashSound.get(); crash && crashClip) crash->playOneShot(crashClip);
+// The harder the hit, the louder; a touch only knocks.
+void CarController::playCrash(float impactSpeed) {
+    AudioSource* crash = crashSound.get();
+    if (!crash || !crashClip) return;
+    const HitSound sound = HitSound::of(impactSpeed);
+    crash->playOneShot(sound.clip(crashClip, bumpClip), sound.volume);
+}
+
+void CarController::hit(float impactSpeed) {
+    playCrash(impactSpeed);
     Haptics::of(runtime()).lightImpact();
     Damage();
 }

@@ -25,6 +25,8 @@ public:
     static CarController* Instance(Runtime& runtime);
 
     AudioClipPtr crashClip;
+    // Played in place of crashClip for a light touch (HitSound); none: crashClip always.
+    AudioClipPtr bumpClip;
     Ref<AudioSource> engineSound;
     Ref<AudioSource> crashSound;
     Ref<AudioSource> reverseBeep;
@@ -72,7 +74,8 @@ private:
     void setAllWheels(float motor, float brake, bool setMotor);
     Routine ReverseDelay();
     void Damage();
-    void hit();
+    void hit(float impactSpeed);
+    void playCrash(float impactSpeed);
     // Whether a touch of other now starts a new bump; notes the touch either way.
     bool newBump(SceneObject* other);
 

@@ -9,6 +9,7 @@
 #include "engine/physics/Contact.hpp"
 #include "game/vehicle/CarController.hpp"
 #include "game/vehicle/DriverInput.hpp"
+#include "game/vehicle/HitSound.hpp"
 
 namespace quendrel {
 namespace {
@@ -85,7 +86,11 @@ void VehicleController::onContactStart(const Contact& contact) {
     const std::string& tag = contact.otherCollider ? contact.otherCollider->object().tag() : contact.otherTag();
     for (const char* crashTag : {"Obstacles", "VLC", "Box", "RoadBlock", "Barrier"}) {
         if (tag == crashTag) {
-            if (AudioSource* crash = crashSound.get()) crash->play();
+            // Over any crash still sounding, as loud as the hit was hard.
+            if (AudioSource* crash = crashSound.get(); crash && crash->clip) {
+                const HitSound sound = HitSound::of(contact.impactSpeed);
+                crash->playOneShot(sound.clip(crash->clip, bumpClip), sound.volume);
+            }
             return;
         }
     }

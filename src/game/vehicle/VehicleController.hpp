@@ -18,6 +18,8 @@ public:
     enum class ControllerType { buttons = 0, steering = 1, tilt = 2 };
 
     Ref<AudioSource> engineSound, crashSound, reverseBeep;
+    // A light touch plays this instead of the crash source's clip (HitSound).
+    AudioClipPtr bumpClip;
     Ref<RigidBody> thisrb;
     Ref<SceneObject> flParent, frParent;
     Ref<SceneObject> wheelFrontLeft, wheelFrontRight, wheelRearLeft, WheelRearRight;

@@ -169,6 +169,42 @@ TEST_F(LoopbackTest, HidingTheObjectStopsItsSounds) {
     EXPECT_LT(rms(audio->renderStereo(frames(0.2)), 0, frames(0.2)), 1e-6);
 }
 
+TEST_F(LoopbackTest, ASourcePausedOnItsOwnHoldsUntilLetGoWhateverTheGlobalPauseDoes) {
+    source->clip = tone(0.5);
+    source->play();
+    rt.runFrames(12, kFrame);  // 0.2 s in
+    audio->renderStereo(frames(0.2));
+    source->pause();
+    EXPECT_LT(rms(audio->renderStereo(frames(0.3)), frames(0.01), frames(0.3)), 1e-6);
+    audio->setPaused(true);
+    audio->setPaused(false);  // the global pause lifting leaves the source's own
+    EXPECT_LT(rms(audio->renderStereo(frames(0.3)), frames(0.01), frames(0.3)), 1e-6);
+    rt.runFrames(120, kFrame);
+    EXPECT_TRUE(source->isPlaying()) << "held, not ended";
+    EXPECT_TRUE(source->isPaused());
+
+    source->unPause();
+    EXPECT_GT(rms(audio->renderStereo(frames(0.1)), 0, frames(0.1)), 0.05);
+    rt.runFrames(16, kFrame);  // 0.27 of the 0.3 s left
+    EXPECT_TRUE(source->isPlaying());
+    rt.runFrames(4, kFrame);
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(LoopbackTest, ADetachedSoundEndsByItselfAndIsDroppedWhilePaused) {
+    audio->playDetached(tone(0.3));
+    rt.runFrame(kFrame);
+    EXPECT_GT(rms(audio->renderStereo(frames(0.2)), 0, frames(0.2)), 0.1);
+    audio->renderStereo(frames(0.2));
+    rt.runFrame(kFrame);
+    EXPECT_EQ(audio->activeVoices(), 0u) << "it ends by itself";
+
+    audio->setPaused(true);
+    audio->playDetached(tone(0.3));
+    audio->setPaused(false);
+    EXPECT_LT(rms(audio->renderStereo(frames(0.3)), 0, frames(0.3)), 1e-6) << "no click saved up for later";
+}
+
 TEST(SilentAudio, WithoutADeviceTheGameIsToldSoOnceAndSourcesKeepTime) {
     ASSERT_TRUE(kNoBackends);
     Runtime rt;
@@ -203,7 +239,10 @@ TEST(ClipLibraryTest, ClipsStartAndEndQuietlyAndTheEngineLoopJoinsWithoutAClick)
     } cases[] = {
         {"engine", ClipLibrary::engineLoop(), 0.1, 1.0},    {"crash", ClipLibrary::crash(), 0.3, 1.5},
         {"beep", ClipLibrary::reverseBeep(), 0.3, 1.0},     {"click", ClipLibrary::buttonClick(), 0.01, 0.2},
-        {"jingle", ClipLibrary::successJingle(), 0.5, 2.0},
+        {"jingle", ClipLibrary::successJingle(), 0.5, 2.0}, {"chime", ClipLibrary::parkChime(), 0.3, 1.0},
+        {"bump", ClipLibrary::bump(), 0.1, 0.5},
+        // Loops:
+        {"engine load", ClipLibrary::engineLoad(), 0.1, 1.0}, {"squeal", ClipLibrary::tyreSqueal(), 0.1, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,7 +258,8 @@ TEST(ClipLibraryTest, ClipsStartAndEndQuietlyAndTheEngineLoopJoinsWithoutAClick)
         EXPECT_GT(peak, 3000) << "audible";
         EXPECT_LT(peak, 32767) << "not clipped";
         const int seam = std::abs(int(s.front()) - int(s.back()));
-        if (std::string(c.name) == "engine") {
+        const std::string name = c.name;
+        if (name == "engine" || name == "engine load" || name == "squeal") {
             // Played looped, the last sample runs into the first: that step must
             // look like any other step of the wave.
             EXPECT_LE(seam, steepest);
