@@ -20,4 +20,6 @@ cd "$root/tests/web"
 if [ ! -f node_modules/puppeteer-core/package.json ]; then
   PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
-node --test server.test.mjs phone.test.mjs gamepad.test.mjs start.test.mjs
+node --test server.test.mjs phone.test.mjs gamepad.test.mjs
+# On its own, so the other browsers' work does not weigh on one side of its comparison.
+node --test start.test.mjs

@@ -260,10 +260,8 @@ test('a level left for another tab waits paused on return; leaving full screen p
 
 test('a phone call or an app switch pauses a level: focus lost, the page frozen, the sound taken away', async () => {
   const ways = [
-    // Another app's window (or the call screen) takes the focus while the page still shows.
+    // Another app's window (or the call screen) takes the focus while the page still shows (SDL tells the game).
     ['focus lost', () => window.dispatchEvent(new Event('blur'))],
-    // The browser freezes a page it sent to the background before it is told it is hidden.
-    ['page frozen', () => document.dispatchEvent(new Event('freeze'))],
     // A call takes WebAudio away from the page (Safari says "interrupted", Chromium suspends it).
     ['sound taken away', () => {
       const contexts = Object.values(window.AL.contexts).filter((c) => c && c.audioCtx);
@@ -272,6 +270,8 @@ test('a phone call or an app switch pauses a level: focus lost, the page frozen,
       }
       return Promise.all(contexts.map((c) => c.audioCtx.suspend()));
     }],
+    // The browser freezes a page it sent to the background before it is told it is hidden.
+    ['page frozen', () => document.dispatchEvent(new Event('freeze'))],
   ];
   for (const [what, interrupt] of ways) {
     assert.equal((await status()).panel, null, `in play before: ${what}`);

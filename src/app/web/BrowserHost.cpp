@@ -191,9 +191,7 @@ EM_JS(void, quendrel_js_listen_page, (), {
     window.addEventListener('pagehide', function () { _quendrel_page_hidden(); });
     // The page frozen in the background (a phone call, the app switcher) runs nothing more until it thaws.
     document.addEventListener('freeze', function () { _quendrel_page_hidden(); });
-    // Another window or app took the keyboard and the fingers: the player is away, though the page may still show.
-    window.addEventListener('blur', function () { if (document.visibilityState !== 'hidden') _quendrel_focus_lost(); });
-    window.addEventListener('focus', function () { if (document.visibilityState !== 'hidden') _quendrel_focus_back(); });
+    // (The window's blur and focus, another app's window taking over, reach the game through SDL as focus events.)
 });
 // clang-format on
 
@@ -289,8 +287,8 @@ void pageHidden() {
     quendrel_js_audio(0);
 }
 
-// The player is away though the page may still show (another app's window, a
-// phone call taking the sound): a level pauses and the settings reach IndexedDB.
+// The player is away though the page may still show (a phone call taking the
+// sound): a level pauses and the settings reach IndexedDB.
 void focusLost() {
     BrowserHost& h = host();
     if (!h.program) return;
@@ -445,9 +443,6 @@ EMSCRIPTEN_KEEPALIVE void quendrel_page_hidden() { quendrel::app::pageHidden(); 
 
 EMSCRIPTEN_KEEPALIVE void quendrel_focus_lost() { quendrel::app::focusLost(); }
 
-EMSCRIPTEN_KEEPALIVE void quendrel_focus_back() {
-    if (!host().hidden) quendrel::app::pageShown();
-}
 
 // The page interrupts play: full screen left, the phone turned upright.
 EMSCRIPTEN_KEEPALIVE void quendrel_pause_level() { quendrel::app::pauseLevel(); }
