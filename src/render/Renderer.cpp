@@ -414,7 +414,10 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
             drawOpaque();
             drawGroundMarks();
             const EffectField* field = runtime.findComponent<EffectField>();
-            stats_.drawCalls += effects_.drawMarks(field, sceneList_.projection * sceneList_.view);
+            if (effects_.drawMarks(field, sceneList_.projection * sceneList_.view) > 0) {
+                ++stats_.drawCalls;
+                glUseProgram(gl_->scene.id);  // the see-through meshes draw with the scene's
+            }
             drawSeeThrough();
             stats_.drawCalls += effects_.drawParticles(field, sceneList_.view, sceneList_.projection);
         }

@@ -11,7 +11,7 @@ class EffectField;
 
 class SkidTrack {
 public:
-    static constexpr float kPiece = 0.25f;  // scene units
+    static constexpr float kPiece = 0.15f;  // scene units
     // A tyre further than this from where its mark reached has jumped (a car
     // put back at its start): its mark starts afresh.
     static constexpr float kJump = 2.f;

@@ -73,7 +73,7 @@ void ParkCelebration::flash(Vec3 centre, Vec3 along, float width, float length, 
         glow.startSize = width * (1.f + 0.05f * ring);
         glow.endSize = width * (1.15f + 0.35f * ring);
         glow.life = 0.9f + 0.35f * ring;
-        glow.colour = ring == 0 ? Colour{0.55f, 1.f, 0.65f, 1.2f} : Colour{1.f, 0.85f, 0.35f, 0.8f};
+        glow.colour = ring == 0 ? Colour{0.55f, 1.f, 0.65f, 1.2f} : Colour{1.f, 0.92f, 0.55f, 1.f};
         field->emit(glow);
     }
 }

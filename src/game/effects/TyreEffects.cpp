@@ -37,11 +37,20 @@ void TyreEffects::onPhysicsStep() {
     motion.velocity = rb->velocity();
     motion.forward = object().forward();
     motion.grounded = false;
+    // Each tyre carries about its share of the car's weight; a brake that
+    // pulls harder than that share grips locks its wheel.
+    int wheelCount = 0, locked = 0;
+    for (const Ref<VehicleWheel>& w : wheels) wheelCount += w ? 1 : 0;
+    const float share = rb->mass() * 9.81f / static_cast<float>(std::max(1, wheelCount));
     for (const Ref<VehicleWheel>& w : wheels)
         if (const VehicleWheel* wheel = w.get()) {
             motion.throttle = motion.throttle || drives(*wheel);
             motion.grounded = motion.grounded || wheel->isGrounded();
+            const float held = std::max(0.f, wheel->brakeTorque) - std::fabs(wheel->motorTorque);
+            if (wheel->isGrounded() && held > 0.f && held / std::max(0.05f, wheel->radius) > wheel->friction * share)
+                ++locked;
         }
+    motion.brakesLocked = locked >= 2;
     const TyreSlip slip = meter_.step(motion, dt);
 
     const float marks = slip.marks();
@@ -83,10 +92,10 @@ void TyreEffects::smoke(const VehicleWheel& wheel, int index, float amount, cons
         puff.velocity = thrown + random_.flatDirection() * random_.between(0.1f, 0.45f) +
                         Vec3{0.f, random_.between(0.35f, 0.8f), 0.f};
         puff.life = random_.between(1.3f, 2.2f);
-        puff.startSize = random_.between(0.3f, 0.45f);
-        puff.endSize = random_.between(1.6f, 2.4f);
-        const float grey = random_.between(0.82f, 0.92f);
-        puff.colour = Colour{grey, grey, grey * 1.02f, std::min(0.55f, 0.25f + 0.35f * amount)};
+        puff.startSize = random_.between(0.45f, 0.6f);
+        puff.endSize = random_.between(1.8f, 2.6f);
+        const float grey = random_.between(0.9f, 0.97f);
+        puff.colour = Colour{grey, grey, grey * 1.02f, std::min(0.85f, 0.45f + 0.45f * amount)};
         puff.gravity = -0.3f;  // warm smoke rises
         puff.drag = 1.4f;
         field->emit(puff);

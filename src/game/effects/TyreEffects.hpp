@@ -21,12 +21,12 @@ class TyreEffects : public Cloneable<TyreEffects> {
 public:
     static constexpr int kWheels = 4;
     // Puffs a second from each smoking wheel at full slip.
-    static constexpr float kPuffsPerSecond = 22.f;
+    static constexpr float kPuffsPerSecond = 28.f;
 
     Ref<EffectField> field;
     Ref<RigidBody> body;
     std::array<Ref<VehicleWheel>, kWheels> wheels;
-    float tyreWidth = 0.26f;
+    float tyreWidth = 0.3f;
 
     const TyreSlip& slip() const { return meter_.last(); }
 

@@ -52,6 +52,8 @@ TyreSlip TyreSlipMeter::step(const TyreMotion& m, float dt) {
         // Slowing down along the way it goes.
         const bool slowing = push * along < 0.f;
         if (slowing) slip.lock = ramp(std::fabs(push), kGripAccel, kFullAccel);
+        if (m.brakesLocked)
+            slip.lock = std::max(slip.lock, kLockedLeast + (1.f - kLockedLeast) * ramp(speed, kMarkSpeed, kFullLockSpeed));
         slip.slide = ramp(sideways, kGripAccel, kFullAccel);
     }
     last_ = slip;

@@ -1,7 +1,8 @@
 #pragma once
 // How hard a car's tyres work, read from how the car moves: they spin when the
 // car pulls away from a standstill under full throttle, lock when it stops
-// harder than the tyres can roll, and slide when it turns harder than they can
+// harder than the tyres can roll (their brakes beyond their grip, or the car
+// slowing faster than rolling tyres could stop it), and slide when it turns harder than they can
 // hold. Each reads 0 (gripping) to 1 (all-out); smoke and skid marks show only
 // above kThreshold. The car's acceleration comes from its velocity step to
 // step, smoothed over a few steps so one jolt does not read as a skid.
@@ -27,6 +28,9 @@ struct TyreMotion {
     Vec3 forward{kForward};     // the car's heading
     bool throttle = false;      // a motor drives the wheels (past their brakes)
     bool grounded = true;       // some tyre touches the ground
+    // The brakes hold the wheels harder than the tyres grip the road: the
+    // wheels stop turning and the tyres slide on their way to a stop.
+    bool brakesLocked = false;
 };
 
 class TyreSlipMeter {
@@ -41,8 +45,11 @@ public:
     static constexpr float kGripAccel = 5.f;
     static constexpr float kFullAccel = 9.f;
     static constexpr float kMarkSpeed = 1.f;
+    // Locked brakes read this much at kMarkSpeed, rising to 1 at kFullLockSpeed.
+    static constexpr float kLockedLeast = 0.45f;
+    static constexpr float kFullLockSpeed = 6.f;
     // Seconds over which the acceleration is smoothed.
-    static constexpr float kSmoothing = 0.06f;
+    static constexpr float kSmoothing = 0.04f;
 
     // One step of dt seconds with the car moving as `motion` says.
     TyreSlip step(const TyreMotion& motion, float dt);
