@@ -28,6 +28,7 @@ EffectField::EffectField(const EffectField& other)
       serial_(nextSerial()) {}
 
 void EffectField::onCreate() {
+    GraphicsQuality::of(runtime());  // made now, not at the first emit of a frame
     gameEpoch_ = runtime().clock().gameTime();
     realEpoch_ = runtime().clock().realTime();
 }

@@ -22,12 +22,13 @@ constexpr Colour kGold{1.f, 0.78f, 0.25f, 1.f};
 
 }  // namespace
 
-const ParkingSpot* ParkCelebration::bayOf(const SceneObject& car) const {
-    static thread_local std::vector<ParkingSpot*> spots;
-    runtime().collectComponents(spots);
+void ParkCelebration::onCreate() { spots_.reserve(64); }
+
+const ParkingSpot* ParkCelebration::bayOf(const SceneObject& car) {
+    runtime().collectComponents(spots_);
     const ParkingSpot* nearest = nullptr;
     float best = kBayReach;
-    for (const ParkingSpot* spot : spots) {
+    for (const ParkingSpot* spot : spots_) {
         Vec3 d = spot->object().position() - car.position();
         d.y = 0.f;
         const float distance = glm::length(d);

@@ -4,6 +4,8 @@
 // bigger burst with sparkles bursting overhead. The park fanfare calls it at
 // each park. The celebration plays in real time, on through the level-complete
 // panel that stops game time; with the effects off it makes nothing.
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/view/EffectField.hpp"
@@ -25,7 +27,9 @@ public:
 
     void celebrate(const SceneObject* car, bool levelDone);
     // The bay the car stands in, if any.
-    const ParkingSpot* bayOf(const SceneObject& car) const;
+    const ParkingSpot* bayOf(const SceneObject& car);
+
+    void onCreate() override;
 
 private:
     void flash(Vec3 centre, Vec3 along, float width, float length, bool levelDone);
@@ -33,6 +37,7 @@ private:
     void rocket(Vec3 at, float delay);
 
     EffectRandom random_{0x68e31da4u};
+    std::vector<ParkingSpot*> spots_;  // kept, so a park asks for no memory
 };
 
 }  // namespace quendrel
