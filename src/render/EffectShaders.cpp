@@ -71,7 +71,7 @@ void main() {
     vec4 eye = uView * vec4(p, 1.0);
     if (vLook == 1) {
         // A streak from where the spark was a moment ago to where it is.
-        vec3 tail = (uView * vec4(p - v * 0.035, 1.0)).xyz;
+        vec3 tail = (uView * vec4(p - v * 0.05, 1.0)).xyz;
         vec2 d = eye.xy - tail.xy;
         float n = length(d);
         vec2 along = n > 1e-5 ? d / n : vec2(0.0, 1.0);

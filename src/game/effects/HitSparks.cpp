@@ -14,7 +14,7 @@ float HitSparks::strengthOf(float closingSpeed) {
     return std::clamp((closingSpeed - kSoftestHit) / (kHardestHit - kSoftestHit), 0.f, 1.f);
 }
 
-int HitSparks::sparksFor(float strength) { return 6 + static_cast<int>(std::lround(42.f * std::clamp(strength, 0.f, 1.f))); }
+int HitSparks::sparksFor(float strength) { return 10 + static_cast<int>(std::lround(40.f * std::clamp(strength, 0.f, 1.f))); }
 
 int HitSparks::puffsFor(float strength) { return 2 + static_cast<int>(std::lround(5.f * std::clamp(strength, 0.f, 1.f))); }
 
@@ -36,6 +36,10 @@ void HitSparks::onContactStart(const Contact& contact) {
     Vec3 normal = contact.normal;
     if (!(glm::length(normal) > 1e-4f)) normal = Vec3{0.f, 1.f, 0.f};
     normal = glm::normalize(normal);
+    // Away from what was hit, toward the car, whichever way the report gives it.
+    Vec3 toCar = object().position() - contact.point;
+    toCar.y = 0.f;
+    if (glm::dot(normal, toCar) < 0.f) normal = -normal;
     const float closing = std::fabs(glm::dot(lastVelocity_ - other, normal));
     lastBurst_ = now;
     burst(contact.point, normal, strengthOf(closing));
@@ -53,7 +57,7 @@ void HitSparks::burst(Vec3 point, Vec3 normal, float strength) {
         const Vec3 spray = glm::normalize(normal * 0.8f + random_.inBall() + Vec3{0.f, 0.55f, 0.f});
         spark.velocity = spray * random_.between(2.f, 5.f) * (0.55f + 0.9f * s);
         spark.life = random_.between(0.3f, 0.75f);
-        spark.startSize = spark.endSize = random_.between(0.035f, 0.06f);
+        spark.startSize = spark.endSize = random_.between(0.05f, 0.09f);
         const float heat = random_.next();
         spark.colour = Colour{1.f, 0.45f + 0.35f * heat, 0.1f + 0.15f * heat, 1.f};
         spark.gravity = 9.8f;

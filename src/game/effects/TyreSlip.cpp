@@ -54,7 +54,7 @@ TyreSlip TyreSlipMeter::step(const TyreMotion& m, float dt) {
         if (slowing) slip.lock = ramp(std::fabs(push), kGripAccel, kFullAccel);
         if (m.brakesLocked)
             slip.lock = std::max(slip.lock, kLockedLeast + (1.f - kLockedLeast) * ramp(speed, kMarkSpeed, kFullLockSpeed));
-        slip.slide = ramp(sideways, kGripAccel, kFullAccel);
+        slip.slide = ramp(sideways, kSlideAccel, kFullSlide);
     }
     last_ = slip;
     return slip;

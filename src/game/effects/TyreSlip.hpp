@@ -16,9 +16,9 @@ struct TyreSlip {
     float slide = 0.f;  // turning
     // Rubber on the road: locked or sliding tyres leave marks.
     float marks() const { return lock > slide ? lock : slide; }
-    // Smoke: a launch, a locked stop and a slide all smoke.
+    // Smoke: a launch and a locked stop smoke; a slide a little less.
     float smoke() const {
-        const float m = marks();
+        const float m = lock > slide * 0.7f ? lock : slide * 0.7f;
         return spin > m ? spin : m;
     }
 };
@@ -44,6 +44,10 @@ public:
     // kFullAccel the skid reads 1. Below kMarkSpeed a car rolls too slowly to mark.
     static constexpr float kGripAccel = 5.f;
     static constexpr float kFullAccel = 9.f;
+    // Sideways the tyres give sooner: a full-lock turn at speed (about 0.5 g
+    // here) scrubs them.
+    static constexpr float kSlideAccel = 3.8f;
+    static constexpr float kFullSlide = 6.5f;
     static constexpr float kMarkSpeed = 1.f;
     // Locked brakes read this much at kMarkSpeed, rising to 1 at kFullLockSpeed.
     static constexpr float kLockedLeast = 0.45f;

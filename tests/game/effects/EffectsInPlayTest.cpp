@@ -228,3 +228,32 @@ TEST(EffectsInPlayTest, TheMultiCarDriversParksChimeAndCelebrate) {
 
 }  // namespace
 }  // namespace quendrel
+
+namespace quendrel {
+namespace {
+
+// Full lock at speed scrubs the tyres into marks; full lock at parking pace does not.
+TEST(EffectsInPlayTest, AHardTurnMarksTheRoadAndAParkingTurnDoesNot) {
+    for (float speed : {7.f, 2.5f}) {
+        SCOPED_TRACE("turning at " + std::to_string(speed) + " m/s");
+        GameWorld world;
+        world.loadLevel(1);
+        world.frames(2);
+        EffectField* field = world.runtime->findComponent<EffectField>();
+        RigidBody* body = world.car(0)->get<RigidBody>();
+        world.input().keyDown(Key::W);
+        world.framesUntil([&] { return glm::length(body->velocity()) > speed; }, 600);
+        const std::uint64_t before = field->skidsLaid();
+        world.input().keyDown(Key::D);
+        world.frames(45);
+        const std::uint64_t marks = field->skidsLaid() - before;
+        if (speed > 5.f) {
+            EXPECT_GT(marks, 8u);
+        } else {
+            EXPECT_EQ(marks, 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quendrel
