@@ -114,7 +114,7 @@ void drawnFrames(benchmark::State& state, bool busy) {
 
 void BM_DrawnFrameNoEffects(benchmark::State& state) { drawnFrames(state, false); }
 void BM_DrawnFrameFullOfEffects(benchmark::State& state) { drawnFrames(state, true); }
-BENCHMARK(BM_DrawnFrameNoEffects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
-BENCHMARK(BM_DrawnFrameFullOfEffects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_DrawnFrameNoEffects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
+BENCHMARK(BM_DrawnFrameFullOfEffects)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(120);
 
 }  // namespace
