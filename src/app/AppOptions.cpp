@@ -28,7 +28,7 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));
     cli.add_option("--graphics", o.graphics,
-                   "high (sun shadows, smoothed edges) or low (neither, for small or slow GPUs); default high")
+                   "high (sun shadows, smoothed edges, effects) or low (none of them, for small or slow GPUs); default high")
         ->check(CLI::IsMember({"high", "low"}));
     std::vector<float> insets;
     cli.add_option("--safe-area", insets,

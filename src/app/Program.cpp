@@ -23,6 +23,7 @@
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "engine/view/GraphicsQuality.hpp"
 #include "render/Renderer.hpp"
 
 namespace quendrel::app {
@@ -69,6 +70,7 @@ bool Program::start(std::string& error) {
     if (!windowed) {
         size_ = {options_.width, options_.height};
         runtime_ = makeRuntime(options_, sound);
+        GraphicsQuality::of(*runtime_).setHigh(options_.graphics != "low");
         loadFirstScene(*runtime_, options_);
         input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
         return true;
@@ -103,6 +105,7 @@ bool Program::start(std::string& error) {
     if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();
+    GraphicsQuality::of(*runtime_).setHigh(high);
     input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
     input_->openSensors();
     Haptics::of(*runtime_).openDevice();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/AssistsBuilder.hpp"
+#include "content/EffectsBuilder.hpp"
 #include "content/GameplayHud.hpp"
 #include "content/LevelBuilder.hpp"
 #include "content/LevelLayout.hpp"
@@ -169,6 +170,9 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
         }
         *groups[n - 1] = group;
     }
+    SceneObject* levelGroups[10];
+    for (int n = 0; n < 10; ++n) levelGroups[n] = groups[n]->get();
+    buildEffects(build, levelGroups);
 }
 
 }  // namespace quendrel::content

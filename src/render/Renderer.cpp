@@ -7,6 +7,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/view/EffectField.hpp"
 #include "render/MeshBuffers.hpp"
 #include "render/Shaders.hpp"
 
@@ -32,7 +33,7 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* name, std::string& error) {
+unsigned link(const char* vertex, const char* fragment, const char* name, std::string& error) {
     GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
     if (!vs) {
         error = std::string("The ") + name + " " + error;
@@ -245,6 +246,7 @@ bool Renderer::init(std::string& error, FontAtlas font) {
     if (!gl->sky.id) return false;
     gl->ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
     if (!gl->ui.id) return false;
+    if (!effects_.init(link, error)) return false;
     gl->scene.locate();
     gl->shadow.locate();
     gl->sky.locate();
@@ -331,6 +333,7 @@ void Renderer::warmUp() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDrawArrays(GL_TRIANGLES, 0, 3);  // see-through
+    effects_.warmUp();
     glDisable(GL_DEPTH_TEST);
     glUseProgram(gl_->ui.id);
     glBindVertexArray(gl_->uiVao);
@@ -410,7 +413,13 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
             setSceneLight(shadowed);
             drawOpaque();
             drawGroundMarks();
+            const EffectField* field = runtime.findComponent<EffectField>();
+            if (effects_.drawMarks(field, sceneList_.projection * sceneList_.view) > 0) {
+                ++stats_.drawCalls;
+                glUseProgram(gl_->scene.id);  // the see-through meshes draw with the scene's
+            }
             drawSeeThrough();
+            stats_.drawCalls += effects_.drawParticles(field, sceneList_.view, sceneList_.projection);
         }
     }
     drawUi(screen);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/EffectPass.hpp"
 #include "render/FontAtlas.hpp"
 #include "render/SceneDrawList.hpp"
 #include "render/SunShadow.hpp"
@@ -83,6 +84,7 @@ private:
     glm::vec4 tilesSet_{0.f};  // the scene program's tile grid as last set
     bool shadows_ = true;
     SunShadowView sunShadow_;
+    EffectPass effects_;
 };
 
 // Writes RGBA pixels (top row first) as a PNG. Returns false when the file cannot be written.

@@ -31,9 +31,11 @@ inline int distance(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - 
 
 class LevelScreenshot {
 public:
-    explicit LevelScreenshot(int level) {
+    explicit LevelScreenshot(int level, glm::ivec2 size = {0, 0}) {
         app::AppOptions options;
         options.level = level;
+        if (size.x > 0) options.width = size.x;
+        if (size.y > 0) options.height = size.y;
         program_ = startOnLevel(options, dir_.path());
         started_ = program_ != nullptr;
         if (!started_) return;

@@ -28,6 +28,15 @@ void LevelState::startAttempt() {
 void LevelState::countCarsToPark(int cars) {
     Counter = cars;
     ParkedCounter = 0;
+    carsParked = 0;
+    lastParkedCar = nullptr;
+    lastParkEndsLevel = false;
+}
+
+void LevelState::noteCarParked(SceneObject* car, bool endsLevel) {
+    ++carsParked;
+    lastParkedCar = car;
+    lastParkEndsLevel = endsLevel;
 }
 
 }  // namespace quendrel

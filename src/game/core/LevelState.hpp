@@ -7,6 +7,9 @@
 // so code that only needs the state includes this header and not theirs.
 #include <atomic>
 
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneObject.hpp"
+
 namespace quendrel {
 
 class HudView;
@@ -28,6 +31,12 @@ public:
     // Cars still to park and cars parked so far, in the bays of this level.
     int Counter = 0;
     int ParkedCounter = 0;
+    // Every park of this level so far, whichever driver runs it (the multi-car
+    // drivers keep no ParkedCounter), the car that parked last and whether it
+    // was the level's last car: the park fanfare and celebration follow these.
+    int carsParked = 0;
+    Ref<SceneObject> lastParkedCar;
+    bool lastParkEndsLevel = false;
     // The build index the loading screen opens next, and the seconds it waits
     // first. The ads component shortens the wait from the ad network's event
     // thread while the frame loop counts down, so the wait is atomic.
@@ -48,6 +57,7 @@ public:
     void startAttempt();
     // What the level set-up resets before its first frame: the level's cars all still to park.
     void countCarsToPark(int cars);
+    void noteCarParked(SceneObject* car, bool endsLevel);
 };
 
 }  // namespace quendrel

@@ -1,15 +1,19 @@
 #include "game/hud/ParkFanfare.hpp"
 
-#include "game/core/GameplayScript.hpp"
+#include "game/core/LevelState.hpp"
 
 namespace quendrel {
 
-void ParkFanfare::onFirstFrame() { parked_ = GameplayScript::ParkedCounter(runtime()); }
+void ParkFanfare::onFirstFrame() { parked_ = LevelState::of(runtime()).carsParked; }
 
 void ParkFanfare::onFrame() {
-    const int parked = GameplayScript::ParkedCounter(runtime());
-    if (parked > parked_)
-        if (AudioSource* s = (GameplayScript::Counter(runtime()) == 0 ? levelSound : parkSound).get()) s->play();
+    const LevelState& level = LevelState::of(runtime());
+    const int parked = level.carsParked;
+    if (parked > parked_) {
+        const bool last = level.lastParkEndsLevel;
+        if (AudioSource* s = (last ? levelSound : parkSound).get()) s->play();
+        if (ParkCelebration* party = celebration.get()) party->celebrate(level.lastParkedCar.get(), last);
+    }
     parked_ = parked;
 }
 

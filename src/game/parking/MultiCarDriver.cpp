@@ -103,6 +103,10 @@ void MultiCarDriver::finishWith(int lastCar) {
     show(entry(cars->SmokeCar, lastCar), false);
 }
 
+void MultiCarDriver::notePark(int k, bool endsLevel) {
+    LevelState::of(runtime()).noteCarParked(carAt(k), endsLevel);
+}
+
 void MultiCarDriver::showCarParkedBanner(bool shown) {
     if (HudView* hud = LevelState::hud(runtime())) hud->showCarParked(shown);
 }

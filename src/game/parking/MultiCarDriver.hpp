@@ -49,6 +49,9 @@ protected:
     // frame; the smoke of the last two cars goes.
     void finishWith(int lastCar);
     void showCarParkedBanner(bool shown);
+    // Car k has just parked (the last of the level when endsLevel): the
+    // level state hears of it, for the fanfare.
+    void notePark(int k, bool endsLevel);
 
     // Car k's turn once it is parked: one frame on, the car-parked banner (for
     // the car's first turn only), a step later the banner goes, and a step after

@@ -18,6 +18,7 @@ void PairChecker::onFrame() {
         if (!pairReady(k)) continue;
         served_[k] = true;
         freezeCar(k);
+        notePark(k, k == cars_ - 1);
         startRoutine(k == cars_ - 1 ? finalStep(k) : carTurn(k, false));
         contact_[2 * k] = contact_[2 * k + 1] = false;
         if (oneCarAFrame_) return;

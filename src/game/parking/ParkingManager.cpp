@@ -79,6 +79,7 @@ void ParkingManager::onTriggerStay(Collider& other) {
             bar->setEnabled(false);
             show(bar->object().parent(), false);
             GameplayScript::ParkedCounter(runtime()) = GameplayScript::ParkedCounter(runtime()) + 1;
+            LevelState::of(runtime()).noteCarParked(&object(), GameplayScript::Counter(runtime()) == 0);
             if (BoxCollider* bay = other.object().get<BoxCollider>()) bay->setEnabled(false);
             // Not over the crash banner or the continue offer: the hand-over hides it after the continue.
             const HudView* hud = LevelState::hud(runtime());

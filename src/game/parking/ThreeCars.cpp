@@ -75,6 +75,7 @@ void ThreeCars::fill(const Bay& b) {
         b.timer = kFillSeconds;
         showBar(hud, b.number, false);
         if (!b.started) {
+            notePark(b.number - 1, b.number - 1 == kLastCar);
             startRoutine(freezeThenTurn(b.number - 1, kLastCar));
             if (hud) hud->showDrivingControls(false);
             b.started = true;
