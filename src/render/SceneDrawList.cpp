@@ -178,7 +178,9 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
             if (seen) marks_.push_back(item);
             continue;
         }
-        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
+        // Painted lines are blended by how much of each pixel they cover.
+        const bool seeThrough =
+            v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight || v->kind == MeshKind::BayLines;
         if (seeThrough) {
             if (seen) transparent_.push_back(item);
             continue;
