@@ -64,13 +64,13 @@ void addBodyAndCabin(Runtime& rt, SceneObject& car, const Shape& shape, const Co
     const Vec3 cabinAt{0.f, shape.cabinY, shape.cabinZ};
     visual(child(rt, "CabinMesh", car, cabinAt), MeshKind::CarCabin, shape.cabin, paint);
     visual(child(rt, "Windows", car, cabinAt), MeshKind::CarWindow,
-           {shape.cabin.x + 0.05f, shape.cabin.y - 0.08f, shape.cabin.z + 0.05f}, Colour{0.15f, 0.22f, 0.3f, 0.75f});
+           {shape.cabin.x + 0.05f, shape.cabin.y - 0.08f, shape.cabin.z + 0.05f}, Colour{0.12f, 0.16f, 0.22f, 1.f});
     // Door mirrors at the front of the cabin, inside the body's width.
     const float mirrorX = shape.cabin.x * 0.5f + 0.05f;
     const float mirrorZ = shape.cabinZ + shape.cabin.z * 0.5f * 0.72f - 0.05f;
     for (float side : {-1.f, 1.f})
         visual(child(rt, "Mirror", car, {side * mirrorX, shape.cabinY - shape.cabin.y * 0.5f + 0.08f, mirrorZ}),
-               MeshKind::CarPanel, {0.1f, 0.1f, 0.12f}, paint);
+               MeshKind::Box, {0.1f, 0.1f, 0.12f}, paint);
 }
 
 // A pickup's open bed: two side rails and a tailgate on the rear of the body.
@@ -79,9 +79,9 @@ void addLoadBed(Runtime& rt, SceneObject& car, const Shape& shape, const Colour&
     const float front = shape.cabinZ - shape.cabin.z * 0.5f, back = -kCarLength * 0.5f + 0.05f;
     const float length = front - back, mid = (front + back) * 0.5f;
     for (float side : {-1.f, 1.f})
-        visual(child(rt, "BedRail", car, {side * (kCarWidth * 0.5f - 0.06f), top + 0.12f, mid}), MeshKind::CarPanel,
+        visual(child(rt, "BedRail", car, {side * (kCarWidth * 0.5f - 0.06f), top + 0.12f, mid}), MeshKind::Box,
                {0.1f, 0.24f, length}, paint);
-    visual(child(rt, "Tailgate", car, {0.f, top + 0.12f, back + 0.05f}), MeshKind::CarPanel, {kCarWidth - 0.04f, 0.24f, 0.1f},
+    visual(child(rt, "Tailgate", car, {0.f, top + 0.12f, back + 0.05f}), MeshKind::Box, {kCarWidth - 0.04f, 0.24f, 0.1f},
            paint);
     visual(child(rt, "BedFloor", car, {0.f, top + 0.01f, mid}), MeshKind::Box, {kCarWidth - 0.2f, 0.02f, length - 0.1f},
            Colour{0.12f, 0.12f, 0.13f, 1.f});

@@ -378,6 +378,22 @@ void fence(Builder& b, Vec3 size) {
     }
 }
 
+// Four bands of paving round the asphalt's square, four of lawn round them,
+// out past the fog: the whole ground beyond the lot in one mesh.
+constexpr float kLawnHalfSize = 160.f;
+
+void verge(Builder& b, Vec3 size) {
+    const float inner = size.x * 0.5f, paving = size.z * 0.5f;
+    auto frame = [&](float a, float c, glm::vec4 colour, float code) {
+        b.ground(-c, a, c, c, 0.f, colour, code);
+        b.ground(-c, -c, c, -a, 0.f, colour, code);
+        b.ground(-c, -a, -a, a, 0.f, colour, code);
+        b.ground(a, -a, c, a, 0.f, colour, code);
+    };
+    frame(inner, paving, {0.74f, 0.72f, 0.68f, 1.f}, vertexCode(Material::Pavement, false));
+    frame(paving, std::max(paving, kLawnHalfSize), glm::vec4(1.f), vertexCode(Material::Grass, true));
+}
+
 void planter(Builder& b) {
     b.chamferedBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.05f, 0.5f}, {0.04f, 0.06f, 0.04f}, kStone, kOwnConcrete, kTop);
     b.chamferedBox({-0.45f, 0.05f, -0.45f}, {0.45f, 0.5f, 0.45f}, {0.08f, 0.14f, 0.08f}, glm::vec4(1.f), kLeaves,
@@ -441,6 +457,7 @@ bool builtAtSize(MeshKind kind) {
         case MeshKind::Kerb:
         case MeshKind::Barrier:
         case MeshKind::Fence:
+        case MeshKind::Verge:
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:
@@ -452,7 +469,7 @@ bool builtAtSize(MeshKind kind) {
 
 bool isFlat(MeshKind kind) {
     return kind == MeshKind::AsphaltPlane || kind == MeshKind::BayLines || kind == MeshKind::BayHighlight ||
-           kind == MeshKind::ContactShadow || kind == MeshKind::Grass || kind == MeshKind::Pavement;
+           kind == MeshKind::ContactShadow || kind == MeshKind::Verge;
 }
 
 MeshData buildMesh(MeshKind kind, Vec3 size) {
@@ -462,6 +479,9 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
     const glm::vec4 plain(1.f);
     switch (kind) {
         case MeshKind::Box:
+            // Mirrors, bed sides and tailgates, most boxes are painted car parts.
+            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain, kPaint);
+            break;
         case MeshKind::LightLens:
             b.box(Vec3{-0.5f}, Vec3{0.5f}, plain);
             break;
@@ -474,9 +494,6 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
         case MeshKind::CarWindow:
             // A glass band: the sides of a tapered box, no roof or floor.
             b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, kGlass, false);
-            break;
-        case MeshKind::CarPanel:
-            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain, kPaint);
             break;
         case MeshKind::LampPost:
             lampPost(b);
@@ -496,11 +513,8 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
         case MeshKind::Planter:
             planter(b);
             break;
-        case MeshKind::Grass:
-            b.ground(-0.5f, -0.5f, 0.5f, 0.5f, 0.f, plain, vertexCode(Material::Grass, true));
-            break;
-        case MeshKind::Pavement:
-            b.ground(-0.5f, -0.5f, 0.5f, 0.5f, 0.f, plain, vertexCode(Material::Pavement, true));
+        case MeshKind::Verge:
+            verge(b, size);
             break;
         case MeshKind::Wheel:
             wheel(b);
@@ -559,8 +573,7 @@ ShadowHull shadowHullOf(MeshKind kind) {
             return ShadowHull::Ball;
         case MeshKind::Conifer:
             return ShadowHull::ConeFrustum;
-        case MeshKind::Grass:
-        case MeshKind::Pavement:
+        case MeshKind::Verge:
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:

@@ -192,7 +192,7 @@ void main() {
     } else if (vMaterial == 1) {  // car paint under a clear coat
         shine = 0.9;
         sharpness = 90.0;
-        mirror = 0.06;
+        mirror = 0.025;
     } else if (vMaterial == 2) {  // glass: dark, with the sky on it
         base *= 0.55;
         shine = 1.6;
@@ -210,8 +210,10 @@ void main() {
         base *= 1.0 + 0.12 * grain(q, 7.0, footprint) + 0.08 * grain(q, 1.3, footprint);
     } else if (vMaterial == 6) {  // painted lines, a little worn
         float cover = outlineCover(vLocal.xz, vLine);
-        float worn = smoothstep(0.55, 0.9, noise(vPosition.xz * 3.1)) * clamp(1.5 - footprint * 3.1, 0.0, 1.0);
-        alpha *= cover * (1.0 - 0.55 * worn) * 0.94;
+        // Worn patches show up close; from further off, where a patch would
+        // cover few pixels, the line keeps its whole paint so it never flickers.
+        float worn = smoothstep(0.55, 0.9, noise(vPosition.xz * 3.1)) * clamp(1.5 - footprint * 8.0, 0.0, 1.0);
+        alpha *= cover * (1.0 - 0.5 * worn) * 0.94;
         shine = 0.08;
     } else if (vMaterial == 7) {  // mown grass
         vec2 q = vPosition.xz;
@@ -257,7 +259,8 @@ void main() {
         float fresnel = mirror + (1.0 - mirror) * pow(1.0 - facing, 5.0);
         vec3 r = reflect(-toEye, n);
         vec3 mirrored = toLinear(skyColour(normalize(vec3(r.x, max(r.y, -0.3), r.z)))) * 1.05;
-        lit = mix(lit, mirrored, fresnel * 0.85);
+        // Capped, so a rear window facing the sky still reads as dark glass.
+        lit = mix(lit, mirrored, min(fresnel, vMaterial == 2 ? 0.45 : 0.3));
         if (vMaterial == 2) alpha = mix(alpha, 1.0, fresnel);
     }
     vec3 colour = toScreen(filmic(lit));
