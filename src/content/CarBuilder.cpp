@@ -65,7 +65,7 @@ void addBodyAndCabin(Runtime& rt, SceneObject& car, const Shape& shape, const Co
     const Vec3 cabinAt{0.f, shape.cabinY, shape.cabinZ};
     visual(child(rt, "CabinMesh", car, cabinAt), MeshKind::CarCabin, shape.cabin, paint);
     visual(child(rt, "Windows", car, cabinAt), MeshKind::CarWindow,
-           {shape.cabin.x + 0.05f, shape.cabin.y - 0.08f, shape.cabin.z + 0.05f}, Colour{0.15f, 0.22f, 0.3f, 0.75f});
+           {shape.cabin.x + 0.05f, shape.cabin.y - 0.08f, shape.cabin.z + 0.05f}, Colour{0.12f, 0.16f, 0.22f, 1.f});
     // Door mirrors at the front of the cabin, inside the body's width.
     const float mirrorX = shape.cabin.x * 0.5f + 0.05f;
     const float mirrorZ = shape.cabinZ + shape.cabin.z * 0.5f * 0.72f - 0.05f;

@@ -11,6 +11,7 @@
 #include "content/LevelBuilder.hpp"
 #include "content/LevelLayout.hpp"
 #include "content/LevelNotice.hpp"
+#include "content/LotScenery.hpp"
 #include "content/PracticeLot.hpp"
 #include "content/ServiceObjects.hpp"
 #include "engine/core/Runtime.hpp"
@@ -51,16 +52,18 @@ void buildWorld(Runtime& rt, float lotHalfSize) {
 
     SceneObject& ground = rt.createObject("Ground");
     ground.add<BoxCollider>(Vec3{2.f * lotHalfSize, 1.f, 2.f * lotHalfSize}, Vec3{0.f, -0.5f, 0.f});
+    // The asphalt ends where each level's paving and lawns begin (LotScenery).
     MeshVisual& asphalt = ground.add<MeshVisual>();
     asphalt.kind = MeshKind::AsphaltPlane;
-    asphalt.size = {2.f * lotHalfSize, 0.f, 2.f * lotHalfSize};
+    const float asphaltHalf = asphaltHalfSize(lotHalfSize);
+    asphalt.size = {2.f * asphaltHalf, 0.f, 2.f * asphaltHalf};
     asphalt.colour = Colour{0.22f, 0.23f, 0.25f, 1.f};
     asphalt.castsShadow = false;
 }
 
 // Traffic on the road round the lot: it takes no part in the game.
 void buildAmbientTraffic(Runtime& rt) {
-    const float x = 23.f, z = 25.f;
+    const float x = kRingRoadX, z = kRingRoadZ;
     SceneObject& road = buildRoute(rt, "RingRoad", {{-x, 0.f, -z}, {x, 0.f, -z}, {x, 0.f, z}, {-x, 0.f, z}});
     buildPropCar(rt, "PassingCar", road, Colour{0.2f, 0.45f, 0.8f, 1.f}, {5.f, 6.f, 0.f});
     buildPropCar(rt, "PassingVan", road, Colour{0.9f, 0.9f, 0.85f, 1.f}, {5.f, 6.f, 2.f});
@@ -149,7 +152,7 @@ void buildGameplayScene(SceneBuild& build, const LevelSource& levels) {
     GameplayScript& setup = rt.createObject("GamePlayScript").add<GameplayScript>();
     Ref<SceneObject>* groups[] = {&setup.L1, &setup.L2, &setup.L3, &setup.L4, &setup.L5,
                                   &setup.L6, &setup.L7, &setup.L8, &setup.L9, &setup.L10};
-    const LevelHud levelHud{&hud.parkingBar, hud.hub.carParkedImage.get(), &camera};
+    const LevelHud levelHud{&hud.parkingBar, hud.hub.carParkedImage.get(), &camera, asphaltHalfSize(lotHalfSize)};
     std::string lastError;
     for (int n = 1; n <= 10; ++n) {
         Source& s = sources[static_cast<std::size_t>(n - 1)];

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/CarBuilder.hpp"
+#include "content/LotScenery.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/SceneKit.hpp"
 #include "engine/core/Runtime.hpp"
@@ -240,6 +241,7 @@ SceneObject& buildLevelGroup(SceneBuild& build, const LevelLayout& layout, const
     for (std::size_t i = 0; i < layout.traffic.size(); ++i)
         buildTraffic(rt, group, static_cast<int>(i), layout.traffic[i]);
     addParkingDriver(rt, layout.driver, &group, carObjects);
+    buildLotScenery(rt, group, layout, hud.asphaltHalfSize);
 
     checkCars(build, cars, group.name(), bayDetectors);
     checkLevelDriver(build, group, layout, layout.fileName);

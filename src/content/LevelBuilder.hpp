@@ -18,6 +18,7 @@ struct LevelHud {
     Image* parkingBar = nullptr;
     SceneObject* carParkedBanner = nullptr;
     SceneObject* cameraRig = nullptr;
+    float asphaltHalfSize = 26.5f;  // where the lot's asphalt ends and its town begins
 };
 
 // The group starts switched off; the level set-up switches on the stored level's.

@@ -13,6 +13,25 @@ const glm::vec4 kTyre{0.08f, 0.08f, 0.09f, 1.f};
 const glm::vec4 kTrim{0.12f, 0.12f, 0.13f, 1.f};
 const glm::vec4 kWhite{0.95f, 0.95f, 0.95f, 1.f};
 const glm::vec4 kGrey{0.55f, 0.56f, 0.58f, 1.f};
+const glm::vec4 kRim{0.74f, 0.75f, 0.77f, 1.f};
+const glm::vec4 kArch{0.05f, 0.05f, 0.055f, 1.f};
+const glm::vec4 kBark{0.32f, 0.22f, 0.14f, 1.f};
+const glm::vec4 kStone{0.68f, 0.67f, 0.64f, 1.f};
+const glm::vec4 kRoof{0.36f, 0.36f, 0.38f, 1.f};
+
+// Vertex codes: the material, and whether the visual's colour tints it.
+constexpr float kPlain = vertexCode(Material::Matte, true);
+constexpr float kOwn = vertexCode(Material::Matte, false);
+constexpr float kPaint = vertexCode(Material::Paint, true);
+constexpr float kGlass = vertexCode(Material::Glass, true);
+constexpr float kRubber = vertexCode(Material::Rubber, false);
+constexpr float kMetal = vertexCode(Material::Metal, false);
+constexpr float kMetalTinted = vertexCode(Material::Metal, true);
+constexpr float kConcrete = vertexCode(Material::Concrete, true);
+constexpr float kOwnConcrete = vertexCode(Material::Concrete, false);
+constexpr float kLine = vertexCode(Material::LinePaint, true);
+constexpr float kLeaves = vertexCode(Material::Foliage, true);
+constexpr float kFacade = vertexCode(Material::Facade, true);
 
 // Faces of a box to leave out where another part of the same mesh covers
 // them for good: they could never show, yet the rasteriser would set them up.
@@ -58,6 +77,44 @@ public:
         if (!(omit & kLeftSide)) side(b3, b0, t0, t3);
         if (caps && !(omit & kTop)) quad(t0, t1, t2, t3, kUp, colour * glm::vec4(1.08f, 1.08f, 1.08f, 1.f), tinted);
         if (caps && !(omit & kBottom)) quad(b0, b3, b2, b1, -kUp, colour, tinted);
+    }
+    // A convex polygon, fanned from its first corner; its normal is turned to
+    // face away from `inside`.
+    void polygon(std::initializer_list<Vec3> corners, Vec3 inside, glm::vec4 colour, float tinted) {
+        const Vec3* p = corners.begin();
+        const std::size_t count = corners.size();
+        Vec3 n{0.f};
+        for (std::size_t i = 0; i < count; ++i) n += glm::cross(p[i], p[(i + 1) % count]);  // Newell's normal
+        if (glm::length(n) < 1e-12f) return;
+        n = glm::normalize(n);
+        if (glm::dot(n, p[0] - inside) < 0.f) n = -n;
+        const auto first = static_cast<std::uint32_t>(m_.vertices.size());
+        for (std::size_t i = 0; i < count; ++i) vertex(p[i], n, colour, tinted);
+        for (std::uint32_t i = 1; i + 1 < count; ++i) m_.indices.insert(m_.indices.end(), {first, first + i, first + i + 1});
+    }
+    // A box from lo to hi whose twelve edges are cut off at 45 degrees by
+    // `bevel` along each axis (a small triangle at each corner): it catches the
+    // light along its edges where a plain box shows a hard line.
+    void chamferedBox(Vec3 lo, Vec3 hi, Vec3 bevel, glm::vec4 colour, float tinted, unsigned omit = 0) {
+        const Vec3 c = (lo + hi) * 0.5f, h = (hi - lo) * 0.5f, b = bevel;
+        auto X = [&](float sx, float sy, float sz) { return c + Vec3{sx * h.x, sy * (h.y - b.y), sz * (h.z - b.z)}; };
+        auto Y = [&](float sx, float sy, float sz) { return c + Vec3{sx * (h.x - b.x), sy * h.y, sz * (h.z - b.z)}; };
+        auto Z = [&](float sx, float sy, float sz) { return c + Vec3{sx * (h.x - b.x), sy * (h.y - b.y), sz * h.z}; };
+        for (float s : {-1.f, 1.f}) {
+            if (!(omit & (s > 0 ? kRightSide : kLeftSide)))
+                polygon({X(s, -1, -1), X(s, 1, -1), X(s, 1, 1), X(s, -1, 1)}, c, colour, tinted);
+            if (!(omit & (s > 0 ? kTop : kBottom)))
+                polygon({Y(-1, s, -1), Y(1, s, -1), Y(1, s, 1), Y(-1, s, 1)}, c, colour, tinted);
+            if (!(omit & (s > 0 ? kFront : kBack)))
+                polygon({Z(-1, -1, s), Z(1, -1, s), Z(1, 1, s), Z(-1, 1, s)}, c, colour, tinted);
+        }
+        for (float u : {-1.f, 1.f})
+            for (float v : {-1.f, 1.f}) {
+                polygon({Y(-1, u, v), Y(1, u, v), Z(1, u, v), Z(-1, u, v)}, c, colour, tinted);  // along x
+                polygon({X(u, -1, v), X(u, 1, v), Z(u, 1, v), Z(u, -1, v)}, c, colour, tinted);  // along y
+                polygon({X(u, v, -1), X(u, v, 1), Y(u, v, 1), Y(u, v, -1)}, c, colour, tinted);  // along z
+                for (float w : {-1.f, 1.f}) polygon({X(u, v, w), Y(u, v, w), Z(u, v, w)}, c, colour, tinted);
+            }
     }
     // Cylinder around the x axis (a wheel), centred at c.
     void cylinderX(Vec3 c, float radius, float halfWidth, int segments, glm::vec4 colour, float tinted) {
@@ -127,37 +184,67 @@ public:
         quad({x0, y, z0}, {x0, y, z1}, {x1, y, z1}, {x1, y, z0}, kUp, colour, tinted);
     }
     void indices(std::initializer_list<std::uint32_t> more) { m_.indices.insert(m_.indices.end(), more); }
+    std::size_t vertexCount() const { return m_.vertices.size(); }
 
 private:
     MeshData& m_;
 };
 
+// The wheels' centres in the body's unit box, and the arches' half size
+// around them (0.42 m at the body's usual 4.2 m by 0.65 m).
+constexpr float kArchZ = 0.3214f, kArchY = -0.58f, kArchHalfZ = 0.1f, kArchHalfY = 0.65f;
+
+// A dark wheel well on the side at x, over the wheel at z: the part of an
+// ellipse around the wheel's centre that lies above the side's lower edge.
+void wheelArch(Builder& b, float x, float z, float bottom) {
+    constexpr int kSteps = 8;
+    const float lowest = std::asin(std::clamp((bottom - kArchY) / kArchHalfY, -1.f, 1.f));
+    std::vector<Vec3> rim;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = lowest + (kPi - 2.f * lowest) * static_cast<float>(i) / kSteps;
+        rim.push_back({x, kArchY + kArchHalfY * std::sin(a), z + kArchHalfZ * std::cos(a)});
+    }
+    const Vec3 n = x > 0 ? kRight : -kRight;
+    const auto first = static_cast<std::uint32_t>(b.vertexCount());
+    for (const Vec3& p : rim) b.vertex(p, n, kArch, kOwn);
+    for (std::uint32_t i = 1; i + 1 < rim.size(); ++i) b.indices({first, first + i, first + i + 1});
+}
+
 void carBody(Builder& b) {
-    // Painted shell with a lower dark sill, bumpers front and back and a bonnet step.
-    // The faces that lie against the shell or the sill are left out.
-    b.box({-0.5f, -0.25f, -0.46f}, {0.5f, 0.35f, 0.46f}, glm::vec4(1.f));
-    b.taperedBox({-0.48f, 0.35f, -0.44f}, {0.48f, 0.5f, 0.44f}, 0.96f, 0.97f, glm::vec4(1.f), 1.f, true, kBottom);
-    b.box({-0.49f, -0.5f, -0.45f}, {0.49f, -0.25f, 0.45f}, kTrim, 0.f, kTop);
-    b.box({-0.47f, -0.45f, 0.45f}, {0.47f, -0.05f, 0.5f}, kTrim, 0.f, kBack);
-    b.box({-0.47f, -0.45f, -0.5f}, {0.47f, -0.05f, -0.45f}, kTrim, 0.f, kFront);
+    // A painted shell with bevelled edges over a dark sill, chamfered bumpers
+    // proud of it front and back and a bonnet step; bevels are given in the
+    // unit box, about 7 to 12 cm on the car.
+    const float shellLow = -0.3f, shellHigh = 0.32f;
+    b.chamferedBox({-0.5f, shellLow, -0.47f}, {0.5f, shellHigh, 0.47f}, {0.06f, 0.1f, 0.028f}, glm::vec4(1.f), kPaint);
+    b.chamferedBox({-0.47f, shellHigh, -0.45f}, {0.47f, 0.5f, 0.45f}, {0.045f, 0.08f, 0.02f}, glm::vec4(1.f), kPaint,
+                   kBottom);
+    b.box({-0.42f, -0.5f, -0.42f}, {0.42f, shellLow, 0.42f}, kTrim, kOwn, kTop);
+    for (float side : {1.f, -1.f})
+        b.chamferedBox({-0.48f, -0.44f, side > 0 ? 0.44f : -0.5f}, {0.48f, -0.12f, side > 0 ? 0.5f : -0.44f},
+                       {0.03f, 0.06f, 0.02f}, kTrim, kOwn);
+    // The wheels sit in dark arches cut into the sides.
+    const float sideBottom = shellLow + 0.1f;
+    for (float x : {-0.503f, 0.503f})
+        for (float z : {-kArchZ, kArchZ}) wheelArch(b, x, z, sideBottom);
     // Head lamps, so the front reads at a glance: faces just proud of the shell.
     const glm::vec4 lamp{1.f, 0.98f, 0.85f, 1.f};
     for (float x : {-0.32f, 0.32f})
-        b.quad({x - 0.1f, 0.05f, 0.47f}, {x + 0.1f, 0.05f, 0.47f}, {x + 0.1f, 0.22f, 0.47f}, {x - 0.1f, 0.22f, 0.47f},
-               kForward, lamp, 0.f);
+        b.quad({x - 0.1f, 0.02f, 0.473f}, {x + 0.1f, 0.02f, 0.473f}, {x + 0.1f, 0.19f, 0.473f}, {x - 0.1f, 0.19f, 0.473f},
+               kForward, lamp, kOwn);
 }
 
 void wheel(Builder& b) {
     // A wheel is a few dozen pixels across at most: twelve sides read as round,
     // and every vertex of it is shaded for each of the lot's wheels.
-    b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 12, kTyre, 0.f);
-    // Rim on both faces, with two crossed spokes painted on it so the spin shows.
+    b.cylinderX({0, 0, 0}, 0.5f, 0.5f, 12, kTyre, kRubber);
+    // A pale metal rim on both faces with two dark crossed spokes and a hub,
+    // so the spin and the steer show against the black rubber.
     for (float side : {1.f, -1.f}) {
-        b.disc({side * 0.505f, 0, 0}, 0.32f, side * kRight, 10, glm::vec4(1.f), 1.f);
+        b.disc({side * 0.505f, 0, 0}, 0.32f, side * kRight, 10, kRim, kMetal);
         const float x = side * 0.52f;
         const Vec3 n = side * kRight;
-        b.quad({x, -0.3f, -0.05f}, {x, 0.3f, -0.05f}, {x, 0.3f, 0.05f}, {x, -0.3f, 0.05f}, n, kTrim, 0.f);
-        b.quad({x, -0.05f, -0.3f}, {x, 0.05f, -0.3f}, {x, 0.05f, 0.3f}, {x, -0.05f, 0.3f}, n, kTrim, 0.f);
+        b.quad({x, -0.28f, -0.05f}, {x, 0.28f, -0.05f}, {x, 0.28f, 0.05f}, {x, -0.28f, 0.05f}, n, kTrim, kOwn);
+        b.quad({x, -0.05f, -0.28f}, {x, 0.05f, -0.28f}, {x, 0.05f, 0.28f}, {x, -0.05f, 0.28f}, n, kTrim, kOwn);
     }
 }
 
@@ -180,7 +267,7 @@ void stripedBlock(Builder& b, Vec3 size, float stripeLength, float y0, float y1,
         const float a = -length * 0.5f + i * step, c = a + step;
         const bool painted = i % 2 == 0;
         const glm::vec4 colour = painted ? glm::vec4(1.f) : other;
-        const float tinted = painted ? 1.f : 0.f;
+        const float tinted = painted ? kConcrete : kOwnConcrete;
         const bool hasBefore = i > 0, hasAfter = i + 1 < count;
         if (alongZ)
             b.box({-size.x * 0.5f, y0, a}, {size.x * 0.5f, y1, c}, colour, tinted,
@@ -198,7 +285,7 @@ void barrier(Builder& b, Vec3 size) {
     const float h = size.y * 0.5f;
     for (float side : {-0.42f, 0.42f}) {
         const Vec3 c = alongZ ? Vec3{0, 0, side * length} : Vec3{side * length, 0, 0};
-        b.frustumY(c, -h, depth * 0.3f, h * 0.6f, depth * 0.3f, 10, kGrey, 0.f, true);
+        b.frustumY(c, -h, depth * 0.3f, h * 0.6f, depth * 0.3f, 10, kGrey, kMetal, true);
     }
     Vec3 board = size;
     if (alongZ)
@@ -219,13 +306,98 @@ void asphalt(MeshData& mesh, Builder& b, Vec3 size) {
                   static_cast<float>(nx), static_cast<float>(nz)};
 }
 
+// One quad a little wider than the bay: the shader paints the outline on it,
+// filtered by how much of each pixel the line covers, so a line stays whole and
+// even however far off it lies. The vertex colour carries the outline: its
+// half width and half length and the line's width.
+constexpr float kLineMargin = 0.6f;
+
 void bayLines(Builder& b, Vec3 size) {
     const float w = std::min(0.12f, std::min(size.x, size.z) * 0.2f);
     const float hx = size.x * 0.5f, hz = size.z * 0.5f, y = 0.012f;
-    b.ground(-hx, -hz, -hx + w, hz, y, glm::vec4(1.f), 1.f);
-    b.ground(hx - w, -hz, hx, hz, y, glm::vec4(1.f), 1.f);
-    b.ground(-hx + w, -hz, hx - w, -hz + w, y, glm::vec4(1.f), 1.f);
-    b.ground(-hx + w, hz - w, hx - w, hz, y, glm::vec4(1.f), 1.f);
+    b.ground(-hx - kLineMargin, -hz - kLineMargin, hx + kLineMargin, hz + kLineMargin, y, {hx, hz, w, 1.f}, kLine);
+}
+
+// A street lamp in its unit box: a pole at -x, an arm reaching over +x and a
+// head whose underside shines.
+void lampPost(Builder& b) {
+    const glm::vec4 pole{0.42f, 0.44f, 0.46f, 1.f};
+    b.frustumY({-0.42f, 0, 0}, -0.5f, 0.03f, 0.46f, 0.018f, 8, pole, kMetalTinted, true, false);
+    b.frustumY({-0.42f, 0, 0}, -0.5f, 0.055f, -0.44f, 0.05f, 8, pole, kMetalTinted, true, false);
+    b.box({-0.43f, 0.44f, -0.012f}, {0.3f, 0.465f, 0.012f}, pole, kMetalTinted);
+    b.chamferedBox({0.2f, 0.42f, -0.06f}, {0.5f, 0.47f, 0.06f}, {0.02f, 0.01f, 0.02f}, pole, kMetalTinted, kBottom);
+    b.quad({0.22f, 0.42f, -0.045f}, {0.48f, 0.42f, -0.045f}, {0.48f, 0.42f, 0.045f}, {0.22f, 0.42f, 0.045f}, -kUp,
+           {1.f, 0.95f, 0.8f, 1.f}, kOwn);
+}
+
+void tree(Builder& b) {
+    b.frustumY({0, 0, 0}, -0.5f, 0.05f, 0.05f, 0.035f, 7, kBark, kOwn, false);
+    b.sphere({0.f, 0.17f, 0.f}, 0.33f, 9, 6, glm::vec4(1.f), kLeaves);
+    b.sphere({0.16f, 0.02f, 0.08f}, 0.2f, 7, 5, {0.9f, 0.95f, 0.85f, 1.f}, kLeaves);
+    b.sphere({-0.13f, 0.06f, -0.12f}, 0.21f, 7, 5, {0.85f, 0.9f, 0.9f, 1.f}, kLeaves);
+}
+
+void conifer(Builder& b) {
+    b.frustumY({0, 0, 0}, -0.5f, 0.05f, -0.25f, 0.04f, 7, kBark, kOwn, false);
+    b.frustumY({0, 0, 0}, -0.32f, 0.46f, 0.1f, 0.f, 10, glm::vec4(1.f), kLeaves, true);
+    b.frustumY({0, 0, 0}, -0.08f, 0.36f, 0.3f, 0.f, 10, {0.92f, 0.95f, 0.92f, 1.f}, kLeaves, true);
+    b.frustumY({0, 0, 0}, 0.14f, 0.25f, 0.5f, 0.f, 10, {0.86f, 0.92f, 0.88f, 1.f}, kLeaves, true);
+}
+
+void building(Builder& b) {
+    // Walls with windows (the facade shader lays them out in metres), a roof
+    // with a low parapet, and a darker plinth at the foot.
+    b.box({-0.5f, -0.5f, -0.5f}, {0.5f, 0.46f, 0.5f}, glm::vec4(1.f), kFacade, kTop);
+    b.box({-0.5f, 0.46f, -0.5f}, {0.5f, 0.5f, 0.5f}, {0.88f, 0.88f, 0.88f, 1.f}, kConcrete, kBottom | kTop);
+    b.quad({-0.5f, 0.5f, -0.5f}, {-0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, -0.5f}, kUp, kRoof, kOwnConcrete);
+}
+
+// Panels 2.5 m long between posts, along the longer horizontal axis, built at size.
+void fence(Builder& b, Vec3 size) {
+    const bool alongZ = size.z >= size.x;
+    const float length = alongZ ? size.z : size.x, h = size.y;
+    const int panels = std::clamp(static_cast<int>(std::round(length / 2.5f)), 1, 200);
+    const float step = length / panels;
+    auto at = [&](float along, float y, float across) { return alongZ ? Vec3{across, y, along} : Vec3{along, y, across}; };
+    auto slab = [&](float a0, float a1, float y0, float y1, float t, glm::vec4 colour, float code) {
+        const Vec3 p = at(a0, y0, -t), q = at(a1, y1, t);
+        b.box(glm::min(p, q), glm::max(p, q), colour, code);
+    };
+    for (int i = 0; i <= panels; ++i) {
+        const float a = -length * 0.5f + i * step;
+        slab(a - 0.05f, a + 0.05f, -h * 0.5f, h * 0.5f, 0.05f, glm::vec4(1.f), kMetalTinted);
+    }
+    for (float y : {0.82f, 0.22f}) slab(-length * 0.5f, length * 0.5f, h * (y - 0.5f) - 0.03f, h * (y - 0.5f) + 0.03f, 0.025f,
+                                        glm::vec4(1.f), kMetalTinted);
+    // Slats between the rails, so the fence reads as a fence from afar.
+    const int slats = std::clamp(static_cast<int>(length / 0.35f), 1, 2000);
+    const float slatStep = length / slats;
+    for (int i = 0; i < slats; ++i) {
+        const float a = -length * 0.5f + (i + 0.5f) * slatStep;
+        slab(a - 0.04f, a + 0.04f, -h * 0.42f, h * 0.42f, 0.012f, {0.92f, 0.92f, 0.92f, 1.f}, kMetalTinted);
+    }
+}
+
+// Four bands of paving round the asphalt's square, four of lawn round them,
+// out past the fog: the whole ground beyond the lot in one mesh.
+constexpr float kLawnHalfSize = 160.f;
+
+void verge(Builder& b, Vec3 size) {
+    const float inner = size.x * 0.5f, paving = size.z * 0.5f;
+    auto frame = [&](float a, float c, glm::vec4 colour, float code) {
+        b.ground(-c, a, c, c, 0.f, colour, code);
+        b.ground(-c, -c, c, -a, 0.f, colour, code);
+        b.ground(-c, -a, -a, a, 0.f, colour, code);
+        b.ground(a, -a, c, a, 0.f, colour, code);
+    };
+    frame(inner, paving, {0.74f, 0.72f, 0.68f, 1.f}, vertexCode(Material::Pavement, false));
+    frame(paving, std::max(paving, kLawnHalfSize), glm::vec4(1.f), vertexCode(Material::Grass, true));
+}
+
+void planter(Builder& b) {
+    b.chamferedBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.05f, 0.5f}, {0.04f, 0.06f, 0.04f}, kStone, kOwnConcrete, kTop);
+    b.chamferedBox({-0.45f, 0.05f, -0.45f}, {0.45f, 0.5f, 0.45f}, {0.08f, 0.14f, 0.08f}, glm::vec4(1.f), kLeaves,
+                   kBottom);
 }
 
 void bayHighlight(Builder& b, Vec3 size) {
@@ -284,6 +456,8 @@ bool builtAtSize(MeshKind kind) {
     switch (kind) {
         case MeshKind::Kerb:
         case MeshKind::Barrier:
+        case MeshKind::Fence:
+        case MeshKind::Verge:
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:
@@ -295,7 +469,7 @@ bool builtAtSize(MeshKind kind) {
 
 bool isFlat(MeshKind kind) {
     return kind == MeshKind::AsphaltPlane || kind == MeshKind::BayLines || kind == MeshKind::BayHighlight ||
-           kind == MeshKind::ContactShadow;
+           kind == MeshKind::ContactShadow || kind == MeshKind::Verge;
 }
 
 MeshData buildMesh(MeshKind kind, Vec3 size) {
@@ -305,6 +479,9 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
     const glm::vec4 plain(1.f);
     switch (kind) {
         case MeshKind::Box:
+            // Mirrors, bed sides and tailgates, most boxes are painted car parts.
+            b.box(Vec3{-0.5f}, Vec3{0.5f}, plain, kPaint);
+            break;
         case MeshKind::LightLens:
             b.box(Vec3{-0.5f}, Vec3{0.5f}, plain);
             break;
@@ -312,11 +489,32 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
             carBody(b);
             break;
         case MeshKind::CarCabin:
-            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f);
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, kPaint);
             break;
         case MeshKind::CarWindow:
             // A glass band: the sides of a tapered box, no roof or floor.
-            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, 1.f, false);
+            b.taperedBox(Vec3{-0.5f}, Vec3{0.5f}, 0.86f, 0.72f, plain, kGlass, false);
+            break;
+        case MeshKind::LampPost:
+            lampPost(b);
+            break;
+        case MeshKind::Tree:
+            tree(b);
+            break;
+        case MeshKind::Conifer:
+            conifer(b);
+            break;
+        case MeshKind::Building:
+            building(b);
+            break;
+        case MeshKind::Fence:
+            fence(b, size);
+            break;
+        case MeshKind::Planter:
+            planter(b);
+            break;
+        case MeshKind::Verge:
+            verge(b, size);
             break;
         case MeshKind::Wheel:
             wheel(b);
@@ -326,8 +524,8 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
             break;
         case MeshKind::Wall:
             // Two blocks, one on the other: the faces between them never show.
-            b.box(Vec3{-0.5f}, {0.5f, 0.46f, 0.5f}, plain, 1.f, kTop);
-            b.box({-0.5f, 0.46f, -0.5f}, Vec3{0.5f}, {0.8f, 0.8f, 0.8f, 1.f}, 1.f, kBottom);
+            b.box(Vec3{-0.5f}, {0.5f, 0.46f, 0.5f}, plain, kConcrete, kTop);
+            b.box({-0.5f, 0.46f, -0.5f}, Vec3{0.5f}, {0.8f, 0.8f, 0.8f, 1.f}, kConcrete, kBottom);
             break;
         case MeshKind::Kerb:
             stripedBlock(b, size, 0.8f, -size.y * 0.5f, size.y * 0.5f, kWhite);
@@ -371,7 +569,11 @@ ShadowHull shadowHullOf(MeshKind kind) {
             return ShadowHull::Prism;
         case MeshKind::Sphere:
         case MeshKind::SmokePuff:
+        case MeshKind::Tree:
             return ShadowHull::Ball;
+        case MeshKind::Conifer:
+            return ShadowHull::ConeFrustum;
+        case MeshKind::Verge:
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:

@@ -22,11 +22,33 @@
 
 namespace quendrel::render {
 
+// What a surface is made of, which the scene shader shades it as.
+enum class Material : int {
+    Matte,      // plastic, trim, painted metal that hardly shines
+    Paint,      // car paint: a sharp highlight and the sky in its clear coat
+    Glass,      // dark, mirrors the sky, more so at a glancing view
+    Rubber,     // tyres
+    Metal,      // rims, posts: bright with a soft mirror
+    Concrete,   // kerbs, walls, planters: a fine grain
+    LinePaint,  // painted lines: the colour carries the outline's size (see bayLines)
+    Grass,
+    Foliage,
+    Facade,     // building walls with rows of windows
+    Pavement,   // paving slabs
+};
+
+// A vertex's code: odd when it takes the visual's colour, its material the code halved.
+constexpr float vertexCode(Material material, bool tinted) {
+    return static_cast<float>(2 * static_cast<int>(material) + (tinted ? 1 : 0));
+}
+
 struct MeshVertex {
     Vec3 position;
     Vec3 normal;
     glm::vec4 colour{1.f};  // multiplies the visual's colour when tinted, else the colour itself
-    float tinted = 1.f;     // 1: takes the visual's colour; 0: keeps its own (tyres, stripes)
+    // vertexCode(): whether it takes the visual's colour (1) or keeps its own
+    // (0: tyres, stripes), plus twice its material.
+    float tinted = 1.f;
 };
 
 struct MeshData {

@@ -178,7 +178,9 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
             if (seen) marks_.push_back(item);
             continue;
         }
-        const bool seeThrough = v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight;
+        // Painted lines are blended by how much of each pixel they cover.
+        const bool seeThrough =
+            v->colour.w < 0.999f || v->kind == MeshKind::BayHighlight || v->kind == MeshKind::BayLines;
         if (seeThrough) {
             if (seen) transparent_.push_back(item);
             continue;
@@ -196,7 +198,17 @@ void SceneCollector::collect(Runtime& runtime, glm::vec2 screenPixels, SceneDraw
     std::sort(marks_.begin(), marks_.end(), [](const Item& a, const Item& b) {
         return a.mesh != b.mesh ? a.mesh < b.mesh : a.sequence < b.sequence;
     });
-    std::sort(transparent_.begin(), transparent_.end(), [](const Item& a, const Item& b) {
+    // Paint on the ground (bay lines, then the highlights over them) lies
+    // under everything else see-through: it goes first, a batch per mesh, and
+    // the rest follows back to front.
+    auto groundLayer = [](const Item& item) {
+        const MeshKind kind = item.visual->kind;
+        return kind == MeshKind::BayLines ? 0 : kind == MeshKind::BayHighlight ? 1 : 2;
+    };
+    std::sort(transparent_.begin(), transparent_.end(), [&](const Item& a, const Item& b) {
+        const int la = groundLayer(a), lb = groundLayer(b);
+        if (la != lb) return la < lb;
+        if (la < 2) return a.mesh != b.mesh ? a.mesh < b.mesh : a.sequence < b.sequence;
         return a.distance != b.distance ? a.distance > b.distance : a.sequence < b.sequence;
     });
 

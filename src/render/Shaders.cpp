@@ -37,6 +37,9 @@ out vec4 vColour;
 out float vEmission;
 out vec2 vTile;
 out vec3 vShadow;
+out vec3 vLocal;
+out vec3 vLine;
+flat out int vMaterial;
 void main() {
     vTile = aPosition.xz * uTiles.xy + uTiles.zw * 0.5;
     vec4 local = vec4(aPosition, 1.0);
@@ -44,12 +47,19 @@ void main() {
     vec3 n = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     float len = length(n);
     vPosition = p;
+    vLocal = aPosition;
     vNormal = len > 1e-8 ? n / len : vec3(0.0, 1.0, 0.0);
     // Looked up a little off the surface, so a face never shadows itself.
     vShadow = (uShadowMatrix * vec4(p + vNormal * uShadowNormalOffset, 1.0)).xyz;
-    // Tinted parts take the visual's colour; the others keep their own and its alpha.
-    bool tinted = aTinted > 0.5;
-    vColour = clamp(tinted ? iColour * aColour : aColour * vec4(1.0, 1.0, 1.0, iColour.a), 0.0, 1.0);
+    // The vertex's code: whether it takes the visual's colour (odd) and its
+    // material (the code halved).
+    int code = int(floor(aTinted + 0.5));
+    vMaterial = code / 2;
+    bool tinted = (code % 2) == 1;
+    // Painted lines carry their outline's size in the colour, not a colour.
+    vLine = aColour.xyz;
+    vec4 own = vMaterial == 6 ? vec4(1.0) : aColour;
+    vColour = clamp(tinted ? iColour * own : own * vec4(1.0, 1.0, 1.0, iColour.a), 0.0, 1.0);
     vEmission = tinted ? iEmission : 0.0;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
@@ -68,6 +78,9 @@ in vec4 vColour;
 in float vEmission;
 in vec2 vTile;
 in vec3 vShadow;
+in vec3 vLocal;
+in vec3 vLine;
+flat in int vMaterial;
 uniform vec4 uTiles;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColour;
@@ -127,8 +140,39 @@ float sunReach() {
               + texture(uShadowMap, vShadow + vec3(-t * 0.4, t, 0.0));
     return mix(lit * 0.25, 1.0, smoothstep(0.85, 1.0, rim));
 }
+// A layer of noise that fades to its mean where a pixel covers more than
+// its size, so a fine pattern far away never shimmers.
+float grain(vec2 p, float scale, float footprint) {
+    return (noise(p * scale) - 0.5) * clamp(1.5 - footprint * scale, 0.0, 1.0);
+}
+// How much of a pixel a painted outline covers: the outline of a rectangle of
+// half size box.xy, box.z wide, filtered over the pixel's footprint on the
+// ground. Far away the line thins to a faint, even band, never to dashes.
+float outlineCover(vec2 p, vec3 box) {
+    vec2 d = abs(p) - (box.xy - box.z * 0.5);
+    float s = length(max(d, 0.0)) + min(max(d.x, d.y), 0.0);
+    float f = max(fwidth(s), 1e-4);
+    float c = abs(s), w = box.z * 0.5;
+    return clamp((min(c + f * 0.5, w) - max(c - f * 0.5, -w)) / f, 0.0, 1.0);
+}
+// A soft-edged band where x lies within `halfWidth` of a grid line spaced `step`,
+// faded to its mean coverage once the grid is finer than a few pixels.
+float gridLine(float x, float step, float halfWidth, float footprint) {
+    float d = abs(fract(x / step + 0.5) - 0.5) * step;
+    float f = max(footprint, 1e-4);
+    float line = 1.0 - smoothstep(halfWidth - f * 0.5, halfWidth + f * 0.5, d);
+    return mix(line, 2.0 * halfWidth / step, clamp(footprint * 3.0 / step - 0.5, 0.0, 1.0));
+}
+// Coordinates across a face, in metres: the ground plane for flat faces,
+// along the wall and up it for upright ones.
+vec2 faceCoordinates(vec3 p, vec3 n) {
+    if (abs(n.y) > 0.7) return p.xz;
+    vec2 along = normalize(vec2(-n.z, n.x) + vec2(1e-5, 0.0));
+    return vec2(dot(p.xz, along), p.y);
+}
 void main() {
     vec3 base = vColour.rgb;
+    float alpha = vColour.a;
     if (uTiles.z > 0.0) base = asphalt(base, vPosition.xz);
     vec3 toEye = normalize(uCameraPosition - vPosition);
     float fog = smoothstep(uFogStart, uFogEnd, distance(vPosition, uCameraPosition));
@@ -137,14 +181,68 @@ void main() {
         fragColour = vec4(mix(base, vec3(1.0), fog), 1.0);
         return;
     }
-    vec3 albedo = toLinear(base);
     vec3 n = normalize(vNormal);
+    float footprint = length(fwidth(vPosition));
+    // What each material adds to plain lit colour: the sun's highlight
+    // (strength, sharpness) and a mirror of the sky (how much, head on).
+    float shine = 0.05, sharpness = 24.0, mirror = 0.0;
+    if (uTiles.z > 0.0) {
+        shine = 0.04;
+        sharpness = 12.0;
+    } else if (vMaterial == 1) {  // car paint under a clear coat
+        shine = 0.9;
+        sharpness = 90.0;
+        mirror = 0.025;
+    } else if (vMaterial == 2) {  // glass: dark, with the sky on it
+        base *= 0.55;
+        shine = 1.6;
+        sharpness = 200.0;
+        mirror = 0.16;
+    } else if (vMaterial == 3) {  // tyre rubber
+        shine = 0.03;
+        sharpness = 8.0;
+    } else if (vMaterial == 4) {  // bright metal: rims, posts
+        shine = 0.7;
+        sharpness = 40.0;
+        mirror = 0.25;
+    } else if (vMaterial == 5) {  // concrete: kerbs, walls, planters
+        vec2 q = faceCoordinates(vPosition, n);
+        base *= 1.0 + 0.12 * grain(q, 7.0, footprint) + 0.08 * grain(q, 1.3, footprint);
+    } else if (vMaterial == 6) {  // painted lines, a little worn
+        float cover = outlineCover(vLocal.xz, vLine);
+        // Worn patches show up close; from further off, where a patch would
+        // cover few pixels, the line keeps its whole paint so it never flickers.
+        float worn = smoothstep(0.55, 0.9, noise(vPosition.xz * 3.1)) * clamp(1.5 - footprint * 8.0, 0.0, 1.0);
+        alpha *= cover * (1.0 - 0.5 * worn) * 0.94;
+        shine = 0.08;
+    } else if (vMaterial == 7) {  // mown grass
+        vec2 q = vPosition.xz;
+        float stripe = smoothstep(-0.2, 0.2, sin(q.x * 0.8)) * clamp(1.5 - footprint * 0.3, 0.0, 1.0);
+        base *= 0.82 + 0.3 * noise(q * 0.35) + 0.16 * grain(q, 5.0, footprint) + 0.07 * stripe;
+    } else if (vMaterial == 8) {  // leaves: clumps of light and shade
+        vec2 q = faceCoordinates(vPosition, n) + vPosition.y;
+        base *= 0.78 + 0.45 * noise(q * 2.3) + 0.2 * grain(q, 9.0, footprint);
+        shine = 0.02;
+    } else if (vMaterial == 9) {  // a facade with rows of windows
+        vec2 q = faceCoordinates(vPosition, n);
+        float f = footprint;
+        float column = 1.0 - gridLine(q.x, 3.2, 0.55, f);
+        float row = 1.0 - gridLine(q.y - 1.7, 3.0, 0.5, f);
+        float window = abs(n.y) > 0.7 ? 0.0 : column * row * step(1.2, q.y);
+        base = mix(base * (1.0 + 0.06 * grain(q, 4.0, f)), vec3(0.16, 0.2, 0.26), window);
+        shine = mix(0.05, 1.2, window);
+        sharpness = mix(24.0, 160.0, window);
+        mirror = 0.2 * window;
+    } else if (vMaterial == 10) {  // paving slabs
+        vec2 q = vPosition.xz;
+        float joint = max(gridLine(q.x, 1.2, 0.025, fwidth(q.x)), gridLine(q.y, 1.2, 0.025, fwidth(q.y)));
+        base *= (1.0 - 0.28 * joint) * (1.0 + 0.08 * grain(q, 1.9, footprint));
+    }
+    vec3 albedo = toLinear(clamp(base, 0.0, 1.0));
     vec3 toLight = -uSunDirection;
     float diffuse = max(dot(n, toLight), 0.0);
     float sun = diffuse > 0.0 ? sunReach() : 0.0;
-    // Paint and glass shine; the rough asphalt hardly does.
-    float shine = uTiles.z > 0.0 ? 0.05 : 0.35;
-    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), 48.0) * shine * sun;
+    float specular = pow(max(dot(n, normalize(toLight + toEye)), 0.0), sharpness) * shine * sun;
     // Sky light from above, the ground's bounce from below.
     vec3 light = mix(uGroundLight, uSkyLight, 0.5 + 0.5 * n.y) + uSunColour * diffuse * sun;
     for (int i = 0; i < 8; ++i) {
@@ -154,9 +252,20 @@ void main() {
         float fall = clamp(1.0 - dist / uLightRange[i], 0.0, 1.0);
         light += toLinear(uLightColour[i]) * fall * fall * (0.35 + 0.65 * max(dot(n, d / max(dist, 1e-4)), 0.0));
     }
-    vec3 colour = toScreen(filmic(albedo * light + uSunColour * specular));
+    vec3 lit = albedo * light + uSunColour * specular;
+    if (mirror > 0.0) {
+        // The sky mirrored in the surface, stronger at a glancing view.
+        float facing = clamp(dot(n, toEye), 0.0, 1.0);
+        float fresnel = mirror + (1.0 - mirror) * pow(1.0 - facing, 5.0);
+        vec3 r = reflect(-toEye, n);
+        vec3 mirrored = toLinear(skyColour(normalize(vec3(r.x, max(r.y, -0.3), r.z)))) * 1.05;
+        // Capped, so a rear window facing the sky still reads as dark glass.
+        lit = mix(lit, mirrored, min(fresnel, vMaterial == 2 ? 0.45 : 0.3));
+        if (vMaterial == 2) alpha = mix(alpha, 1.0, fresnel);
+    }
+    vec3 colour = toScreen(filmic(lit));
     colour = mix(colour, base, vEmission);
-    fragColour = vec4(mix(colour, sky, fog), vColour.a);
+    fragColour = vec4(mix(colour, sky, fog), alpha);
 }
 )";
 

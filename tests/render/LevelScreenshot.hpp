@@ -99,7 +99,7 @@ public:
         return best;
     }
 
-private:
+    // The pixel a point of the scene lands on, x right and y down.
     glm::ivec2 onScreen(Vec3 world) {
         render::SceneCollector collector;
         render::SceneDrawList list;
@@ -109,7 +109,6 @@ private:
         return {static_cast<int>((ndc.x * 0.5f + 0.5f) * program_->width()),
                 static_cast<int>((0.5f - ndc.y * 0.5f) * program_->height())};
     }
-public:
     Rgb pixel(glm::ivec2 p) const {
         const int x = std::clamp(p.x, 0, program_->width() - 1);
         const int y = std::clamp(p.y, 0, program_->height() - 1);

@@ -46,6 +46,14 @@ enum class MeshKind {
     Sphere,
     Cylinder,  // upright cylinder (posts, bollards); size.x = size.z = diameter
     ContactShadow,  // the soft dark patch a car leaves on the ground under it: size.x = width, size.z = length (flat)
+    LampPost,       // a street lamp: pole, arm and head over +x; size = full extents
+    Tree,           // a trunk under a round crown (the crown takes the colour)
+    Conifer,        // a trunk under stacked cones (the cones take the colour)
+    Building,       // a low building: walls with rows of windows (the walls take the colour), flat roof
+    Fence,          // a run of fence panels along its longer horizontal axis, built at its size
+    Planter,        // a concrete planter with a hedge on top (the hedge takes the colour)
+    Verge,          // paving slabs round a square of asphalt, lawn beyond (flat; the lawn takes the colour):
+                    // size.x = the asphalt's width, size.z = the paving's outer width
 };
 
 class MeshVisual : public Cloneable<MeshVisual> {

@@ -54,7 +54,7 @@ CarScript& buildPropCar(Runtime& rt, const std::string& name, SceneObject& route
     part(rt, "Body", car, {0.f, 0.55f, 0.f}, MeshKind::CarBody, {1.7f, 0.55f, 3.9f}, paint);
     part(rt, "Cabin", car, {0.f, 1.05f, -0.2f}, MeshKind::CarCabin, {1.5f, 0.45f, 2.f}, paint);
     part(rt, "Windows", car, {0.f, 1.05f, -0.2f}, MeshKind::CarWindow, {1.55f, 0.38f, 2.05f},
-         Colour{0.15f, 0.22f, 0.3f, 0.75f});
+         Colour{0.12f, 0.16f, 0.22f, 1.f});
     for (float x : {-0.75f, 0.75f})
         for (float z : {-1.25f, 1.25f})
             part(rt, "Wheel", car, {x, 0.32f, z}, MeshKind::Wheel, {0.24f, 0.64f, 0.64f}, kTyre);
