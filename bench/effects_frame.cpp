@@ -76,16 +76,16 @@ void fill(Runtime& rt) {
         s.sideFrom = s.sideTo = {0.15f, 0.f, 0.f};
         field->addSkid(s);
     }
-    while (field->liveParticles() < EffectField::kMaxParticles - 40) {
-        party->celebrate(car, true);
-        ParticleSpawn puff;
-        puff.position = c;
-        puff.life = 3.f;
-        puff.startSize = 0.5f;
-        puff.endSize = 2.f;
-        puff.colour = Colour{0.9f, 0.9f, 0.9f, 0.5f};
-        for (int i = 0; i < 100; ++i) field->emit(puff);
-    }
+    // Two of the level's celebrations and a cloud of smoke: more than the ring holds.
+    party->celebrate(car, true);
+    party->celebrate(car, true);
+    ParticleSpawn puff;
+    puff.position = c;
+    puff.life = 3.f;
+    puff.startSize = 0.5f;
+    puff.endSize = 2.f;
+    puff.colour = Colour{0.9f, 0.9f, 0.9f, 0.5f};
+    for (int i = 0; i < 100; ++i) field->emit(puff);
 }
 
 void drawnFrames(benchmark::State& state, bool busy) {

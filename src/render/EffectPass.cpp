@@ -55,12 +55,25 @@ void sendNew(std::span<const Record> ring, std::uint64_t written, std::uint64_t 
     }
 }
 
-void attribute(GLuint index, int count, int offsetFloats, int strideFloats) {
+void attribute(GLuint index, int count, std::size_t offsetFloats, int strideFloats) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, strideFloats * static_cast<GLsizei>(sizeof(float)),
                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(offsetFloats * sizeof(float))));
     glVertexAttribDivisor(index, 1);
 }
+
+// The particle records from ring slot `first` on (GLES 3.0 draws have no base instance).
+void pointParticles(std::size_t first) {
+    const std::size_t base = first * kParticleFloats;
+    attribute(0, 4, base + 0, kParticleFloats);
+    attribute(1, 4, base + 4, kParticleFloats);
+    attribute(2, 4, base + 8, kParticleFloats);
+    attribute(3, 4, base + 12, kParticleFloats);
+    attribute(4, 4, base + 16, kParticleFloats);
+    attribute(5, 2, base + 20, kParticleFloats);
+}
+
+constexpr GLushort kQuad[6] = {0, 1, 2, 0, 2, 3};
 
 }  // namespace
 
@@ -68,8 +81,8 @@ EffectPass::~EffectPass() {
     if (!particleProgram_ && !markProgram_) return;  // never set up: no context to call
     glDeleteProgram(particleProgram_);
     glDeleteProgram(markProgram_);
-    const GLuint buffers[] = {particleBuffer_, markBuffer_};
-    glDeleteBuffers(2, buffers);
+    const GLuint buffers[] = {particleBuffer_, markBuffer_, quadIndices_};
+    glDeleteBuffers(3, buffers);
     const GLuint arrays[] = {particleVao_, markVao_};
     glDeleteVertexArrays(2, arrays);
 }
@@ -93,12 +106,10 @@ bool EffectPass::init(LinkProgram link, std::string& error) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(EffectField::kMaxParticles * kParticleFloats * sizeof(float)), nullptr,
                  GL_DYNAMIC_DRAW);
-    attribute(0, 4, 0, kParticleFloats);
-    attribute(1, 4, 4, kParticleFloats);
-    attribute(2, 4, 8, kParticleFloats);
-    attribute(3, 4, 12, kParticleFloats);
-    attribute(4, 4, 16, kParticleFloats);
-    attribute(5, 2, 20, kParticleFloats);
+    pointParticles(0);
+    glGenBuffers(1, &quadIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
 
     glGenVertexArrays(1, &markVao_);
     glGenBuffers(1, &markBuffer_);
@@ -110,6 +121,7 @@ bool EffectPass::init(LinkProgram link, std::string& error) {
     attribute(0, 4, 0, kMarkFloats);
     attribute(1, 4, 4, kMarkFloats);
     attribute(2, 4, 8, kMarkFloats);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 
@@ -125,12 +137,12 @@ void EffectPass::warmUp() {
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glUseProgram(markProgram_);
     glBindVertexArray(markVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, 1);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(particleProgram_);
     glBindVertexArray(particleVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, 1);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
@@ -178,7 +190,7 @@ int EffectPass::drawMarks(const EffectField* field, const glm::mat4& viewProject
     glUniform1f(markSeconds_, field->markSeconds);
     glBindVertexArray(markVao_);
     const auto count = static_cast<GLsizei>(std::min<std::uint64_t>(field->skidsLaid(), EffectField::kMaxSkidSegments));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, count);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -201,11 +213,29 @@ int EffectPass::drawParticles(const EffectField* field, const glm::mat4& view, c
     glUniformMatrix4fv(particleProjection_, 1, GL_FALSE, glm::value_ptr(projection));
     glUniform2f(particleNow_, game, real);
     glBindVertexArray(particleVao_);
-    const auto count = static_cast<GLsizei>(std::min<std::uint64_t>(field->particlesEmitted(), EffectField::kMaxParticles));
-    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    // Only from the oldest particle still alive to the newest: the spent ones
+    // before it cost no vertices. Across the ring's end that is two runs.
+    const std::uint64_t emitted = field->particlesEmitted();
+    const std::uint64_t size = EffectField::kMaxParticles;
+    std::uint64_t first = emitted > size ? emitted - size : 0;
+    const auto slots = field->particleSlots();
+    while (first < emitted) {
+        const Particle& p = slots[static_cast<std::size_t>(first % size)];
+        if ((p.spawn.realTime ? real : game) < p.born + p.spawn.life) break;
+        ++first;
+    }
+    int calls = 0;
+    while (first < emitted) {
+        const std::size_t slot = static_cast<std::size_t>(first % size);
+        const std::size_t run = static_cast<std::size_t>(std::min<std::uint64_t>(emitted - first, size - slot));
+        pointParticles(slot);
+        glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(run));
+        ++calls;
+        first += run;
+    }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    return 1;
+    return calls;
 }
 
 }  // namespace quendrel::render

@@ -21,8 +21,8 @@ out float vAge;     // 0..1 of its life
 out float vSeed;
 flat out int vLook;
 
-const vec2 kCorners[6] = vec2[6](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0),
-                                 vec2(-1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+// The quad's corners, by index (two triangles: 0 1 2 and 0 2 3).
+const vec2 kCorners[4] = vec2[4](vec2(-1.0, -1.0), vec2(1.0, -1.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
 
 float hash(float n) { return fract(sin(n * 12.9898) * 43758.5453); }
 
@@ -31,8 +31,9 @@ void main() {
     float t = now - aPositionBorn.w;
     float life = aVelocityLife.w;
     vLook = int(aKind.x + 0.5);
-    vSeed = hash(float(gl_InstanceID) + 1.0);
-    vec2 corner = kCorners[gl_VertexID % 6];
+    // Its own from its start, whichever draw it comes in.
+    vSeed = hash(aPositionBorn.w * 7.31 + dot(aPositionBorn.xyz, vec3(1.7, 3.1, 2.3)) + aVelocityLife.x * 5.9);
+    vec2 corner = kCorners[gl_VertexID % 4];
     vLocal = corner;
     vColour = aColour;
     if (!(t >= 0.0) || t >= life) {
@@ -161,11 +162,10 @@ uniform float uMarkSeconds;
 out vec2 vLocal;  // across -1..1, along 0..1
 out float vStrength;
 
-const vec2 kCorners[6] = vec2[6](vec2(-1.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0),
-                                 vec2(-1.0, 0.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
+const vec2 kCorners[4] = vec2[4](vec2(-1.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(-1.0, 1.0));
 
 void main() {
-    vec2 c = kCorners[gl_VertexID % 6];
+    vec2 c = kCorners[gl_VertexID % 4];
     float age = uNow - aFromBorn.w;
     // Fresh marks are darkest; they weather away over the second half of their time.
     float fade = 1.0 - smoothstep(0.5 * uMarkSeconds, uMarkSeconds, age);
