@@ -93,6 +93,8 @@ struct HeadlessGame {
 
     HeadlessGame(int level, bool assists, bool autopilot) : autopilot(autopilot) {
         Log::setEcho(false);
+        // As the program runs a release build: no debug lines unless asked for.
+        Log::setDebugLines(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         runtime = std::make_unique<Runtime>(RuntimeOptions{folder});
@@ -158,6 +160,9 @@ constexpr int kMeasured = 1800;
 void BM_HeadlessGameplayFrame(benchmark::State& state) {
     HeadlessGame game(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     for (int i = 0; i < kWarmUp; ++i) game.frame();
+    // What the bench and the level's start stored is written now, not by the
+    // store's timed save in the middle of the measured frames.
+    game.runtime->settings().flushAndWait();
     const auto physics0 = game.physics->spent;
     const auto clock0 = game.physics->clock;
     const long steps0 = game.physics->steps;
@@ -165,7 +170,7 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     if (traceAllocations()) {
         void* warm[1];
         backtrace(warm, 1);  // loads the unwinder before the measured frames
-        alloc_count::tracing = true;
+        alloc_count::tracingEveryThread = true;
     }
     const auto t0 = Clock::now();
     std::uint64_t onOtherThreads = 0;
@@ -179,7 +184,7 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
                           made.onThisThread(alloc_count::Source::Driver);
         if (made.all()) ++allocatingFrames;
     }
-    alloc_count::tracing = false;
+    alloc_count::tracingEveryThread = false;
     auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     const double wall = micros(Clock::now() - t0);
     const double physics = micros(game.physics->spent - physics0);

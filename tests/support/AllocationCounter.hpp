@@ -70,6 +70,8 @@ inline thread_local std::uint64_t onThisThread = 0;
 inline thread_local std::uint64_t onThisThreadBySource[kSources]{};
 // While set, every allocation on this thread prints its call stack to stderr.
 inline thread_local bool tracing = false;
+// While set, every allocation on any thread does.
+inline std::atomic<bool> tracingEveryThread{false};
 
 // Counts since the start of the process, or, from Scope::made, within a scope.
 struct Counts {
@@ -190,7 +192,8 @@ inline alloc_count::Source sourceOf(void* caller) {
 
 inline thread_local bool inTrace = false;
 inline void trace(std::size_t size) {
-    if (!alloc_count::tracing || inTrace) return;
+    if (!(alloc_count::tracing || alloc_count::tracingEveryThread.load(std::memory_order_relaxed)) || inTrace)
+        return;
     inTrace = true;
     void* stack[20];
     const int depth = backtrace(stack, 20);
