@@ -191,13 +191,14 @@ inline alloc_count::Source sourceOf(void* caller) {
 }
 
 inline thread_local bool inTrace = false;
-inline void trace(std::size_t size) {
+inline void trace(std::size_t size, alloc_count::Source source) {
     if (!(alloc_count::tracing || alloc_count::tracingEveryThread.load(std::memory_order_relaxed)) || inTrace)
         return;
     inTrace = true;
     void* stack[20];
     const int depth = backtrace(stack, 20);
-    std::fprintf(stderr, "--- allocation of %zu bytes\n", size);
+    std::fprintf(stderr, "--- allocation of %zu bytes (%s)\n", size,
+                 source == alloc_count::Source::Driver ? "driver" : "program");
     backtrace_symbols_fd(stack, depth, STDERR_FILENO);
     inTrace = false;
 }
@@ -208,7 +209,7 @@ inline void count(void* caller, std::size_t size) {
     alloc_count::bySource[s].fetch_add(1, std::memory_order_relaxed);
     ++alloc_count::onThisThread;
     ++alloc_count::onThisThreadBySource[s];
-    trace(size);
+    trace(size, static_cast<alloc_count::Source>(s));
 }
 
 }  // namespace alloc_count_detail
