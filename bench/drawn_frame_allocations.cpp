@@ -68,22 +68,28 @@ void countFrames(benchmark::State& state, DrawnGame& game) {
         backtrace(warm, 1);
         alloc_count::tracing = true;
     }
-    std::uint64_t inGame = 0, inDrawing = 0, frames = 0;
+    using alloc_count::Source;
+    std::uint64_t inGame = 0, inDrawing = 0, inDriver = 0, frames = 0;
     for (auto _ : state) {
-        const std::uint64_t a = alloc_count::now();
+        const alloc_count::Scope whole;
         game.runtime->runFrame(app::Program::kFixedFrame);
-        const std::uint64_t b = alloc_count::now();
+        const alloc_count::Counts ran = whole.made();
         game.renderer.draw(*game.runtime, 1280, 720);
         glFinish();
         game.window->swap();
-        inGame += b - a;
-        inDrawing += alloc_count::now() - b;
+        const alloc_count::Counts made = whole.made();
+        inGame += ran.of(Source::Program);
+        inDrawing += made.of(Source::Program) - ran.of(Source::Program);
+        inDriver += made.of(Source::Driver);
         ++frames;
     }
     alloc_count::tracing = false;
     const double n = static_cast<double>(frames);
+    // Counted at malloc on every thread; the GL driver's own apart from the
+    // game's and the renderer's.
     state.counters["game_allocs/frame"] = static_cast<double>(inGame) / n;
     state.counters["draw_allocs/frame"] = static_cast<double>(inDrawing) / n;
+    state.counters["driver_allocs/frame"] = static_cast<double>(inDriver) / n;
 }
 
 void BM_DrawnFrameAllocations(benchmark::State& state) {

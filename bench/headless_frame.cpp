@@ -10,8 +10,10 @@
 //                physics it runs, both without the bench's clock
 //   raw_ratio    the same without either correction
 //   clock_us     what one read of the clock costs, measured beside each step
-//   allocs/frame heap allocations (every thread) per frame after the warm-up
+//   allocs/frame heap allocations per frame after the warm-up, counted at
+//                malloc on every thread (the game, Bullet, the C library)
 //   alloc_frames frames that allocated at all
+//   other_thread_allocs  those of them made on threads other than the frame's
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // to read medians. QUENDREL_ALLOC_TRACE=1 prints where each measured
 // allocation came from.
@@ -91,6 +93,8 @@ struct HeadlessGame {
 
     HeadlessGame(int level, bool assists, bool autopilot) : autopilot(autopilot) {
         Log::setEcho(false);
+        // As the program runs a release build: no debug lines unless asked for.
+        Log::setDebugLines(false);
         std::string pattern = (std::filesystem::temp_directory_path() / "quendrel-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) folder = pattern;
         runtime = std::make_unique<Runtime>(RuntimeOptions{folder});
@@ -156,6 +160,9 @@ constexpr int kMeasured = 1800;
 void BM_HeadlessGameplayFrame(benchmark::State& state) {
     HeadlessGame game(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
     for (int i = 0; i < kWarmUp; ++i) game.frame();
+    // What the bench and the level's start stored is written now, not by the
+    // store's timed save in the middle of the measured frames.
+    game.runtime->settings().flushAndWait();
     const auto physics0 = game.physics->spent;
     const auto clock0 = game.physics->clock;
     const long steps0 = game.physics->steps;
@@ -163,18 +170,21 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     if (traceAllocations()) {
         void* warm[1];
         backtrace(warm, 1);  // loads the unwinder before the measured frames
-        alloc_count::tracing = true;
+        alloc_count::tracingEveryThread = true;
     }
     const auto t0 = Clock::now();
+    std::uint64_t onOtherThreads = 0;
     for (auto _ : state) {
-        const std::uint64_t before = alloc_count::now();
+        const alloc_count::Scope scope;
         game.frame();
-        const std::uint64_t made = alloc_count::now() - before;
+        const alloc_count::Counts made = scope.made();
         ++frames;
-        allocations += made;
-        if (made) ++allocatingFrames;
+        allocations += made.all();
+        onOtherThreads += made.all() - made.onThisThread(alloc_count::Source::Program) -
+                          made.onThisThread(alloc_count::Source::Driver);
+        if (made.all()) ++allocatingFrames;
     }
-    alloc_count::tracing = false;
+    alloc_count::tracingEveryThread = false;
     auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
     const double wall = micros(Clock::now() - t0);
     const double physics = micros(game.physics->spent - physics0);
@@ -191,6 +201,8 @@ void BM_HeadlessGameplayFrame(benchmark::State& state) {
     state.counters["steps/frame"] = static_cast<double>(steps) / n;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
     state.counters["alloc_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["other_thread_allocs"] = static_cast<double>(onOtherThreads);
+    state.counters["every_malloc"] = alloc_count::kEveryMalloc ? 1.0 : 0.0;
 }
 // 1: as a new player finds it, guide lines and parking sensors on (the
 // sensors' rays after each physics step, the lines' frame every frame and
@@ -234,12 +246,13 @@ void BM_HeadlessWholeLevel(benchmark::State& state) {
         }
         int after = -1;
         for (int i = 0; i < kWholeLevelLimit && after < kAfterComplete; ++i) {
-            const std::uint64_t before = alloc_count::now();
-            const std::uint64_t beforeHere = alloc_count::onThisThread;
+            const alloc_count::Scope scope;
             game.frame();
-            const std::uint64_t made = alloc_count::now() - before;
+            const alloc_count::Counts counted = scope.made();
+            const std::uint64_t made = counted.all();
             allocations += made;
-            onFrameThread += alloc_count::onThisThread - beforeHere;
+            onFrameThread += counted.onThisThread(alloc_count::Source::Program) +
+                             counted.onThisThread(alloc_count::Source::Driver);
             if (made) ++allocatingFrames;
             ++frames;
             if (after >= 0) {

@@ -248,6 +248,9 @@ void UiCollector::collect(Runtime& runtime, glm::vec2 screen, const FontAtlas* f
     keys_.clear();
     roots_.clear();
     runtime.collectComponents(elements_);
+    // Room for every element the list has had room for, so a panel that opens
+    // mid-level (more of them drawn than before) takes no allocation.
+    if (entries_.capacity() < elements_.capacity()) entries_.reserve(elements_.capacity());
     for (UiElement* e : elements_) {
         if (!e->isActiveAndEnabled()) continue;
         int kind = -1;

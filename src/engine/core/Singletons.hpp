@@ -8,6 +8,7 @@
 //    survives loads and any later copy destroys its own object.
 // Each names the runtime to look in; the cache belongs to that runtime's game.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Runtime.hpp"
@@ -25,9 +26,9 @@ T* findOnly(Ref<T>& cache, Runtime& runtime) {
 }
 
 template <class T>
-T* findOrCreate(Ref<T>& cache, const std::string& objectName, Runtime& runtime) {
+T* findOrCreate(Ref<T>& cache, std::string_view objectName, Runtime& runtime) {
     if (T* found = findOnly(cache, runtime)) return found;
-    SceneObject& holder = runtime.createObject(objectName);
+    SceneObject& holder = runtime.createObject(std::string(objectName));
     cache = &holder.add<T>();
     return cache.get();
 }

@@ -20,7 +20,7 @@ constexpr DrivingButton kLeft{Key::LeftArrow, Key::A, kLeftBit};
 constexpr DrivingButton kRight{Key::RightArrow, Key::D, kRightBit};
 
 // Read several times a frame, so the length picks the one name to compare.
-const DrivingButton* drivingButton(const std::string& name) {
+const DrivingButton* drivingButton(std::string_view name) {
     switch (name.size()) {
         case 3: return name == "Gas" ? &kGas : nullptr;
         case 4: return name == "Left" ? &kLeft : nullptr;
@@ -30,7 +30,7 @@ const DrivingButton* drivingButton(const std::string& name) {
 }
 }  // namespace
 
-bool ControlKit::keyFor(const std::string& name) const {
+bool ControlKit::keyFor(std::string_view name) const {
     if (!input_) return false;
     const DrivingButton* b = drivingButton(name);
     if (!b) return false;
@@ -39,14 +39,15 @@ bool ControlKit::keyFor(const std::string& name) const {
     return (b == &kGas && input_->padGas()) || (b == &kBrake && input_->padBrake());
 }
 
-bool ControlKit::button(const std::string& name) const {
+bool ControlKit::button(std::string_view name) const {
     if (const InputFrame* played = input_ ? input_->playback() : nullptr) {
         const DrivingButton* b = drivingButton(name);
         return b && (played->buttons & b->bit) != 0;
     }
     if (keyFor(name)) return true;
     for (const Ref<TouchControl>& r : controls())
-        if (TouchControl* c = r.get(); c && c->name == name && c->isActiveAndEnabled() && c->held()) return true;
+        // Most controls are not held: that is the cheapest thing to ask first.
+        if (TouchControl* c = r.get(); c && c->held() && c->name == name && c->isActiveAndEnabled()) return true;
     return false;
 }
 

@@ -8,6 +8,7 @@
 // "SteeringWheel" axis "Horizontal" whenever the on-screen wheel rests.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
@@ -25,13 +26,13 @@ public:
     // The runtime's kit (its input is added when it has none).
     static ControlKit& of(Runtime& runtime);
 
-    bool button(const std::string& name) const;
+    bool button(std::string_view name) const;
     float axis(const std::string& control, const std::string& axisName) const;
     // The first active, enabled control of that name; null when none shows.
     TouchControl* find(const std::string& name) const;
 
 private:
-    bool keyFor(const std::string& name) const;
+    bool keyFor(std::string_view name) const;
     const std::vector<Ref<TouchControl>>& controls() const;
 
     Input* input_ = nullptr;

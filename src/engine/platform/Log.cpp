@@ -1,5 +1,6 @@
 #include "engine/platform/Log.hpp"
 
+#include <atomic>
 #include <cstdio>
 
 namespace quendrel {
@@ -13,7 +14,8 @@ struct LogState {
     std::vector<LogLine> lines;  // oldest at `oldest` once the ring is full
     std::size_t oldest = 0;
     bool echo = true;
-    bool debugLines = true;
+    // Read by every debug line's writer before it builds its text.
+    std::atomic<bool> debugLines{true};
 
     void add(LogLevel level, std::string text) {
         if (lines.capacity() < kHistoryLimit) lines.reserve(kHistoryLimit);
@@ -47,7 +49,7 @@ const char* prefix(LogLevel level) {
 void Log::write(LogLevel level, std::string text) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);
-    if (level == LogLevel::Debug && !s.debugLines) return;
+    if (level == LogLevel::Debug && !s.debugLines.load(std::memory_order_relaxed)) return;
     if (s.echo) std::fprintf(stderr, "%s%s\n", prefix(level), text.c_str());
     s.add(level, std::move(text));
 }
@@ -87,14 +89,11 @@ void Log::clearHistory() {
 
 void Log::setDebugLines(bool on) {
     LogState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.debugLines = on;
+    s.debugLines.store(on, std::memory_order_relaxed);
 }
 
 bool Log::debugLines() {
-    LogState& s = state();
-    std::lock_guard lock(s.mutex);
-    return s.debugLines;
+    return state().debugLines.load(std::memory_order_relaxed);
 }
 
 void Log::setEcho(bool echo) {

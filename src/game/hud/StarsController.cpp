@@ -13,7 +13,7 @@ namespace quendrel {
 
 void starsController::onFrame() {
     SettingsStore& store = runtime().settings();
-    Log::debug("Stars: " + std::to_string(store.getInt(keys::Stars)));
+    if (Log::debugLines()) Log::debug("Stars: " + std::to_string(store.getInt(keys::Stars)));
 
     const Input& input = Input::of(runtime());
     if (input.keyWentDown(Key::Digit3)) {

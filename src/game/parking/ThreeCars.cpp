@@ -49,7 +49,7 @@ void ThreeCars::onFirstFrame() {
 }
 
 void ThreeCars::onFrame() {
-    Log::debug("Counter: " + std::to_string(Counter));
+    if (Log::debugLines()) Log::debug("Counter: " + std::to_string(Counter));
     if (Counter >= 1 && Counter <= 3) {
         const Bay b = bay(Counter);
         // The bar fills only while the bay's own car stands lined up and still

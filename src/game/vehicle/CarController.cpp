@@ -1,5 +1,7 @@
 #include "game/vehicle/CarController.hpp"
 
+#include <cstring>
+
 #include "engine/core/Math.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Singletons.hpp"
@@ -87,10 +89,8 @@ void CarController::onFrame() {
         setAllWheels(0.f, kHoldBrakeTorque, false);  // the motor keeps its last torque
     }
 
-    if (SceneObject* p = flParent.get(); p && frontLeftWheel)
-        p->setLocalEulerDegrees({0.f, frontLeftWheel->steerAngle, 0.f});
-    if (SceneObject* p = frParent.get(); p && frontRightWheel)
-        p->setLocalEulerDegrees({0.f, frontRightWheel->steerAngle, 0.f});
+    turnHub(flParent.get(), frontLeftWheel.get(), shownSteer_[0]);
+    turnHub(frParent.get(), frontRightWheel.get(), shownSteer_[1]);
     const float dt = runtime().clock().deltaTime();
     const std::pair<const Ref<SceneObject>*, const Ref<VehicleWheel>*> spins[] = {
         {&wheelFrontLeft, &frontLeftWheel},
@@ -100,6 +100,19 @@ void CarController::onFrame() {
     };
     for (auto [mesh, wheel] : spins)
         if (SceneObject* m = mesh->get(); m && wheel->get()) m->rotateLocal(kRight, (*wheel)->rpm() * dt * 2.f);
+}
+
+// A front wheel's hub turned to its steer angle; while neither the angle nor
+// the hub's turn has changed since, it is left as it is.
+void CarController::turnHub(SceneObject* hub, const VehicleWheel* wheel, ShownSteer& shown) {
+    if (!hub || !wheel) return;
+    const float angle = wheel->steerAngle;
+    const Quat now = hub->localRotation();
+    if (shown.valid && std::memcmp(&angle, &shown.angle, sizeof angle) == 0 &&
+        std::memcmp(&now, &shown.turn, sizeof now) == 0)
+        return;
+    hub->setLocalEulerDegrees({0.f, angle, 0.f});
+    shown = {hub->localRotation(), angle, true};
 }
 
 Routine CarController::ReverseDelay() {

@@ -79,6 +79,15 @@ private:
     // Whether a touch of other now starts a new bump; notes the touch either way.
     bool newBump(SceneObject* other);
 
+    // The turn last given to a front wheel's hub, and the steer angle it shows.
+    struct ShownSteer {
+        Quat turn{};
+        float angle = 0.f;
+        bool valid = false;
+    };
+    static void turnHub(SceneObject* hub, const VehicleWheel* wheel, ShownSteer& shown);
+    ShownSteer shownSteer_[2];
+
     bool RevOnce = false;
     struct LastTouch {
         Ref<SceneObject> other;
