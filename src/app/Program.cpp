@@ -23,6 +23,8 @@
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/view/GraphicsLevel.hpp"
 #include "render/Renderer.hpp"
 
 namespace quendrel::app {
@@ -86,7 +88,7 @@ bool Program::start(std::string& error) {
     config.width = options_.width;
     config.height = options_.height;
     config.hidden = options_.headless || wantsPicture;
-    const bool high = options_.graphics != "low";
+    const bool high = startsWithHighGraphics(options_);
     if (!high) config.samples = 0;
     // Software drawing offscreen (tests, pictures) pays for every sample on
     // the processor: one a pixel there unless QUENDREL_MULTISAMPLE asks for more.
@@ -108,6 +110,8 @@ bool Program::start(std::string& error) {
     Haptics::of(*runtime_).openDevice();
     runtime_->setDrawHook([this] {
         if (!drawing_) return;
+        // A change of the graphics setting shows from the next frame on (the edges wait for a start).
+        renderer_->setShadows(GraphicsLevel::of(*runtime_).high(runtime_->settings()));
         renderer_->draw(*runtime_, size_.x, size_.y);
         if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
     });
