@@ -101,7 +101,7 @@ bool Program::start(std::string& error) {
     size_ = window_->drawableSize();
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
-    renderer_->setShadows(high);
+    renderer_->setShadows(drawnHigh_ = high);
     if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();
@@ -111,7 +111,8 @@ bool Program::start(std::string& error) {
     runtime_->setDrawHook([this] {
         if (!drawing_) return;
         // A change of the graphics setting shows from the next frame on (the edges wait for a start).
-        renderer_->setShadows(GraphicsLevel::of(*runtime_).high(runtime_->settings()));
+        const bool high = GraphicsLevel::of(*runtime_).high(runtime_->settings());
+        if (high != drawnHigh_) renderer_->setShadows(drawnHigh_ = high);
         renderer_->draw(*runtime_, size_.x, size_.y);
         if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
     });

@@ -112,8 +112,9 @@ void drawLines(std::string_view content, Colour colour, float lineHeight, TextAl
     };
     if (outlined) {
         // The rim: the letters four times in dark, a little off each way, under the letters themselves.
-        const float d = std::max(1.f, fit.lineHeight * 0.055f);
-        const Colour rim{0.02f, 0.03f, 0.05f, colour.w * 0.8f};
+        // A thin rim: a big title keeps letters, not a shadow block.
+        const float d = std::clamp(fit.lineHeight * 0.045f, 1.f, 2.5f);
+        const Colour rim{0.02f, 0.03f, 0.05f, colour.w * 0.75f};
         for (const glm::vec2 shift : {glm::vec2{-d, -d}, glm::vec2{d, -d}, glm::vec2{-d, d}, glm::vec2{d, d}})
             lay(rim, shift);
     }
