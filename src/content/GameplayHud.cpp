@@ -245,14 +245,14 @@ SceneObject& buildPausePanel(UiKit& ui, Runtime& rt, General& hub, SceneObject* 
 // "Out of stars!": a video, a plain continue, or giving up.
 void buildContinueOffer(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& offer = panel(ui, "BeforeGameOverPanel", canvas, "Out of stars!");
-    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, kTarget}}, sprites::kPanel, kGreen,
+    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.7f, kTarget}}, sprites::kPanel, kGreen,
               "Watch a video to continue", hub, &General::ViewVideoAd, 22);
     marked(rt,
-           ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, kTarget}}, sprites::kPanel,
+           ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.7f, kTarget}}, sprites::kPanel,
                      kButtonColour, "Continue", hub, &General::ContinueYesButton, 22),
            HudMark::Continue);
     marked(rt,
-           ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, kTarget}}, sprites::kPanel,
+           ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.7f, kTarget}}, sprites::kPanel,
                      kRed, "Give up", hub, &General::ContinueNoButton, 22),
            HudMark::GiveUp);
     hub.beforeGameOverPanel = &offer;
