@@ -32,7 +32,8 @@
     // ?graphics=high|low chooses; otherwise a small or software GPU gets the light look.
     const graphics = (params.get('graphics') || '').toLowerCase();
     if (graphics === 'high' || graphics === 'low') args.push('--graphics', graphics);
-    else if (weakGpu) args.push('--graphics', 'low');
+    // A weak GPU starts on the light look unless the player chose in the settings.
+    else if (weakGpu) args.push('--graphics-default', 'low');
     return args;
   }
 

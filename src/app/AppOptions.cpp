@@ -28,7 +28,11 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, AppOption
     cli.add_option("--width", o.width, "Window or screenshot width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", o.height, "Window or screenshot height in pixels")->check(CLI::Range(240, 4320));
     cli.add_option("--graphics", o.graphics,
-                   "high (sun shadows, smoothed edges, effects) or low (none of them, for small or slow GPUs); default high")
+                   "high (sun shadows, smoothed edges, effects) or low (none of them, for small or slow GPUs) for this run, "
+                   "whatever the settings hold; default: the settings' choice")
+        ->check(CLI::IsMember({"high", "low"}));
+    cli.add_option("--graphics-default", o.graphicsDefault,
+                   "high or low: the look while the settings hold no choice; default high")
         ->check(CLI::IsMember({"high", "low"}));
     std::vector<float> insets;
     cli.add_option("--safe-area", insets,

@@ -22,7 +22,8 @@ struct AppOptions {
     int height = 720;
     SafeArea safeArea;  // pixels covered at each edge; the web page sets its own later
     // "high": sun shadows and multisampling; "low": neither, for small GPUs.
-    std::string graphics = "high";
+    std::string graphics;  // "high" or "low" fixes the look for this run; empty: the stored choice
+    std::string graphicsDefault = "high";  // the look when nothing is stored (the browser says "low" on a weak GPU)
 };
 
 // Parses the command line. Returns an exit code when the program should stop

@@ -9,12 +9,24 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/UiElement.hpp"
 #include "engine/view/Camera.hpp"
+#include "engine/view/GraphicsLevel.hpp"
 #include "game/core/AttemptReplay.hpp"
 #include "game/core/BuildIndex.hpp"
 #include "game/core/Practice.hpp"
 #include "game/core/StoreKeys.hpp"
 
 namespace quendrel::app {
+
+bool startsWithHighGraphics(const AppOptions& options) {
+    if (!options.graphics.empty()) return options.graphics == "high";
+    // The window is opened while the game is still being built: the stored
+    // choice is read from a copy of the settings, which leaves the file alone.
+    const SettingsStore peek(resolveDataDirectory(options.dataDir) / SettingsStore::kFileName, kHostWorkerMode,
+                             SettingsStore::Use::Copy);
+    GraphicsLevel look;
+    look.setDefault(options.graphicsDefault != "low");
+    return look.chosenHigh(peek);
+}
 
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound) {
     // The command line's folder wins; otherwise the root set at start-up (the
@@ -28,6 +40,10 @@ std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput soun
     auto runtime = std::make_unique<Runtime>(runtimeOptions);
     runtime->setScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (options.offline) runtime->app().setSimulateOffline(true);
+    GraphicsLevel& look = GraphicsLevel::of(*runtime);
+    look.setDefault(options.graphicsDefault != "low");
+    if (!options.graphics.empty()) look.setLaunchChoice(options.graphics == "high");
+    look.setEdgesAtStart(startsWithHighGraphics(options));
 
     content::GameParts parts;
     parts.sound = sound;

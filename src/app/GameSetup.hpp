@@ -16,6 +16,10 @@ using content::SoundOutput;
 // is (content/GameAssembly.hpp).
 std::unique_ptr<Runtime> makeRuntime(const AppOptions& options, SoundOutput sound);
 
+// Whether the run starts with the high look: the launch option, else the
+// choice stored in the data folder, else the options' default.
+bool startsWithHighGraphics(const AppOptions& options);
+
 // Loads the first scene: with --replay FILE, the file's level playing it back;
 // with --level N, stores "LevelNumber" = N and opens the
 // gameplay scene; otherwise the menu.

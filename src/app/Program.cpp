@@ -23,6 +23,8 @@
 #include "engine/platform/services/Overlays.hpp"
 #include "engine/platform/services/PlatformServices.hpp"
 #include "engine/replay/InputTape.hpp"
+#include "engine/store/SettingsStore.hpp"
+#include "engine/view/GraphicsLevel.hpp"
 #include "engine/view/GraphicsQuality.hpp"
 #include "render/Renderer.hpp"
 
@@ -70,7 +72,7 @@ bool Program::start(std::string& error) {
     if (!windowed) {
         size_ = {options_.width, options_.height};
         runtime_ = makeRuntime(options_, sound);
-        GraphicsQuality::of(*runtime_).setHigh(options_.graphics != "low");
+        GraphicsQuality::of(*runtime_).setHigh(GraphicsLevel::of(*runtime_).high(runtime_->settings()));
         loadFirstScene(*runtime_, options_);
         input_ = std::make_unique<SdlInputAdapter>(Input::of(*runtime_));
         return true;
@@ -88,7 +90,7 @@ bool Program::start(std::string& error) {
     config.width = options_.width;
     config.height = options_.height;
     config.hidden = options_.headless || wantsPicture;
-    const bool high = options_.graphics != "low";
+    const bool high = startsWithHighGraphics(options_);
     if (!high) config.samples = 0;
     // Software drawing offscreen (tests, pictures) pays for every sample on
     // the processor: one a pixel there unless QUENDREL_MULTISAMPLE asks for more.
@@ -101,7 +103,7 @@ bool Program::start(std::string& error) {
     size_ = window_->drawableSize();
     build.setScreen(size_);
     renderer_ = std::make_unique<render::Renderer>();
-    renderer_->setShadows(high);
+    renderer_->setShadows(drawnHigh_ = high);
     if (!renderer_->init(error, font.get())) return false;
     SDL_InitSubSystem(SDL_INIT_SENSOR | SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
     runtime_ = build.take();
@@ -111,6 +113,12 @@ bool Program::start(std::string& error) {
     Haptics::of(*runtime_).openDevice();
     runtime_->setDrawHook([this] {
         if (!drawing_) return;
+        // A change of the graphics setting shows from the next frame on (the edges wait for a start).
+        const bool high = GraphicsLevel::of(*runtime_).high(runtime_->settings());
+        if (high != drawnHigh_) {
+            renderer_->setShadows(drawnHigh_ = high);
+            GraphicsQuality::of(*runtime_).setHigh(high);  // the effects follow the same choice
+        }
         renderer_->draw(*runtime_, size_.x, size_.y);
         if (captureEveryFrame_) capture_ = renderer_->readPixels(size_.x, size_.y);
     });

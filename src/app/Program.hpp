@@ -79,6 +79,7 @@ private:
     glm::ivec2 size_{1280, 720};
     bool fixedTime_ = false;
     bool captureEveryFrame_ = false;
+    bool drawnHigh_ = true;  // the graphics level the renderer was last set to
     bool drawing_ = true;  // off while catch-up frames run, or while a caller plays without pictures
     std::function<void()> beforeEachFrame_;
     bool closed_ = false;

@@ -72,12 +72,13 @@ AssistSettings& buildAssistSettings(SceneBuild& build, UiKit& ui, SceneObject& s
     AssistSettings& choice = settingsPanel.runtime().createObject("AssistSettings", &settingsPanel).add<AssistSettings>();
     const auto option = [&](const std::string& name, float x, float width, const std::string& words,
                             void (AssistSettings::*handler)()) {
-        Button& b = ui.button(name, &settingsPanel, {Anchor::Center, {x, rowY}, {width, 0.11f}}, sprites::kPanel, kWhite,
+        Button& b = ui.button(name, &settingsPanel, {Anchor::Center, {x, rowY}, {width, theme::kMinTarget}}, sprites::kPanel,
+                              theme::kOffered,
                               words, choice, handler, order);
         // AssistSettings rewrites the words from the stored choice every frame.
         Text& label = *b.object().get<Text>();
-        label.fontSize = 0.046f;
-        label.colour = Colour{0.05f, 0.06f, 0.1f, 1.f};  // on the white and green of the button
+        label.fontSize = theme::kBodyType;
+        label.colour = theme::kInk;  // on the white and green of the button
         return &b.object();
     };
     choice.guideLinesButton =

@@ -4,6 +4,7 @@
 #include "content/ParkingAidsHud.hpp"
 #include "content/SceneChecks.hpp"
 #include "content/UiKit.hpp"
+#include "engine/platform/AppServices.hpp"
 #include "engine/input/TouchControls.hpp"
 #include "engine/replay/InputTape.hpp"
 #include "engine/store/SettingsStore.hpp"
@@ -21,6 +22,8 @@
 
 namespace quendrel::content {
 namespace {
+
+constexpr float kTarget = theme::kMinTarget;
 
 TouchButton& pedal(Runtime& rt, const std::string& name, SceneObject* parent, const Placement& p, const char* sprite,
                    Colour colour) {
@@ -40,8 +43,8 @@ SceneObject& panel(UiKit& ui, const std::string& name, SceneObject* canvas, cons
                    glm::vec2 size = {1.0f, 0.75f}) {
     SceneObject& g = ui.group(name, canvas, false);
     ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, size}, sprites::kPanel, kPanelColour, 20);
-    ui.text(name + "Title", &g, {Anchor::Center, {0.f, size.y * 0.5f - 0.1f}, {size.x, 0.1f}}, title, 0.08f, kWhite,
-            21);
+    ui.text(name + "Title", &g, {Anchor::Center, {0.f, size.y * 0.5f - 0.09f}, {size.x, 0.1f}}, title,
+            theme::kTitleType, kWhite, 21);
     return g;
 }
 
@@ -72,7 +75,7 @@ constexpr Placement kCameraCaption{Anchor::TopRight, {-0.26f, -0.195f}, {0.2f, 0
 // (Anchor::Top, 0.07 down, 0.4 x 0.06). The level and the car in play take the line
 // under the coins (Anchor::TopLeft at 0.22, 0.24 down, 0.36 x 0.05; ParkingAidsHud).
 // Left edge, above the steering: the control-mode switch, naming the mode in use.
-constexpr Placement kModeSwitch{Anchor::Left, {0.17f, 0.12f}, {0.26f, 0.12f}};
+constexpr Placement kModeSwitch{Anchor::Left, {0.17f, 0.12f}, {0.26f, theme::kMinTarget}};
 // Bottom-left: the steering arrows, or the wheel in their place.
 constexpr Placement kLeftArrow{Anchor::BottomLeft, {0.15f, 0.17f}, {0.2f, 0.2f}};
 constexpr Placement kRightArrow{Anchor::BottomLeft, {0.4f, 0.17f}, {0.2f, 0.2f}};
@@ -224,15 +227,17 @@ void buildBanners(UiKit& ui, General& hub, SceneObject* canvas) {
 }
 
 SceneObject& buildPausePanel(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
-    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused", {1.0f, 0.9f});  // room for Show me
+    // Low enough to leave the star meter and the coins in sight on a 4:3
+    // screen: Resume across the top, the other three (Show me among them) in a row.
+    SceneObject& pause = panel(ui, "PausePanel", canvas, "Paused", {1.0f, 0.6f});
     marked(rt,
-           ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.08f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
+           ui.button("ResumeButton", &pause, {Anchor::Center, {0.f, 0.05f}, {0.62f, kTarget}}, sprites::kPanel, kGreen,
                      "Resume", hub, &General::ResumeGameButton, 22),
            HudMark::Resume);
-    ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.08f}, {0.5f, 0.13f}}, sprites::kPanel,
+    ui.button("PauseRestartButton", &pause, {Anchor::Center, {0.f, -0.135f}, {0.29f, kTarget}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
-    ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.f, -0.24f}, {0.5f, 0.13f}}, sprites::kPanel, kButtonColour,
-              "Main Menu", hub, &General::MainMenuButton, 22);
+    ui.button("PauseMenuButton", &pause, {Anchor::Center, {0.32f, -0.135f}, {0.29f, kTarget}}, sprites::kPanel,
+              kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.pausePanel = &pause;
     return pause;
 }
@@ -240,14 +245,14 @@ SceneObject& buildPausePanel(UiKit& ui, Runtime& rt, General& hub, SceneObject* 
 // "Out of stars!": a video, a plain continue, or giving up.
 void buildContinueOffer(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& offer = panel(ui, "BeforeGameOverPanel", canvas, "Out of stars!");
-    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.6f, 0.13f}}, sprites::kPanel, kGreen,
+    ui.button("WatchVideoButton", &offer, {Anchor::Center, {0.f, 0.08f}, {0.7f, kTarget}}, sprites::kPanel, kGreen,
               "Watch a video to continue", hub, &General::ViewVideoAd, 22);
     marked(rt,
-           ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.6f, 0.13f}}, sprites::kPanel,
+           ui.button("ContinueYesButton", &offer, {Anchor::Center, {0.f, -0.08f}, {0.7f, kTarget}}, sprites::kPanel,
                      kButtonColour, "Continue", hub, &General::ContinueYesButton, 22),
            HudMark::Continue);
     marked(rt,
-           ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.6f, 0.13f}}, sprites::kPanel,
+           ui.button("ContinueNoButton", &offer, {Anchor::Center, {0.f, -0.24f}, {0.7f, kTarget}}, sprites::kPanel,
                      kRed, "Give up", hub, &General::ContinueNoButton, 22),
            HudMark::GiveUp);
     hub.beforeGameOverPanel = &offer;
@@ -255,14 +260,14 @@ void buildContinueOffer(UiKit& ui, Runtime& rt, General& hub, SceneObject* canva
 
 void buildGameOverPanel(UiKit& ui, General& hub, ReplayControls& replay, SceneObject* canvas) {
     SceneObject& over = panel(ui, "GameOverPanel", canvas, "Game Over");
-    ui.button("GameOverRestartButton", &over, {Anchor::Center, {0.f, 0.f}, {0.5f, 0.13f}}, sprites::kPanel, kGreen,
+    ui.button("GameOverRestartButton", &over, {Anchor::Center, {0.f, 0.f}, {0.5f, kTarget}}, sprites::kPanel, kGreen,
               "Restart", hub, &General::RestartButton, 22);
-    ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, 0.13f}}, sprites::kPanel,
+    ui.button("GameOverMenuButton", &over, {Anchor::Center, {0.f, -0.16f}, {0.5f, kTarget}}, sprites::kPanel,
               kButtonColour, "Main Menu", hub, &General::MainMenuButton, 22);
     hub.gameoverPanel = &over;
     // Replay sits right of each end panel's first button, clear of its title.
     replay.gameoverReplayButton =
-        &ui.button("GameOverReplayButton", &over, {Anchor::Center, {0.37f, 0.f}, {0.2f, 0.13f}}, sprites::kPanel,
+        &ui.button("GameOverReplayButton", &over, {Anchor::Center, {0.37f, 0.f}, {0.2f, kTarget}}, sprites::kPanel,
                    kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
 }
@@ -271,17 +276,17 @@ CompletePanel buildCompletePanel(UiKit& ui, Runtime& rt, General& hub, ReplayCon
     SceneObject& complete = panel(ui, "CompletePanel", canvas, "Level Complete");
     Text& score = ui.text("ScoreText", &complete, {Anchor::Center, {0.f, 0.01f}, {0.6f, 0.09f}}, "", 0.08f, kGold, 22);
     hub.scoreText = &score;
-    Button& next = ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, 0.13f}},
+    Button& next = ui.button("NextLevelButton", &complete, {Anchor::Center, {0.f, -0.13f}, {0.5f, kTarget}},
                              sprites::kPanel, kGreen, "Next Level", hub, &General::NextLevelButton, 22);
-    ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
+    ui.button("CompleteRestartButton", &complete, {Anchor::Center, {-0.14f, -0.28f}, {0.26f, kTarget}}, sprites::kPanel,
               kButtonColour, "Restart", hub, &General::RestartButton, 22);
-    ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.28f}, {0.26f, 0.13f}}, sprites::kPanel,
+    ui.button("CompleteMenuButton", &complete, {Anchor::Center, {0.14f, -0.28f}, {0.26f, kTarget}}, sprites::kPanel,
               kButtonColour, "Menu", hub, &General::MainMenuButton, 22);
     hub.completePanel = &complete;
     SceneObject& starsReveal = buildCompleteStars(ui, rt, complete, 22);
 
     replay.completeReplayButton =
-        &ui.button("CompleteReplayButton", &complete, {Anchor::Center, {0.37f, -0.13f}, {0.2f, 0.13f}},
+        &ui.button("CompleteReplayButton", &complete, {Anchor::Center, {0.37f, -0.13f}, {0.2f, kTarget}},
                    sprites::kPanel, kButtonColour, "Replay", replay, &ReplayControls::ReplayButton, 22)
              .object();
     return {complete, next, starsReveal};
@@ -290,28 +295,36 @@ CompletePanel buildCompletePanel(UiKit& ui, Runtime& rt, General& hub, ReplayCon
 // The bar of a replay, where the HUD's buttons would be: clear of the end panels.
 void buildReplayBar(UiKit& ui, ReplayControls& replay, SceneObject* canvas) {
     SceneObject& replayBar = ui.group("ReplayBar", canvas, false);
-    ui.image("ReplayBarBack", &replayBar, {Anchor::TopRight, {-0.27f, -0.09f}, {0.52f, 0.15f}}, sprites::kPanel,
+    ui.image("ReplayBarBack", &replayBar, {Anchor::TopRight, {-0.27f, -0.1f}, {0.52f, 0.17f}}, sprites::kPanel,
              kPanelColour, 40);
-    replay.statusText = &ui.text("ReplayStatus", &replayBar, {Anchor::TopRight, {-0.42f, -0.09f}, {0.2f, 0.05f}},
+    replay.statusText = &ui.text("ReplayStatus", &replayBar, {Anchor::TopRight, {-0.42f, -0.1f}, {0.2f, 0.05f}},
                                  "Replay", 0.045f, kWhite, 41);
-    Button& speed = ui.button("ReplaySpeedButton", &replayBar, {Anchor::TopRight, {-0.235f, -0.09f}, {0.14f, 0.12f}},
+    Button& speed = ui.button("ReplaySpeedButton", &replayBar, {Anchor::TopRight, {-0.235f, -0.1f}, {kTarget, kTarget}},
                               sprites::kRoundButton, kGreen, "1×", replay, &ReplayControls::ReplaySpeedButton, 42);
     replay.speedText = speed.object().get<Text>();
-    ui.button("SaveReplayButton", &replayBar, {Anchor::TopRight, {-0.08f, -0.09f}, {0.14f, 0.12f}},
+    ui.button("SaveReplayButton", &replayBar, {Anchor::TopRight, {-0.085f, -0.1f}, {kTarget, kTarget}},
               sprites::kRoundButton, kButtonColour, "Save", replay, &ReplayControls::SaveReplayButton, 42);
     replay.replayBar = &replayBar;
 }
 
 SceneObject& buildTutorial(UiKit& ui, Runtime& rt, General& hub, SceneObject* canvas) {
     SceneObject& tutorial = panel(ui, "TutorialPanel", canvas, "How to park", {1.2f, 0.75f});
+    // On a desktop the keys say it; on a phone or in its browser, the pedals.
+    const bool keys = rt.app().keyboardHost();
     ui.text("TutorialText1", &tutorial, {Anchor::Center, {0.f, 0.1f}, {1.1f, 0.06f}},
-            "Hold the green pedal to drive, the red one to brake and reverse.", 0.045f, kWhite, 22);
+            keys ? "Up arrow or W drives, Down arrow or S brakes and reverses."
+                 : "Hold the green pedal to drive, the red one to brake and reverse.",
+            0.045f, kWhite, 22);
     ui.text("TutorialText2", &tutorial, {Anchor::Center, {0.f, 0.02f}, {1.1f, 0.06f}},
-            "Stop each car inside a glowing bay until the bar fills.", 0.045f, kWhite, 22);
-    ui.text("TutorialText3", &tutorial, {Anchor::Center, {0.f, -0.06f}, {1.1f, 0.06f}}, "Every hit costs a star.",
+            keys ? "Left and right arrows (A, D) steer. Stop inside a glowing bay."
+                 : "Stop each car inside a glowing bay until the bar fills.",
+            0.045f, kWhite, 22);
+    ui.text("TutorialText3", &tutorial, {Anchor::Center, {0.f, -0.06f}, {1.1f, 0.06f}},
+            keys ? "Hold still until the bar fills. Every hit costs a star. Esc pauses."
+                 : "Every hit costs a star.",
             0.045f, kWhite, 22);
     marked(rt,
-           ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, 0.13f}}, sprites::kPanel,
+           ui.button("CloseTutorialButton", &tutorial, {Anchor::Center, {0.f, -0.22f}, {0.4f, kTarget}}, sprites::kPanel,
                      kGreen, "Got it", hub, &General::CloseTutorial, 22),
            HudMark::CloseTutorial);
     hub.tutorialPanel = &tutorial;

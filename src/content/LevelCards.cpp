@@ -27,8 +27,8 @@ void addLevelCardExtras(UiKit& ui, Runtime& rt, SceneObject& page, int level, co
     SceneObject& holder = rt.createObject("Practice" + n, &page);
     PracticeChoice& practice = holder.add<PracticeChoice>();
     practice.level = level;
-    const Placement under{card.anchor, card.offset - glm::vec2{0.f, card.size.y * 0.5f + 0.08f}, {0.3f, 0.1f}};
-    Button& b = ui.button("PracticeButton" + n, &holder, under, sprites::kPanel, Colour{0.2f, 0.24f, 0.34f, 1.f},
+    const Placement under{card.anchor, card.offset - glm::vec2{0.f, card.size.y * 0.5f + 0.1f}, {0.3f, theme::kMinTarget}};
+    Button& b = ui.button("PracticeButton" + n, &holder, under, sprites::kPanel, theme::kQuiet,
                           "Practice", practice, &PracticeChoice::PracticeButton, buttonOrder);
     practice.button = &b.object();
 }

@@ -17,10 +17,13 @@
 #include "engine/view/Sprites.hpp"
 #include "game/core/Practice.hpp"
 #include "game/menus/BackgroundChecker.hpp"
+#include "game/menus/LevelPages.hpp"
 #include "game/menus/LevelsManager.hpp"
+#include "game/menus/LockedLevelHint.hpp"
 #include "game/menus/MainMenuScript.hpp"
 #include "game/menus/MainScript.hpp"
 #include "game/core/Show.hpp"
+#include "game/menus/GraphicsChoice.hpp"
 #include "game/menus/InstallOffer.hpp"
 #include "game/menus/MenuBackKey.hpp"
 #include "game/menus/StorageNoteLabel.hpp"
@@ -43,8 +46,8 @@ constexpr int kLevels = 10;
 // the last page with levels has no next button.
 constexpr int kChaptersWithLevels = (kLevels + kLevelsPerChapter - 1) / kLevelsPerChapter;
 
-constexpr Colour kDark{0.05f, 0.06f, 0.1f, 1.f};
-constexpr Colour kPaneColour{0.08f, 0.1f, 0.16f, 0.96f};
+constexpr Colour kDark = theme::kInk;
+constexpr Colour kPaneColour = theme::kPane;
 
 using Handler = void (MainScript::*)();
 
@@ -145,11 +148,11 @@ SceneObject& dialog(UiKit& ui, Runtime& rt, const std::string& name, SceneObject
     fingerStop(rt, g, kDialogLayer);
     ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {1.1f, 0.66f}}, sprites::kPanel, kPanelColour,
              kDialogLayer);
-    ui.text(name + "Title", &g, {Anchor::Center, {0.f, 0.22f}, {1.f, 0.09f}}, title, 0.075f, kWhite, kDialogLayer + 1);
+    ui.text(name + "Title", &g, {Anchor::Center, {0.f, 0.22f}, {1.f, 0.09f}}, title, theme::kTitleType, kWhite, kDialogLayer + 1);
     float y = 0.1f;
     for (const char* line : lines) {
-        ui.text(name + "Line", &g, {Anchor::Center, {0.f, y}, {1.f, 0.05f}}, line, 0.042f,
-                Colour{0.8f, 0.84f, 0.9f, 1.f}, kDialogLayer + 1);
+        ui.text(name + "Line", &g, {Anchor::Center, {0.f, y}, {1.f, 0.05f}}, line, theme::kBodyType,
+                theme::kTextSoft, kDialogLayer + 1);
         y -= 0.06f;
     }
     return g;
@@ -171,7 +174,7 @@ SceneObject& pane(UiKit& ui, Runtime& rt, const std::string& name, SceneObject* 
     fingerStop(rt, g, kPanelLayer);
     // Drawn first among the pane's parts: the chapter pages below it come after.
     ui.image(name + "Background", &g, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, sprites::kRect, kPaneColour, 0);
-    ui.text(name + "Title", &g, {Anchor::Top, {0.f, -0.1f}, {1.2f, 0.1f}}, title, 0.08f, kWhite, kPanelLayer + 1);
+    ui.text(name + "Title", &g, {Anchor::Top, {0.f, -0.1f}, {1.2f, 0.1f}}, title, theme::kTitleType, kWhite, kPanelLayer + 1);
     return g;
 }
 
@@ -189,15 +192,15 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
     place(turn, {Anchor::Center, {0.f, 0.f}, {3.f, 1.f}}, 0);
     turn.fullScaleDrag = 0.004f;
 
-    ui.text("Title", &mainMenu, {Anchor::TopLeft, {0.42f, -0.12f}, {0.8f, 0.13f}}, "Quendrel", 0.12f, kGold, 1);
+    ui.text("Title", &mainMenu, {Anchor::TopLeft, {0.42f, -0.12f}, {0.8f, 0.13f}}, "Quendrel", theme::kDisplayType, kGold, 1);
     ui.text("Subtitle", &mainMenu, {Anchor::TopLeft, {0.42f, -0.22f}, {0.8f, 0.05f}}, "Park every car, scratch-free",
-            0.042f, kWhite, 1);
+            theme::kBodyType, kWhite, 1);
     const float column = 0.42f;
-    ui.button("PlayButton", &mainMenu, {Anchor::Left, {column, 0.1f}, {0.56f, 0.17f}}, sprites::kPanel, kGreen, "Play",
+    ui.button("PlayButton", &mainMenu, {Anchor::Left, {column, 0.14f}, {0.56f, 0.17f}}, sprites::kPanel, kGreen, "Play",
               main, &MainScript::PlayGameButton, kMainLayer);
-    ui.button("LeaderboardButton", &mainMenu, {Anchor::Left, {column, -0.08f}, {0.56f, 0.13f}}, sprites::kPanel,
+    ui.button("LeaderboardButton", &mainMenu, {Anchor::Left, {column, -0.04f}, {0.56f, theme::kMinTarget}}, sprites::kPanel,
               kButtonColour, "Leaderboard", main, &MainScript::ShowLeaderboard, kMainLayer);
-    ui.button("SettingsButton", &mainMenu, {Anchor::Left, {column, -0.23f}, {0.56f, 0.13f}}, sprites::kPanel,
+    ui.button("SettingsButton", &mainMenu, {Anchor::Left, {column, -0.2f}, {0.56f, theme::kMinTarget}}, sprites::kPanel,
               kButtonColour, "Settings", *m.menu, &MainMenuScript::SettingsButton, kMainLayer);
 
     struct Small {
@@ -211,14 +214,14 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
     // Along the bottom edge; the four fit the width of a 4:3 screen.
     float x = 0.17f;
     for (const Small& s : row) {
-        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.09f}, {0.29f, 0.12f}}, sprites::kPanel,
-                  Colour{0.2f, 0.24f, 0.34f, 0.95f}, s.label, main, s.handler, kMainLayer);
+        ui.button(s.name, &mainMenu, {Anchor::BottomLeft, {x, 0.095f}, {0.29f, theme::kMinTarget}}, sprites::kPanel,
+                  theme::kQuiet, s.label, main, s.handler, kMainLayer);
         x += 0.31f;
     }
 
     // Left of the sound button, shown only where the browser offers installing.
     InstallOffer& install = mainMenu.add<InstallOffer>();
-    install.button = &ui.button("InstallButton", &mainMenu, {Anchor::TopRight, {-0.38f, -0.11f}, {0.32f, 0.12f}},
+    install.button = &ui.button("InstallButton", &mainMenu, {Anchor::TopRight, {-0.38f, -0.11f}, {0.32f, theme::kMinTarget}},
                                 sprites::kPanel, kGreen, "Install", install, &InstallOffer::InstallButton, kMainLayer)
                           .object();
     show(install.button, false);
@@ -230,7 +233,7 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
                                main, &MainScript::SoundOfButton, kMainLayer);
     ui.image("SoundOffCross", &unmute.object(), soundPlace, sprites::kCross, kRed, kMainLayer + 1);
     main.soundOf = &unmute.object();
-    ui.text("DragHint", &mainMenu, {Anchor::Center, {0.5f, -0.2f}, {0.6f, 0.045f}}, "Drag to turn the car", 0.036f,
+    ui.text("DragHint", &mainMenu, {Anchor::Right, {-0.36f, -0.2f}, {0.6f, 0.045f}}, "Drag to turn the car", theme::kCaptionType,
             Colour{0.9f, 0.9f, 0.95f, 0.8f}, 1);
 
     // The dialogs over the main screen.
@@ -255,11 +258,11 @@ void buildMainScreen(UiKit& ui, Runtime& rt, SceneObject* canvas, SceneObject& m
 void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const MenuParts& m) {
     MainMenuScript& menu = *m.menu;
     LevelsManager& levels = *m.levels;
-    ui.button("BackButton", &selection, {Anchor::TopLeft, {0.14f, -0.1f}, {0.16f, 0.13f}}, sprites::kArrowLeft,
+    ui.button("BackButton", &selection, {Anchor::TopLeft, {0.14f, -0.1f}, {0.16f, theme::kMinTarget}}, sprites::kArrowLeft,
               kButtonColour, "", levels, &LevelsManager::BackToMainMenu, kPanelLayer + 10);
     ui.image("GemIcon", &selection, {Anchor::TopRight, {-0.3f, -0.1f}, {0.07f, 0.07f}}, sprites::kStar,
              Colour{0.4f, 0.85f, 1.f, 1.f}, kPanelLayer + 1);
-    Text& gems = ui.text("DiamondsText", &selection, {Anchor::TopRight, {-0.15f, -0.1f}, {0.2f, 0.07f}}, "0", 0.06f,
+    Text& gems = ui.text("DiamondsText", &selection, {Anchor::TopRight, {-0.15f, -0.1f}, {0.2f, 0.07f}}, "0", theme::kHeadingType,
                          kWhite, kPanelLayer + 1);
     gems.align = TextAlign::Left;
     menu.diamondsText = &gems;
@@ -291,13 +294,17 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
                                 &MainMenuScript::BackFromSevenToSix,
                                 &MainMenuScript::BackFromEightToSeven};
 
+    LevelPages& opener = selection.add<LevelPages>();
+    opener.levelsPerPage = kLevelsPerChapter;
+    opener.levels = kLevels;
     const int buttons = kPanelLayer + 10;
     for (int c = 0; c < kChapters; ++c) {
         const std::string chapter = "Chapter" + std::to_string(c + 1);
         SceneObject& page = ui.group(chapter, &selection, c == 0);
         *pages[c] = &page;
+        opener.pages.emplace_back(&page);
         ui.text(chapter + "Title", &page, {Anchor::Top, {0.f, -0.22f}, {1.f, 0.07f}},
-                "Chapter " + std::to_string(c + 1), 0.06f, kGold, kPanelLayer + 1);
+                "Chapter " + std::to_string(c + 1), theme::kHeadingType, kGold, kPanelLayer + 1);
         const int first = c * kLevelsPerChapter + 1;
         for (int i = 0; i < kLevelsPerChapter && first + i <= kLevels; ++i) {
             const int level = first + i;
@@ -306,8 +313,19 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
             Button& b = ui.button(name, &page, card, sprites::kPanel, kButtonColour, "Level " + std::to_string(level),
                                   levels, select[level - 1], buttons);
             Text& label = *b.object().get<Text>();
-            label.fontSize = 0.07f;
+            label.fontSize = theme::kHeadingType;
             label.offset.y -= 0.14f;  // under the lock
+            if (level >= 2) {
+                // A tap on the locked card says which level opens it.
+                LockedLevelHint& hint = b.object().add<LockedLevelHint>();
+                hint.level = level;
+                hint.label = &label;
+                hint.name = label.text;
+                b.onClick = [explain = Ref<LockedLevelHint>(&hint), handled = std::move(b.onClick)] {
+                    handled();
+                    if (LockedLevelHint* h = explain.get()) h->Explain();
+                };
+            }
             if (level >= 2) {
                 Image& lock = ui.image("Lock" + std::to_string(level), &page, {card.anchor, card.offset, {0.2f, 0.2f}},
                                        sprites::kLock, Colour{0.95f, 0.95f, 1.f, 1.f}, buttons + 5);
@@ -318,22 +336,30 @@ void buildLevelSelection(UiKit& ui, Runtime& rt, SceneObject& selection, const M
         }
         // The page arrows hug the edges, clear of the cards on a 4:3 screen.
         if (back[c])
-            ui.button(chapter + "Back", &page, {Anchor::Left, {0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowLeft,
+            ui.button(chapter + "Back", &page, {Anchor::Left, {0.09f, -0.04f}, {theme::kMinTarget, 0.2f}}, sprites::kArrowLeft,
                       kButtonColour, "", menu, back[c], buttons);
         if (next[c] && c + 1 < kChaptersWithLevels)
-            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.09f, -0.04f}, {0.13f, 0.2f}}, sprites::kArrowRight,
+            ui.button(chapter + "Next", &page, {Anchor::Right, {-0.09f, -0.04f}, {theme::kMinTarget, 0.2f}}, sprites::kArrowRight,
                       kButtonColour, "", menu, next[c], buttons);
     }
 }
 
-// Two rows of choices, then the links and Done; the rows fit a 4:3 screen and
-// stay centred on wider ones.
+// Rows of choices from the top: sound, controls, the driving assists
+// (AssistsBuilder), then the links and Done; every row fits a 4:3 screen and
+// stays centred on wider ones, and every button takes a finger.
+constexpr float kSoundRow = 0.19f;
+constexpr float kControlsRow = 0.035f;
+constexpr float kAssistsRow = -0.12f;
+constexpr float kLinksRow = -0.29f;
+
 void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
     const int buttons = kPanelLayer + 10;
-    const Colour label{0.85f, 0.88f, 0.95f, 1.f};
-    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.45f, 0.2f}, {0.3f, 0.06f}}, "Sound", 0.05f, label,
-            kPanelLayer + 1);
-    const Placement soundPlace{Anchor::Center, {0.18f, 0.2f}, {0.76f, 0.12f}};
+    const float target = theme::kMinTarget;
+    const Colour label = theme::kTextSoft;
+    ui.text("SoundLabel", &settings, {Anchor::Center, {-0.45f, kSoundRow}, {0.3f, 0.06f}}, "Sound", theme::kBodyType,
+            label, kPanelLayer + 1);
+    // Room on its right for the graphics choice.
+    const Placement soundPlace{Anchor::Center, {-0.02f, kSoundRow}, {0.5f, target}};
     menu.soundOn = &ui.button("SettingsSoundOn", &settings, soundPlace, sprites::kPanel, kGreen, "Turn sound on", menu,
                               &MainMenuScript::_SoundOnButton, buttons)
                         .object();
@@ -341,32 +367,39 @@ void buildSettings(UiKit& ui, SceneObject& settings, MainMenuScript& menu) {
                               &MainMenuScript::_SoundOfButton, buttons)
                         .object();
 
-    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.45f, 0.04f}, {0.3f, 0.06f}}, "Controls", 0.05f, label,
-            kPanelLayer + 1);
+    // The look: High or Low, right of the sound choice.
+    GraphicsChoice& graphics = settings.runtime().createObject("GraphicsChoice", &settings).add<GraphicsChoice>();
+    Button& look = ui.button("GraphicsButton", &settings, {Anchor::Center, {0.45f, kSoundRow}, {0.38f, target}},
+                             sprites::kPanel, theme::kQuiet, "Graphics: High", graphics,
+                             &GraphicsChoice::GraphicsButton, buttons);
+    graphics.label = look.object().get<Text>();
+    graphics.label->fontSize = theme::kBodyType;
+
+    ui.text("ControlsLabel", &settings, {Anchor::Center, {-0.45f, kControlsRow}, {0.3f, 0.06f}}, "Controls",
+            theme::kBodyType, label, kPanelLayer + 1);
     auto option = [&](const std::string& name, float x, const std::string& words, void (MainMenuScript::*handler)()) {
-        Button& b = ui.button(name, &settings, {Anchor::Center, {x, 0.04f}, {0.24f, 0.12f}}, sprites::kPanel, kWhite,
-                              words, menu, handler, buttons);
+        Button& b = ui.button(name, &settings, {Anchor::Center, {x, kControlsRow}, {0.24f, target}}, sprites::kPanel,
+                              theme::kOffered, words, menu, handler, buttons);
         Text& t = *b.object().get<Text>();
-        t.colour = kDark;  // on the white and green of the choice
-        t.fontSize = 0.045f;
+        t.colour = kDark;  // on the light and green of the choice
+        t.fontSize = theme::kBodyType;
         return &b.object();
     };
     menu.ButtonController = option("ButtonController", -0.08f, "Buttons", &MainMenuScript::_TouchControlButton);
     menu.tiltController = option("TiltController", 0.18f, "Tilt", &MainMenuScript::_TiltControlButton);
     menu.wheelController = option("WheelController", 0.44f, "Wheel", &MainMenuScript::_WheelControlButton);
 
-    // Below the row of driving assists (AssistsBuilder); wide enough for "Privacy policy" on a 4:3 screen.
-    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
-              Colour{0.2f, 0.24f, 0.34f, 1.f}, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
-    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.24f, -0.25f}, {0.44f, 0.1f}}, sprites::kPanel,
-              Colour{0.2f, 0.24f, 0.34f, 1.f}, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
-    // Where progress is kept; empty (and so not drawn) where there is nothing to say.
-    Text& note = ui.text("StorageNote", &settings, {Anchor::Center, {0.f, 0.31f}, {1.1f, 0.05f}}, "", 0.036f, label,
-                         kPanelLayer + 1);
-    note.object().add<StorageNoteLabel>().text = &note;
-    // From the centre like the rows above, so a covered bottom edge cannot push it onto them.
-    ui.button("CloseSettings", &settings, {Anchor::Center, {0.f, -0.39f}, {0.44f, 0.13f}}, sprites::kPanel,
+    // The links and Done share the last row, clear of a covered bottom edge.
+    ui.button("SettingsPrivacy", &settings, {Anchor::Center, {-0.33f, kLinksRow}, {0.4f, target}}, sprites::kPanel,
+              theme::kQuiet, "Privacy policy", menu, &MainMenuScript::PrivacyButton, buttons);
+    ui.button("SettingsRateUs", &settings, {Anchor::Center, {0.04f, kLinksRow}, {0.3f, target}}, sprites::kPanel,
+              theme::kQuiet, "Rate us", menu, &MainMenuScript::RateUsButton, buttons);
+    ui.button("CloseSettings", &settings, {Anchor::Center, {0.36f, kLinksRow}, {0.3f, target}}, sprites::kPanel,
               kButtonColour, "Done", menu, &MainMenuScript::CloseSettingsButton, buttons);
+    // Where progress is kept; empty (and so not drawn) where there is nothing to say.
+    Text& note = ui.text("StorageNote", &settings, {Anchor::Center, {0.f, 0.31f}, {1.1f, 0.05f}}, "",
+                         theme::kCaptionType, label, kPanelLayer + 1);
+    note.object().add<StorageNoteLabel>().text = &note;
 }
 
 // Every scene link of the three components must be set.
@@ -447,12 +480,17 @@ void buildMenuScene(SceneBuild& build) {
     buildMainScreen(ui, rt, canvas, mainMenu, m);
     buildLevelSelection(ui, rt, selection, m);
     buildSettings(ui, settings, menu);
-    buildAssistSettings(build, ui, settings, -0.125f, kPanelLayer + 10);
+    buildAssistSettings(build, ui, settings, kAssistsRow, kPanelLayer + 10);
 
     // The quit question, which the back key asks on the main screen (MenuBackKey);
     // its No brings the main menu back.
     SceneObject& quit = dialog(ui, rt, "QuitGameMenu", canvas, "Quit the game?", {"Your progress is kept."});
-    answers(ui, quit, "Quit", main, &MainScript::QuitGameYes, "Stay", &MainScript::QuitGameNo);
+    // Staying is what the player most likely wants (a stray back press): it is
+    // the green button, first in reading order, so the pad's focus starts on it.
+    ui.button("QuitGameMenuNo", &quit, {Anchor::Center, {-0.24f, -0.19f}, {0.4f, 0.14f}}, sprites::kPanel, kGreen,
+              "Stay", main, &MainScript::QuitGameNo, kDialogLayer + 10);
+    ui.button("QuitGameMenuYes", &quit, {Anchor::Center, {0.24f, -0.19f}, {0.4f, 0.14f}}, sprites::kPanel,
+              theme::kQuiet, "Quit", main, &MainScript::QuitGameYes, kDialogLayer + 10);
     main.quitGameMenu = menu.quitGamePanel = &quit;
 
     MenuBackKey& back = scripts.add<MenuBackKey>();

@@ -60,13 +60,13 @@ void buildParkSounds(Runtime& rt) {
     fanfare.levelSound = &jingle;
 }
 
-// The button sits at the top of the pause panel, above Resume.
+// The button sits in the pause panel's lower row, left of Restart.
 void buildShowMe(UiKit& ui, Runtime& rt, SceneObject& canvas, SceneObject& pausePanel) {
     ShowMe& helper = rt.createObject("ShowMe").add<ShowMe>();
-    Button& button = ui.button("ShowMeButton", &pausePanel, {Anchor::Center, {0.f, 0.225f}, {0.5f, 0.12f}},
+    Button& button = ui.button("ShowMeButton", &pausePanel, {Anchor::Center, {-0.32f, -0.135f}, {0.29f, theme::kMinTarget}},
                                sprites::kPanel, kGold, "Show me", helper, &ShowMe::ShowMeButton, 22);
     // Dark letters read better than white on gold.
-    if (Text* label = button.object().get<Text>()) label->colour = Colour{0.05f, 0.06f, 0.1f, 1.f};
+    if (Text* label = button.object().get<Text>()) label->colour = theme::kInk;
     SceneObject& notice = ui.group("ShowMeNotice", &canvas, false);
     const Placement where{Anchor::Bottom, {0.f, 0.47f}, {0.7f, 0.07f}};
     ui.image("ShowMeNoticeBack", &notice, where, sprites::kPanel, kBacking, 3);

@@ -10,6 +10,7 @@
 #include "engine/ui/ButtonPress.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiTheme.hpp"
 
 namespace quendrel::content {
 
@@ -57,6 +58,8 @@ public:
         t.text = std::move(value);
         t.fontSize = fontSize;
         t.colour = colour;
+        // Light words may stand over the scene: they get the dark rim.
+        t.outlined = colour.x + colour.y + colour.z > 1.8f;
         return t;
     }
     // A button: its picture, the tap target and its label on one object.
@@ -72,10 +75,13 @@ public:
         place(b, p, order);
         b.bind(target, handler);
         if (!label.empty()) {
+            // The words keep clear of the button's edges: a long label shrinks
+            // inside this inner box rather than touching them.
+            const float inset = theme::kLabelInset * p.size.y;
             Text& t = o.add<Text>();
-            place(t, p, order + 1);
+            place(t, {p.anchor, p.offset, p.size - glm::vec2{2.f * inset}}, order + 1);
             t.text = label;
-            t.fontSize = p.size.y * 0.45f;
+            t.fontSize = theme::kLabelType;
         }
         return b;
     }
@@ -84,11 +90,12 @@ private:
     Runtime& rt_;
 };
 
-inline constexpr Colour kPanelColour{0.08f, 0.1f, 0.16f, 0.92f};
-inline constexpr Colour kButtonColour{0.16f, 0.45f, 0.85f, 1.f};
-inline constexpr Colour kGreen{0.2f, 0.75f, 0.3f, 1.f};
-inline constexpr Colour kRed{0.85f, 0.2f, 0.15f, 1.f};
-inline constexpr Colour kGold{1.f, 0.8f, 0.15f, 1.f};
-inline constexpr Colour kWhite{1.f, 1.f, 1.f, 1.f};
+// The scene builders' short names for the palette's colours (engine/ui/UiTheme.hpp).
+inline constexpr Colour kPanelColour = theme::kPanel;
+inline constexpr Colour kButtonColour = theme::kAction;
+inline constexpr Colour kGreen = theme::kPrimary;
+inline constexpr Colour kRed = theme::kDanger;
+inline constexpr Colour kGold = theme::kGold;
+inline constexpr Colour kWhite = theme::kText;
 
 }  // namespace quendrel::content

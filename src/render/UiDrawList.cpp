@@ -94,24 +94,35 @@ private:
 };
 
 void drawLines(std::string_view content, Colour colour, float lineHeight, TextAlign align, const ScreenRect& r,
-               const FontAtlas& font, QuadWriter& writer) {
+               const FontAtlas& font, QuadWriter& writer, bool outlined = false) {
     const TextFit fit = fitText(content, lineHeight, align, r, font);
     if (fit.lines == 0) return;
-    float top = fit.drawn.y + fit.drawn.height;
-    ColouredGlyphs sink(writer, colour);
-    forEachLine(content, [&](std::string_view l) {
-        const float w = font.measure(l, fit.lineHeight);
-        float x = r.x;
-        if (align == TextAlign::Center) x = r.x + (r.width - w) * 0.5f;
-        if (align == TextAlign::Right) x = r.x + r.width - w;
-        const float baseline = top - fit.lineHeight + font.descent(fit.lineHeight);
-        font.layout(l, x, baseline, fit.lineHeight, sink);
-        top -= fit.lineHeight;
-    });
+    auto lay = [&](Colour c, glm::vec2 shift) {
+        float top = fit.drawn.y + fit.drawn.height + shift.y;
+        ColouredGlyphs sink(writer, c);
+        forEachLine(content, [&](std::string_view l) {
+            const float w = font.measure(l, fit.lineHeight);
+            float x = r.x + shift.x;
+            if (align == TextAlign::Center) x += (r.width - w) * 0.5f;
+            if (align == TextAlign::Right) x += r.width - w;
+            const float baseline = top - fit.lineHeight + font.descent(fit.lineHeight);
+            font.layout(l, x, baseline, fit.lineHeight, sink);
+            top -= fit.lineHeight;
+        });
+    };
+    if (outlined) {
+        // The rim: the letters four times in dark, a little off each way, under the letters themselves.
+        // A thin rim: a big title keeps letters, not a shadow block.
+        const float d = std::clamp(fit.lineHeight * 0.045f, 1.f, 2.5f);
+        const Colour rim{0.02f, 0.03f, 0.05f, colour.w * 0.75f};
+        for (const glm::vec2 shift : {glm::vec2{-d, -d}, glm::vec2{d, -d}, glm::vec2{-d, d}, glm::vec2{d, d}})
+            lay(rim, shift);
+    }
+    lay(colour, {0.f, 0.f});
 }
 
 void drawText(const Text& text, const ScreenRect& r, float screenHeight, const FontAtlas& font, QuadWriter& writer) {
-    drawLines(text.text, text.colour, text.fontSize * screenHeight, text.align, r, font, writer);
+    drawLines(text.text, text.colour, text.fontSize * screenHeight, text.align, r, font, writer, text.outlined);
 }
 
 // The online services' screens (sign-in, ads, leaderboard, notices) over the game.

@@ -215,8 +215,6 @@ const LevelKeyCase kLevelKeys[] = {
      [](GamepadInLevelTest& t) {
          t.pause();
          t.press(Key::DownArrow);
-         EXPECT_EQ(t.focused(), "ShowMeButton");
-         t.press(Key::DownArrow);
          EXPECT_EQ(t.focused(), "ResumeButton");
          t.press(Key::Confirm);
      },

@@ -5,7 +5,9 @@
 #include <limits>
 #include <set>
 
+#include "engine/platform/AppServices.hpp"
 #include "engine/platform/services/LocalAnalytics.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/platform/services/LocalGamesServices.hpp"
 #include "engine/platform/services/LocalPlacementAds.hpp"
 #include "engine/platform/services/PlacementAdNetwork.hpp"
@@ -328,6 +330,22 @@ TEST_F(GeneralTest, FirstStartStoresButtonControlsAndTheTutorialIsClosedForGood)
     fresh.hub().CloseTutorial();
     EXPECT_EQ(fresh.store().getInt("Tutorial"), 1);
     EXPECT_TRUE(GameWorld::shown(fresh.hub().mainControls));
+}
+
+// The tutorial names the keys on a desktop and the pedals on a phone or in its browser.
+TEST(GeneralTutorial, TheTutorialNamesTheControlsOfItsHost) {
+    for (const bool keyboard : {true, false}) {
+        GameWorld fresh;
+        fresh.runtime->app().setKeyboardHost(keyboard);
+        fresh.store().setInt("LevelNumber", 1);
+        fresh.runtime->loadScene(1);
+        fresh.frames(1);
+        std::string words;
+        for (const char* line : {"TutorialText1", "TutorialText2", "TutorialText3"})
+            words += fresh.runtime->findByName(line)->get<Text>()->text + " ";
+        EXPECT_EQ(words.find("arrow") != std::string::npos, keyboard) << words;
+        EXPECT_EQ(words.find("pedal") != std::string::npos, !keyboard) << words;
+    }
 }
 
 TEST(GeneralWithoutALevel, AStoredLevelOutsideOneToTenLeavesAWorkingHud) {

@@ -78,7 +78,18 @@ TEST_F(LevelEndTest, AMeterEmptiedBeforeTheFinishKeepsTheLevelUntilAContinue) {
     EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
 
     // A continue now (a late video reward) cannot bring the level back to life:
-    // once the panel's stars are out, the world stays still.
+    // once the panel's stars are out, the world stays still. The reveal waits
+    // for the level's end ad to be closed.
+    Overlays& overlays = world.services().overlays();
+    for (int i = 0; i < 600 && overlays.anyModal(); ++i) {
+        for (const Overlay* o : overlays.all())
+            if (o->modal) {
+                for (const char* way : {"skip", "close", "cancel"})
+                    if (overlays.press(o->id, way)) break;
+                break;
+            }
+        world.frames(1);
+    }
     ASSERT_LT(world.framesUntil([&] { return StarRevealClock::revealing(*world.runtime); }, 5), 5);
     ASSERT_LT(world.framesUntil([&] { return !StarRevealClock::revealing(*world.runtime); }, 200), 200);
     world.frames(1);

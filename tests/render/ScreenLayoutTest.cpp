@@ -1,7 +1,8 @@
 // Every screen of the game laid out on phones of four shapes (4:3 to 21:9) and
 // one with a notch: each touch target lies inside the screen, clear of the
-// covered edges, and apart from every other target in sight; each text is
-// inside the screen and drawn at a readable size, as the renderer fits it; the
+// covered edges, apart from every other target in sight, and big enough for a
+// finger; each text is inside the screen and drawn at a readable size, as the
+// renderer fits it, and a button's words keep clear of its edges; the
 // services' screens (the share notice among them) likewise.
 #include <gtest/gtest.h>
 
@@ -38,11 +39,16 @@ const Shape kShapes[] = {
     {"20x9", 2400, 1080, {}},
     {"21x9", 2520, 1080, {}},
     {"20x9_notch", 2400, 1080, {90.f, 0.f, 0.f, 40.f}},  // a notch at the left, a gesture bar below
+    {"phone_css", 800, 360, {}},  // a phone in CSS pixels, as a browser lays the page out
 };
 
 // A line is readable from this height up, in screen heights (23 px on a 720 px screen).
 constexpr float kReadableLine = 0.032f;
 constexpr float kSlack = 0.5f;  // pixels
+// A finger needs 48 CSS pixels (7 mm); a phone held sideways is 360 CSS pixels high.
+constexpr float kFingerTarget = 48.f / 360.f;  // in screen heights
+// A button's words keep this much of its height clear at each of its edges.
+constexpr float kLabelMargin = 0.06f;
 
 const render::FontAtlas& font() { return testing_support::loadedFont(); }
 
@@ -55,6 +61,13 @@ std::string describe(const ScreenRect& r) {
 bool inside(const ScreenRect& r, const ScreenRect& area) {
     return r.x >= area.x - kSlack && r.y >= area.y - kSlack && r.x + r.width <= area.x + area.width + kSlack &&
            r.y + r.height <= area.y + area.height + kSlack;
+}
+
+// The room between a text's drawn box and each edge of its button, in the button's heights (negative: past it).
+float margin(const ScreenRect& text, const ScreenRect& button) {
+    const float m = std::min({text.x - button.x, button.x + button.width - (text.x + text.width), text.y - button.y,
+                              button.y + button.height - (text.y + text.height)});
+    return button.height > 0.f ? m / button.height : 0.f;
 }
 
 bool overlap(const ScreenRect& a, const ScreenRect& b) {
@@ -215,8 +228,11 @@ TEST_P(ScreenLayoutTest, TargetsAndTextsFitTheScreen) {
     if (live && !servicesOnTop) {
         EXPECT_FALSE(targets.empty()) << "nothing to press on " << live->name();
     }
+    const float finger = kFingerTarget * size.y - kSlack;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         EXPECT_TRUE(inside(targets[i].rect, safe)) << targets[i].name << " " << describe(targets[i].rect);
+        EXPECT_TRUE(targets[i].rect.width >= finger && targets[i].rect.height >= finger)
+            << targets[i].name << " " << describe(targets[i].rect) << " is smaller than a finger (" << finger << " px)";
         for (std::size_t j = i + 1; j < targets.size(); ++j)
             EXPECT_FALSE(overlap(targets[i].rect, targets[j].rect))
                 << targets[i].name << " " << describe(targets[i].rect) << " overlaps " << targets[j].name << " "
@@ -231,6 +247,12 @@ TEST_P(ScreenLayoutTest, TargetsAndTextsFitTheScreen) {
         EXPECT_TRUE(inside(fit.drawn, whole))
             << "\"" << t->text << "\" of " << t->object().name() << " at " << describe(fit.drawn);
         EXPECT_GE(fit.lineHeight, readable) << "\"" << t->text << "\" of " << t->object().name() << " shrinks";
+        if (const Button* b = t->object().get<Button>(); b && b->isActiveAndEnabled()) {
+            const ScreenRect button = b->rect(size);
+            EXPECT_GE(margin(fit.drawn, button), kLabelMargin)
+                << "\"" << t->text << "\" of " << t->object().name() << " at " << describe(fit.drawn)
+                << " touches its button " << describe(button);
+        }
     }
 
     // The services' screens over the game.
@@ -252,6 +274,16 @@ TEST_P(ScreenLayoutTest, TargetsAndTextsFitTheScreen) {
         for (std::size_t i = 0; i < look.buttons.size(); ++i) {
             if (o->buttons[i].label.empty()) continue;  // a banner's whole strip
             EXPECT_TRUE(inside(look.buttons[i], safe)) << overlayKindName(o->kind) << " " << o->buttons[i].id;
+            EXPECT_TRUE(look.buttons[i].width >= finger && look.buttons[i].height >= finger)
+                << overlayKindName(o->kind) << " " << o->buttons[i].id << " " << describe(look.buttons[i])
+                << " is smaller than a finger";
+            for (const render::OverlayTextBox& text : look.texts) {
+                if (text.text != o->buttons[i].label) continue;
+                const render::TextFit fit =
+                    render::fitText(text.text, text.lineHeight, TextAlign::Center, text.rect, font());
+                EXPECT_GE(margin(fit.drawn, look.buttons[i]), kLabelMargin)
+                    << overlayKindName(o->kind) << " \"" << text.text << "\" touches its button";
+            }
             for (std::size_t j = i + 1; j < look.buttons.size(); ++j)
                 EXPECT_FALSE(overlap(look.buttons[i], look.buttons[j]))
                     << overlayKindName(o->kind) << " " << o->buttons[i].id << " and " << o->buttons[j].id;

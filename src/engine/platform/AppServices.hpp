@@ -52,6 +52,11 @@ public:
         if (install_) install_();
     }
 
+    // The player has a keyboard at hand (a desktop build): screens name keys;
+    // on the phone and browser builds they name the touch controls.
+    bool keyboardHost() const { return keyboardHost_; }
+    void setKeyboardHost(bool keyboard) { keyboardHost_ = keyboard; }
+
     void setSleepTimeout(int timeout);
     int sleepTimeout() const { return sleepTimeout_; }
 
@@ -62,6 +67,11 @@ public:
 private:
     bool quitRequested_ = false;
     bool offline_ = false;
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    bool keyboardHost_ = false;
+#else
+    bool keyboardHost_ = true;
+#endif
     std::optional<Reachability> reachabilityOverride_;
     int sleepTimeout_ = kSystemSleepSetting;
     std::function<bool(const std::string&)> opener_;

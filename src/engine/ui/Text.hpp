@@ -14,6 +14,9 @@ public:
     Colour colour{1.f};
     float fontSize = 0.05f;  // line height in screen heights
     TextAlign align = TextAlign::Center;
+    // A dark rim round the letters, so light words read over a light scene
+    // (white coins over white road lines).
+    bool outlined = false;
 };
 
 }  // namespace quendrel

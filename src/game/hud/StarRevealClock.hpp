@@ -2,7 +2,8 @@
 // On the level-complete panel: the panel holds the world still, but its star
 // effect counts game time, so game time runs while a star reveal is under way
 // (the first one, and each one a digit key or Down Arrow starts again) and
-// stands still once the stars are out.
+// stands still once the stars are out, and while an ad or another of the
+// services' screens covers the panel, so the reveal waits for the player.
 #include "engine/core/Component.hpp"
 
 namespace quendrel {
@@ -13,6 +14,8 @@ public:
 
     // A star effect of the scene is still revealing its stars.
     static bool revealing(Runtime& game);
+    // One of the services' screens (an ad, a prompt) covers the game.
+    static bool covered(Runtime& game);
 };
 
 }  // namespace quendrel

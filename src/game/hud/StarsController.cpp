@@ -8,6 +8,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/hud/StarEffectSpawner.hpp"
+#include "game/hud/StarRevealClock.hpp"
 
 namespace quendrel {
 
@@ -30,6 +31,8 @@ void starsController::onFrame() {
     const int stars = store.getInt(keys::Stars);
     bool* played = stars == 3 ? &thirdFX : stars == 2 ? &secondFX : stars == 1 ? &firstFX : nullptr;
     if (!played || *played) return;
+    // An ad over the panel (the level's end brings one) would hide the reveal: it starts once the ad is gone.
+    if (StarRevealClock::covered(runtime())) return;
     currentStarImage = kStarFamily;
     currentStarFx = 1;
     currentLevel = stars;

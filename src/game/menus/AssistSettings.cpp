@@ -6,6 +6,7 @@
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiTheme.hpp"
 #include "game/assists/AssistChoices.hpp"
 
 namespace quendrel {
@@ -13,8 +14,8 @@ namespace {
 
 // Green while the assist is on in some levels, white while it is off, as the
 // control choices show theirs.
-constexpr Colour kOn{0.f, 255.f, 0.f, 1.f};
-constexpr Colour kOff{255.f, 255.f, 255.f, 1.f};
+constexpr Colour kOn = theme::kChosen;
+constexpr Colour kOff = theme::kOffered;
 
 void mark(const Ref<SceneObject>& button, const std::string& label, bool on) {
     SceneObject* o = button.get();

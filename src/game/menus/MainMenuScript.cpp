@@ -6,6 +6,7 @@
 #include "engine/platform/AppServices.hpp"
 #include "engine/store/SettingsStore.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/UiTheme.hpp"
 #include "game/core/GameAudio.hpp"
 #include "game/core/StoreKeys.hpp"
 #include "game/menus/SoundChoice.hpp"
@@ -13,9 +14,10 @@
 namespace quendrel {
 namespace {
 
-// The chosen mode shows full green (channels above 1 saturate) and cannot be pressed again.
-constexpr Colour kChosen{0.f, 255.f, 0.f, 1.f};
-constexpr Colour kOffered{255.f, 255.f, 255.f, 1.f};
+// The chosen mode shows the palette's green and cannot be pressed again; the
+// others show light and can.
+constexpr Colour kChosen = theme::kChosen;
+constexpr Colour kOffered = theme::kOffered;
 
 void markOption(const Ref<SceneObject>& option, bool chosen) {
     SceneObject* o = option.get();

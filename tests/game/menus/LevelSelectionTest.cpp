@@ -8,6 +8,8 @@
 
 #include "engine/platform/Log.hpp"
 #include "game/core/StoreKeys.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/menus/LockedLevelHint.hpp"
 #include "support/MenuWorld.hpp"
 
 using namespace quendrel;
@@ -210,7 +212,8 @@ TEST(ChapterPagesTest, BackToMainHidesEveryPageAndBackToMainMenuKeepsThePage) {
     EXPECT_TRUE(GameWorld::shown(world.main().mainMenu));
     EXPECT_FALSE(GameWorld::shown(world.levels().levelSelectionMenu));
     ASSERT_TRUE(world.tap("PlayButton"));
-    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2)) << "the level selection opens where it was left";
+    EXPECT_TRUE(GameWorld::shown(world.menu().chapter1)) << "the level selection opens on the newest open level";
+    EXPECT_FALSE(GameWorld::shown(world.menu().chapter2));
 
     world.duringFrame([&] { world.menu().BackToMain(); });
     EXPECT_TRUE(GameWorld::shown(world.menu().mainMenu));
@@ -219,6 +222,64 @@ TEST(ChapterPagesTest, BackToMainHidesEveryPageAndBackToMainMenuKeepsThePage) {
     world.duringFrame([&] { world.menu().PlayGameButton(); });
     EXPECT_TRUE(GameWorld::shown(world.menu().chapter1));
     EXPECT_FALSE(GameWorld::shown(world.menu().mainMenu));
+}
+
+// The selection opens on the page of the newest open level, each time it shows,
+// wherever the player left it.
+TEST(ChapterPagesTest, TheSelectionOpensOnThePageOfTheNewestOpenLevel) {
+    const struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> stored;
+        int page;  // 1 to 5
+    } cases[] = {{"a new player", {}, 1},
+                 {"level 2 open", {{"LEVEL02", 1}}, 1},
+                 {"level 3 open", {{"LEVEL02", 1}, {"LEVEL03", 1}}, 2},
+                 {"levels to 7 open", {{"LEVEL02", 1}, {"LEVEL03", 1}, {"LEVEL04", 1}, {"LEVEL05", 1}, {"LEVEL06", 1},
+                                       {"LEVEL07", 1}}, 4},
+                 {"only level 10 open", {{"LEVEL10", 1}}, 5},
+                 {"a damaged key past the newest", {{"LEVEL02", 1}, {"LEVEL03", 1}, {"LEVEL09", 2}}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MenuWorld world;
+        for (auto [key, value] : c.stored) world.store().setInt(key, value);
+        world.openMenu();
+        MainMenuScript& menu = world.menu();
+        const Ref<SceneObject>* pages[] = {&menu.chapter1, &menu.chapter2, &menu.chapter3, &menu.chapter4,
+                                           &menu.chapter5, &menu.chapter6, &menu.chapter7, &menu.chapter8};
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_TRUE(world.tap("PlayButton"));
+            for (int k = 1; k <= 8; ++k)
+                EXPECT_EQ(GameWorld::shown(*pages[k - 1]), k == c.page) << "page " << k << ", round " << round;
+            // Elsewhere, then back to the main screen: the next opening finds the newest page again.
+            const std::string turn = "Chapter" + std::to_string(c.page) + (c.page == 1 ? "Next" : "Back");
+            ASSERT_TRUE(world.tap(turn));
+            ASSERT_TRUE(world.tap("BackButton"));
+        }
+    }
+}
+
+// A tap on a locked card says which level opens it, for a while, and changes
+// nothing else; an open level's card is not touched.
+TEST(ChapterPagesTest, ATapOnALockedCardSaysWhichLevelToFinish) {
+    MenuWorld world;
+    world.store().setInt("LEVEL02", 1);
+    world.openMenu();
+    ASSERT_TRUE(world.tap("PlayButton"));
+    ASSERT_TRUE(world.tap("Chapter1Next"));
+    SceneObject* card = world.runtime->findByName("SelectLevel04");
+    ASSERT_TRUE(card);
+    Text& words = *card->get<Text>();
+    EXPECT_EQ(words.text, "Level 4");
+    ASSERT_TRUE(world.tap("SelectLevel04"));
+    EXPECT_EQ(words.text, "Finish level 3\nto open it");
+    EXPECT_FALSE(world.store().hasKey("LevelNumber")) << "a locked level is not chosen";
+    EXPECT_EQ(world.scene(), 0);
+    EXPECT_TRUE(GameWorld::shown(world.menu().chapter2));
+    ASSERT_TRUE(world.tap("SelectLevel03"));
+    EXPECT_EQ(words.text, "Finish level 3\nto open it") << "the other card's tap leaves it";
+    EXPECT_EQ(world.runtime->findByName("SelectLevel03")->get<Text>()->text, "Finish level 2\nto open it");
+    world.frames(GameWorld::framesFor(LockedLevelHint::kShownSeconds));
+    EXPECT_EQ(words.text, "Level 4") << "the card reads its name again";
 }
 
 TEST(ChapterPagesTest, TheGemCounterShowsTheStoredWholeNumber) {

@@ -2,6 +2,8 @@
 // back key and the quit dialog, links and sharing.
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiTheme.hpp"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,7 +142,7 @@ TEST_P(ControlModeTest, TheChosenModeShowsGreenAndCannotBePressedAgain) {
     world.frames(1);
     EXPECT_EQ(world.store().getInt("Controller"), c.expectedKey);
     EXPECT_EQ(world.store().hasKey("Controller"), c.expectedKey != 0);
-    const Colour green{0.f, 255.f, 0.f, 1.f}, white{255.f, 255.f, 255.f, 1.f};
+    const Colour green = theme::kChosen, white = theme::kOffered;
     Button& buttonsButton = *menu.ButtonController->get<Button>();
     Button& tiltButton = *menu.tiltController->get<Button>();
     Button& wheelButton = *menu.wheelController->get<Button>();

@@ -35,6 +35,20 @@ protected:
         world.hub().starsFG->setFillAmount(CarController::healthValue(*world.runtime));
         ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 3000), 3000);
     }
+    // Closes the services' screens over the panel (the level's end brings an ad), as a player would.
+    void closeTheScreensOver() {
+        Overlays& overlays = world.services().overlays();
+        for (int i = 0; i < 600 && overlays.anyModal(); ++i) {
+            for (const Overlay* o : overlays.all())
+                if (o->modal) {
+                    for (const char* way : {"skip", "close", "cancel"})
+                        if (overlays.press(o->id, way)) break;
+                    break;
+                }
+            world.frames(1);
+        }
+        ASSERT_FALSE(overlays.anyModal());
+    }
     // Frames until the reveal is over; records the stars lit in each.
     std::vector<int> watchReveal() {
         std::vector<int> seen;
@@ -68,6 +82,7 @@ TEST_F(StarRevealTest, ThePanelRevealsTheKeptStarsOneByOneThenTheWorldStandsStil
         EXPECT_EQ(world.store().getInt("TotalCoins") - coins, c.coins);
         EXPECT_EQ(world.store().getInt("Stars"), c.stars) << "the effect is driven through its key";
         EXPECT_EQ(world.runtime->clock().timeScale(), 0.f) << "the panel comes up on a stopped world";
+        closeTheScreensOver();
 
         const std::vector<int> seen = watchReveal();
         ASSERT_FALSE(seen.empty()) << "the panel's star effect runs";
@@ -81,10 +96,33 @@ TEST_F(StarRevealTest, ThePanelRevealsTheKeptStarsOneByOneThenTheWorldStandsStil
     }
 }
 
+// The level's end brings a full-screen ad, which may still be up when the panel
+// comes: the reveal waits under it, the world held still, and plays once the
+// player has closed it.
+TEST_F(StarRevealTest, TheRevealWaitsForTheAdOverThePanel) {
+    world.loadLevel(1, GameWorld::carsInTheirBays);
+    world.frames(1);
+    Overlays& overlays = world.services().overlays();
+    // The panel comes with the ad still up (the ad of the level's end stays until closed).
+    ASSERT_LT(world.framesUntil([&] { return GameWorld::shown(world.hub().completePanel); }, 3000), 3000);
+    ASSERT_TRUE(overlays.anyModal()) << "the level's end shows an ad";
+    world.frames(GameWorld::framesFor(3.0));
+    EXPECT_EQ(starsLit(*world.runtime), -1) << "no star shows under the ad";
+    EXPECT_FALSE(StarRevealClock::revealing(*world.runtime));
+    EXPECT_EQ(world.runtime->clock().timeScale(), 0.f);
+
+    closeTheScreensOver();
+    const std::vector<int> seen = watchReveal();
+    ASSERT_FALSE(seen.empty()) << "the reveal plays once the ad is closed";
+    EXPECT_EQ(seen.front(), 0) << "from its start, not its end";
+    EXPECT_EQ(starsLit(*world.runtime), 3);
+}
+
 // The digit keys play the effect for their count again, as the effect player
 // does; they change neither the level's best nor the gems.
 TEST_F(StarRevealTest, DigitKeysReplayTheEffectForTheirCount) {
     playLevelOne(0);
+    closeTheScreensOver();
     watchReveal();
     ASSERT_EQ(starsLit(*world.runtime), 3);
 

@@ -99,10 +99,10 @@ bool deliverLoad(Core& core, const std::shared_ptr<Self>& self, LoadState& load)
 }
 
 OverlayButton cornerButton(const char* id, const char* label, bool enabled = true) {
-    return {id, label, {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}, enabled};
+    return {id, label, {Anchor::TopRight, {-0.15f, -0.1f}, {0.22f, 0.14f}}, enabled};
 }
 
-OverlayButton visitButton() { return {"visit", "Find out more", {Anchor::Center, {0.f, -0.2f}, {0.6f, 0.12f}}}; }
+OverlayButton visitButton() { return {"visit", "Find out more", {Anchor::Center, {0.f, -0.2f}, {0.6f, 0.14f}}}; }
 
 class LocalInterstitial : public InterstitialAd,
                           public LocalAd,

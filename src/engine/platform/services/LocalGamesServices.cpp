@@ -62,8 +62,8 @@ void LocalGamesServices::authenticate(Completion done, bool silent) {
         prompt.rect = {Anchor::Center, {0.f, 0.f}, {1.1f, 0.6f}};
         prompt.title = "Sign in to games services";
         prompt.lines = {"Keep your coin total on the leaderboard", "and collect the level achievements."};
-        prompt.buttons = {{"sign_in", "Sign in", {Anchor::Center, {-0.25f, -0.18f}, {0.4f, 0.12f}}},
-                          {"cancel", "Not now", {Anchor::Center, {0.25f, -0.18f}, {0.4f, 0.12f}}}};
+        prompt.buttons = {{"sign_in", "Sign in", {Anchor::Center, {-0.25f, -0.17f}, {0.4f, 0.14f}}},
+                          {"cancel", "Not now", {Anchor::Center, {0.25f, -0.17f}, {0.4f, 0.14f}}}};
         promptId_ = overlays_.open(std::move(prompt),
                                    [this](const std::string& button) { promptAnswered(button == "sign_in"); });
     }
@@ -114,7 +114,7 @@ void LocalGamesServices::showLeaderboardScreen() {
         }
         if (screen.lines.empty()) screen.lines.push_back("No scores yet.");
     }
-    screen.buttons = {{"close", "Close", {Anchor::Center, {0.f, -0.36f}, {0.4f, 0.1f}}}};
+    screen.buttons = {{"close", "Close", {Anchor::Center, {0.f, -0.35f}, {0.4f, 0.14f}}}};
     overlays_.close(screenId_);
     screenId_ = overlays_.open(std::move(screen), [this](const std::string&) {
         overlays_.close(screenId_);

@@ -30,7 +30,7 @@ void LocalPlacementAds::shapeVideo(const char* line) {
     OverlayButton& skip = video.buttons.front();
     skip.id = "skip";
     skip.label = "Skip";
-    skip.rect = {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}};
+    skip.rect = {Anchor::TopRight, {-0.15f, -0.1f}, {0.22f, 0.14f}};
     skip.enabled = true;
 }
 
@@ -102,7 +102,7 @@ void LocalPlacementAds::advance(double realNow, float realSeconds) {
             o->progress = playing_->elapsed / kVideoSeconds;
             o->countdown = kVideoSeconds - playing_->elapsed;
             if (playing_->elapsed >= kVideoSeconds && !o->button("close"))
-                o->buttons = {{"close", "Close", {Anchor::TopRight, {-0.15f, -0.08f}, {0.22f, 0.1f}}}};
+                o->buttons = {{"close", "Close", {Anchor::TopRight, {-0.15f, -0.1f}, {0.22f, 0.14f}}}};
         }
     }
     // Results of this frame's presses and failed shows, delivered once each.
