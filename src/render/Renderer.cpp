@@ -223,9 +223,15 @@ struct Renderer::Gl {
     SceneProgram scene;
     ShadowProgram shadow;
     SkyProgram sky;
-    UiProgram ui;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;  // bytes
+    UiProgram uiProgram;
+    // The UI's quads rotate through a few buffers, as the instances do (see MeshBuffers).
+    struct UiStream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
+    };
+    static constexpr int kUiStreams = 3;
+    UiStream ui[kUiStreams];
+    int uiCurrent = 0;
     GLuint skyVao = 0;
     GLuint fontTexture = 0;
     GLint screenFramebuffer = 0;  // the window's, to come back to after the shadow map
@@ -240,11 +246,13 @@ struct Renderer::Gl {
         glDeleteProgram(scene.id);
         glDeleteProgram(shadow.id);
         glDeleteProgram(sky.id);
-        glDeleteProgram(ui.id);
-        GLuint buffers[] = {uiVbo, uiIbo};
-        glDeleteBuffers(2, buffers);
-        GLuint arrays[] = {uiVao, skyVao};
-        glDeleteVertexArrays(2, arrays);
+        glDeleteProgram(uiProgram.id);
+        for (const UiStream& stream : ui) {
+            const GLuint buffers[] = {stream.vbo, stream.ibo};
+            glDeleteBuffers(2, buffers);
+            glDeleteVertexArrays(1, &stream.vao);
+        }
+        glDeleteVertexArrays(1, &skyVao);
         glDeleteTextures(1, &fontTexture);
     }
 };
@@ -280,31 +288,34 @@ bool Renderer::init(std::string& error, FontAtlas font) {
     if (!gl->shadow.id) return false;
     gl->sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
     if (!gl->sky.id) return false;
-    gl->ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
-    if (!gl->ui.id) return false;
+    gl->uiProgram.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
+    if (!gl->uiProgram.id) return false;
     gl->scene.locate();
     gl->shadow.locate();
     gl->sky.locate();
-    gl->ui.locate();
+    gl->uiProgram.locate();
     gl->meshes = std::make_unique<MeshBuffers>();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &gl->screenFramebuffer);
 
-    glGenVertexArrays(1, &gl->uiVao);
-    glGenBuffers(1, &gl->uiVbo);
-    glGenBuffers(1, &gl->uiIbo);
-    glBindVertexArray(gl->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->uiIbo);
-    const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    for (Gl::UiStream& stream : gl->ui) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glGenBuffers(1, &stream.ibo);
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+        const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    }
 
     glGenVertexArrays(1, &gl->skyVao);
     glBindVertexArray(0);
@@ -594,16 +605,17 @@ void Renderer::drawUi(glm::vec2 screen) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl_->ui.id);
-    glUniform2f(gl_->ui.screen, screen.x, screen.y);
+    glUseProgram(gl_->uiProgram.id);
+    glUniform2f(gl_->uiProgram.screen, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_->fontTexture);
-    glBindVertexArray(gl_->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
-    stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
-           gl_->uiVertexCapacity);
+    gl_->uiCurrent = (gl_->uiCurrent + 1) % Gl::kUiStreams;
+    Gl::UiStream& ui = gl_->ui[gl_->uiCurrent];
+    glBindVertexArray(ui.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui.vbo);
+    stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(), ui.vertexCapacity);
     stream(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
-           gl_->uiIndexCapacity);
+           ui.indexCapacity);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList_.indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
 }
