@@ -12,9 +12,13 @@
 //                       libraries, static initialisers, the command line).
 //                       The sum of the two is the start as a player sees it.
 //   BM_RendererInit     Renderer::init in a current context, wall time
-// QUENDREL_BENCH_GRAPHICS=low runs them all on the low graphics setting.
-// Counters: draw_calls, allocations per frame (after warm-up), wall_ms; the
-// renderer's also the visuals, those left out as out of view, and the vertices.
+// QUENDREL_BENCH_GRAPHICS=low runs them all on the low graphics setting,
+// QUENDREL_BENCH_SIZE=2400x1080 at another drawable size.
+// Counters: draw_calls (those of the last frame), full_draw_calls (the same had
+// the sun's map been drawn anew), allocations per frame (after warm-up),
+// wall_ms; the renderer's also the visuals, those left out as out of view, and
+// the vertices. A cold start is BM_StartToFirstFrame with
+// MESA_SHADER_CACHE_DISABLE=true (Mesa), so every start compiles its shaders.
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // to read medians.
 #include <GLES3/gl3.h>
@@ -23,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -71,6 +76,13 @@ app::AppOptions levelOptions() {
     options.screenshot = (std::filesystem::path(options.dataDir) / "unused.png").string();
     // QUENDREL_BENCH_GRAPHICS=low measures the light look.
     if (const char* graphics = std::getenv("QUENDREL_BENCH_GRAPHICS")) options.graphics = graphics;
+    if (const char* size = std::getenv("QUENDREL_BENCH_SIZE")) {
+        int width = 0, height = 0;
+        if (std::sscanf(size, "%dx%d", &width, &height) == 2 && width > 0 && height > 0) {
+            options.width = width;
+            options.height = height;
+        }
+    }
     return options;
 }
 
@@ -195,6 +207,7 @@ void BM_DrawnFrame(benchmark::State& state) {
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["draw_calls"] = g.program->renderer()->lastFrame().drawCalls;
+    state.counters["full_draw_calls"] = g.program->renderer()->lastFrame().fullDrawCalls();
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
     state.counters["wall_ms"] = wall / n * 1e3;
 }
@@ -211,12 +224,13 @@ void BM_RendererDraw(benchmark::State& state) {
     for (auto _ : state) {
         const std::uint64_t a0 = alloc_count::now();
         const double t0 = threadSeconds();
-        r.draw(g.program->runtime(), 1280, 720);
+        r.draw(g.program->runtime(), g.program->width(), g.program->height());
         glFinish();
         state.SetIterationTime(threadSeconds() - t0);
         allocations += static_cast<long>(alloc_count::now() - a0);
     }
     state.counters["draw_calls"] = r.lastFrame().drawCalls;
+    state.counters["full_draw_calls"] = r.lastFrame().fullDrawCalls();
     state.counters["visuals"] = r.lastFrame().visuals;
     state.counters["culled_visuals"] = r.lastFrame().culledVisuals;
     state.counters["scene_vertices"] = static_cast<double>(r.lastFrame().sceneVertices);

@@ -43,7 +43,7 @@ void pointInstances(std::size_t first) {
 
 }  // namespace
 
-MeshBuffers::MeshBuffers() { glGenBuffers(1, &instances_); }
+MeshBuffers::MeshBuffers() { glGenBuffers(kStreams, instances_); }
 
 MeshBuffers::~MeshBuffers() {
     for (const Gpu& m : meshes_) {
@@ -51,7 +51,7 @@ MeshBuffers::~MeshBuffers() {
         glDeleteBuffers(2, buffers);
         glDeleteVertexArrays(1, &m.vao);
     }
-    glDeleteBuffers(1, &instances_);
+    glDeleteBuffers(kStreams, instances_);
 }
 
 void MeshBuffers::sync(const MeshLibrary& library) {
@@ -77,7 +77,7 @@ void MeshBuffers::sync(const MeshLibrary& library) {
         glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
         glVertexAttribPointer(kColour, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, colour)));
         glVertexAttribPointer(kTinted, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, tinted)));
-        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        glBindBuffer(GL_ARRAY_BUFFER, instances_[current_]);
         pointInstances(0);
         for (GLuint a = 0; a < kAttributeCount; ++a) {
             glEnableVertexAttribArray(a);
@@ -90,11 +90,13 @@ void MeshBuffers::sync(const MeshLibrary& library) {
 
 void MeshBuffers::setInstances(const std::vector<InstanceData>& instances) {
     const std::size_t bytes = instances.size() * sizeof(InstanceData);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    if (bytes > instanceCapacity_) {
+    current_ = (current_ + 1) % kStreams;
+    glBindBuffer(GL_ARRAY_BUFFER, instances_[current_]);
+    std::size_t& capacity = instanceCapacity_[current_];
+    if (bytes > capacity) {
         // Room to grow, so a scene that gains a few visuals keeps its buffer.
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+        capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     }
     if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
@@ -103,7 +105,7 @@ void MeshBuffers::draw(const DrawBatch& batch) const {
     if (batch.mesh < 0 || batch.mesh >= static_cast<int>(meshes_.size()) || batch.instanceCount == 0) return;
     const Gpu& gpu = meshes_[static_cast<std::size_t>(batch.mesh)];
     glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_[current_]);
     pointInstances(batch.firstInstance);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(batch.instanceCount));

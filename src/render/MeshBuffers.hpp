@@ -2,6 +2,9 @@
 // The GPU side of the MeshLibrary: each mesh in its own static vertex and index
 // buffer, uploaded once when it first appears, and one stream of instance
 // records per frame that every batch reads its transforms and colours from.
+// The stream rotates through a few buffers, so a frame never writes into the
+// one the GPU may still be reading for the frame before (which makes a driver
+// wait, or copy it aside).
 // Needs the GL context that is current when it is made.
 #include <cstddef>
 #include <vector>
@@ -35,8 +38,10 @@ private:
         int indexCount = 0;
     };
     std::vector<Gpu> meshes_;
-    unsigned instances_ = 0;
-    std::size_t instanceCapacity_ = 0;  // bytes
+    static constexpr int kStreams = 3;
+    unsigned instances_[kStreams] = {};
+    std::size_t instanceCapacity_[kStreams] = {};  // bytes
+    int current_ = 0;  // the stream of this frame
     std::size_t uploadedBytes_ = 0;
 };
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Runtime.hpp"
@@ -184,17 +185,59 @@ struct ShadowMap {
     }
 };
 
+// What the sun's map holds: the box it was drawn for and its casters'
+// instances, hull by hull. A frame whose casters and box are the same, bit for
+// bit, keeps the map as it is.
+class DrawnCasters {
+public:
+    bool same(const SceneDrawList& list, const glm::mat4& box) const {
+        if (!valid_ || box != box_ || list.shadows.size() != batches_.size()) return false;
+        std::size_t at = 0;
+        for (std::size_t i = 0; i < batches_.size(); ++i) {
+            const DrawBatch& b = list.shadows[i];
+            if (b.mesh != batches_[i].mesh || b.instanceCount != batches_[i].instanceCount) return false;
+            if (std::memcmp(&list.instances[b.firstInstance], &instances_[at], b.instanceCount * sizeof(InstanceData)))
+                return false;
+            at += b.instanceCount;
+        }
+        return true;
+    }
+    void keep(const SceneDrawList& list, const glm::mat4& box) {
+        box_ = box;
+        batches_.assign(list.shadows.begin(), list.shadows.end());
+        instances_.clear();
+        for (const DrawBatch& b : list.shadows)
+            instances_.insert(instances_.end(), list.instances.begin() + b.firstInstance,
+                              list.instances.begin() + b.firstInstance + b.instanceCount);
+        valid_ = true;
+    }
+    void forget() { valid_ = false; }
+
+private:
+    bool valid_ = false;
+    glm::mat4 box_{1.f};
+    std::vector<DrawBatch> batches_;
+    std::vector<InstanceData> instances_;
+};
+
 struct Renderer::Gl {
     SceneProgram scene;
     ShadowProgram shadow;
     SkyProgram sky;
-    UiProgram ui;
-    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
-    std::size_t uiVertexCapacity = 0, uiIndexCapacity = 0;  // bytes
+    UiProgram uiProgram;
+    // The UI's quads rotate through a few buffers, as the instances do (see MeshBuffers).
+    struct UiStream {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        std::size_t vertexCapacity = 0, indexCapacity = 0;  // bytes
+    };
+    static constexpr int kUiStreams = 3;
+    UiStream ui[kUiStreams];
+    int uiCurrent = 0;
     GLuint skyVao = 0;
     GLuint fontTexture = 0;
     GLint screenFramebuffer = 0;  // the window's, to come back to after the shadow map
     ShadowMap shadowMap;
+    DrawnCasters inShadowMap;
     bool shadowMapFailed = false;
     std::unique_ptr<MeshBuffers> meshes;
 
@@ -204,11 +247,13 @@ struct Renderer::Gl {
         glDeleteProgram(scene.id);
         glDeleteProgram(shadow.id);
         glDeleteProgram(sky.id);
-        glDeleteProgram(ui.id);
-        GLuint buffers[] = {uiVbo, uiIbo};
-        glDeleteBuffers(2, buffers);
-        GLuint arrays[] = {uiVao, skyVao};
-        glDeleteVertexArrays(2, arrays);
+        glDeleteProgram(uiProgram.id);
+        for (const UiStream& stream : ui) {
+            const GLuint buffers[] = {stream.vbo, stream.ibo};
+            glDeleteBuffers(2, buffers);
+            glDeleteVertexArrays(1, &stream.vao);
+        }
+        glDeleteVertexArrays(1, &skyVao);
         glDeleteTextures(1, &fontTexture);
     }
 };
@@ -244,32 +289,35 @@ bool Renderer::init(std::string& error, FontAtlas font) {
     if (!gl->shadow.id) return false;
     gl->sky.id = link(shaders::kSkyVertex, shaders::kSkyFragment, "sky", error);
     if (!gl->sky.id) return false;
-    gl->ui.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
-    if (!gl->ui.id) return false;
+    gl->uiProgram.id = link(shaders::kUiVertex, shaders::kUiFragment, "UI", error);
+    if (!gl->uiProgram.id) return false;
     if (!effects_.init(link, error)) return false;
     gl->scene.locate();
     gl->shadow.locate();
     gl->sky.locate();
-    gl->ui.locate();
+    gl->uiProgram.locate();
     gl->meshes = std::make_unique<MeshBuffers>();
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &gl->screenFramebuffer);
 
-    glGenVertexArrays(1, &gl->uiVao);
-    glGenBuffers(1, &gl->uiVbo);
-    glGenBuffers(1, &gl->uiIbo);
-    glBindVertexArray(gl->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->uiVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->uiIbo);
-    const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride,
-                          reinterpret_cast<void*>(offsetof(UiVertex, colour)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    for (Gl::UiStream& stream : gl->ui) {
+        glGenVertexArrays(1, &stream.vao);
+        glGenBuffers(1, &stream.vbo);
+        glGenBuffers(1, &stream.ibo);
+        glBindVertexArray(stream.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, stream.vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, stream.ibo);
+        const auto uiStride = static_cast<GLsizei>(sizeof(UiVertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, uiStride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, colour)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride,
+                              reinterpret_cast<void*>(offsetof(UiVertex, shape)));
+    }
 
     glGenVertexArrays(1, &gl->skyVao);
     glBindVertexArray(0);
@@ -309,54 +357,36 @@ bool Renderer::init(std::string& error, FontAtlas font) {
     return true;
 }
 
-// The driver builds a program's machine code for each set of states it is
-// drawn with, at that draw. One draw of nothing in each state the frames use,
-// here while the game is built on its other thread, keeps that work off the
-// first frame.
+// The driver builds a program's machine code for each set of states and
+// vertex layouts it is drawn with, at that draw. One frame of every pass here,
+// through the frame's own code, with one instance each of a mesh folded onto
+// a point (so nothing is rasterised), compiles all of them while the game is
+// built on its other thread, and keeps that work off the first frame.
 void Renderer::warmUp() {
+    MeshLibrary& library = scene_.meshes();
+    const int box = library.id(MeshKind::Box, Vec3{1.f});
+    const int hull = library.shadowId(ShadowHull::Box);
+    sceneList_.clear();
+    sceneList_.hasCamera = true;
+    sceneList_.instances.assign(1, InstanceData{});  // a zero transform
+    sceneList_.shadows.push_back({hull, 0, 1});
+    sceneList_.opaque.push_back({box, 0, 1});
+    sceneList_.marks.push_back({box, 0, 1});
+    sceneList_.transparent.push_back({box, 0, 1});
+    uiList_.clear();
+    uiList_.vertices.assign(3, UiVertex{});
+    uiList_.indices.assign({0, 1, 2});
+    drawLists(1, 1, nullptr);
+    // The effects' two programs, in their own states, on one pixel.
     glEnable(GL_SCISSOR_TEST);
     glScissor(0, 0, 1, 1);
-    glBindVertexArray(gl_->skyVao);  // no arrays: every vertex lands on one point
-    glUseProgram(gl_->sky.id);
-    glDisable(GL_BLEND);
-    glDisable(GL_DEPTH_TEST);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glUseProgram(gl_->scene.id);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);  // opaque
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_DST_COLOR, GL_ZERO);
-    glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);  // ground marks
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, 3);  // see-through
     effects_.warmUp();
     glDisable(GL_DEPTH_TEST);
-    glUseProgram(gl_->ui.id);
-    glBindVertexArray(gl_->uiVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);  // the UI
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    if (shadows_ && !gl_->shadowMap.ready() && gl_->shadowMap.make(kShadowTexels)) {
-        glBindFramebuffer(GL_FRAMEBUFFER, gl_->shadowMap.framebuffer);
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_FRONT);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glUseProgram(gl_->shadow.id);
-        glBindVertexArray(gl_->skyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glCullFace(GL_BACK);
-        glDisable(GL_CULL_FACE);
-        glDisable(GL_DEPTH_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
-    }
-    glBindVertexArray(0);
     glDisable(GL_SCISSOR_TEST);
+    sceneList_.clear();
+    uiList_.clear();
+    stats_ = {};
 }
 
 void Renderer::drawBatches(const std::vector<DrawBatch>& batches, bool lit) {
@@ -400,27 +430,34 @@ void Renderer::draw(Runtime& runtime, int width, int height) {
     const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
     scene_.collect(runtime, screen, sceneList_);
     ui_.collect(runtime, screen, &font_, uiList_);
+    drawLists(width, height, runtime.findComponent<EffectField>());
+}
 
+void Renderer::drawLists(int width, int height, const EffectField* field) {
+    const glm::vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    // The sun's map first, so the screen is drawn in one go: each switch of
+    // the target hands the driver's work so far to its rasterising threads,
+    // and a screen left half drawn is loaded back in again.
+    const bool scene = sceneList_.hasCamera && !sceneList_.instances.empty();
+    bool shadowed = false;
+    if (scene) {
+        gl_->meshes->sync(scene_.meshes());
+        gl_->meshes->setInstances(sceneList_.instances);
+        shadowed = drawShadowMap();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
+    }
     clearScreen(width, height);
-    if (sceneList_.hasCamera) {
-        drawSky();
-        if (!sceneList_.instances.empty()) {
-            gl_->meshes->sync(scene_.meshes());
-            gl_->meshes->setInstances(sceneList_.instances);
-            const bool shadowed = drawShadowMap();
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(gl_->screenFramebuffer));
-            glViewport(0, 0, width, height);
-            setSceneLight(shadowed);
-            drawOpaque();
-            drawGroundMarks();
-            const EffectField* field = runtime.findComponent<EffectField>();
-            if (effects_.drawMarks(field, sceneList_.projection * sceneList_.view) > 0) {
-                ++stats_.drawCalls;
-                glUseProgram(gl_->scene.id);  // the see-through meshes draw with the scene's
-            }
-            drawSeeThrough();
-            stats_.drawCalls += effects_.drawParticles(field, sceneList_.view, sceneList_.projection);
+    if (sceneList_.hasCamera) drawSky();
+    if (scene) {
+        setSceneLight(shadowed);
+        drawOpaque();
+        drawGroundMarks();
+        if (effects_.drawMarks(field, sceneList_.projection * sceneList_.view) > 0) {
+            ++stats_.drawCalls;
+            glUseProgram(gl_->scene.id);  // the see-through meshes draw with the scene's
         }
+        drawSeeThrough();
+        stats_.drawCalls += effects_.drawParticles(field, sceneList_.view, sceneList_.projection);
     }
     drawUi(screen);
     glBindVertexArray(0);
@@ -470,6 +507,11 @@ bool Renderer::drawShadowMap() {
     }
     const glm::mat4 pose = glm::inverse(s.view);
     sunShadow_ = fitSunShadow(s.cameraPosition, Vec3(pose[2]), s.sunDirection, kShadowHalfSize, map.size);
+    if (gl_->inShadowMap.same(s, sunShadow_.viewProjection)) {
+        stats_.keptShadowDraws = static_cast<int>(s.shadows.size());
+        return true;
+    }
+    gl_->inShadowMap.keep(s, sunShadow_.viewProjection);
 
     glBindFramebuffer(GL_FRAMEBUFFER, map.framebuffer);
     glViewport(0, 0, map.size, map.size);
@@ -577,16 +619,17 @@ void Renderer::drawUi(glm::vec2 screen) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(gl_->ui.id);
-    glUniform2f(gl_->ui.screen, screen.x, screen.y);
+    glUseProgram(gl_->uiProgram.id);
+    glUniform2f(gl_->uiProgram.screen, screen.x, screen.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gl_->fontTexture);
-    glBindVertexArray(gl_->uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl_->uiVbo);
-    stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(),
-           gl_->uiVertexCapacity);
+    gl_->uiCurrent = (gl_->uiCurrent + 1) % Gl::kUiStreams;
+    Gl::UiStream& ui = gl_->ui[gl_->uiCurrent];
+    glBindVertexArray(ui.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, ui.vbo);
+    stream(GL_ARRAY_BUFFER, uiList_.vertices.size() * sizeof(UiVertex), uiList_.vertices.data(), ui.vertexCapacity);
     stream(GL_ELEMENT_ARRAY_BUFFER, uiList_.indices.size() * sizeof(std::uint32_t), uiList_.indices.data(),
-           gl_->uiIndexCapacity);
+           ui.indexCapacity);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiList_.indices.size()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
 }

@@ -27,6 +27,9 @@ namespace quendrel::render {
 
 struct FrameStats {
     int drawCalls = 0;
+    int keptShadowDraws = 0;  // the sun's map's draws left out: it still holds what they would draw
+    // The frame's draws had the sun's map been drawn anew (its worst case).
+    int fullDrawCalls() const { return drawCalls + keptShadowDraws; }
     int visuals = 0;        // active visuals of the scene
     int culledVisuals = 0;  // of them, wholly out of view (shadows too) and not drawn
     int uiElements = 0;
@@ -64,6 +67,9 @@ private:
     struct Gl;
     void drawBatches(const std::vector<DrawBatch>& batches, bool lit = true);
     void warmUp();
+    // Draws the lists last filled.
+    // The collected lists, and the effects of `field` (none: no effects).
+    void drawLists(int width, int height, const EffectField* field);
     // The steps of a frame, in order.
     void clearScreen(int width, int height);
     void drawSky();

@@ -86,7 +86,7 @@ TEST_F(ScreenshotTest, FrameIsTheWindowSizeAndNotBlank) {
     for (std::size_t i = 0; i < pixels_.size(); i += 4 * 97)
         colours.insert(pixels_[i] << 16 | pixels_[i + 1] << 8 | pixels_[i + 2]);
     EXPECT_GT(colours.size(), 200u);
-    EXPECT_LE(program_->renderer()->lastFrame().drawCalls, 60);
+    EXPECT_LE(program_->renderer()->lastFrame().fullDrawCalls(), 60);
     EXPECT_EQ(program_->renderer()->lastFrame().visuals,
               static_cast<int>(program_->runtime().findComponents<MeshVisual>().size()));
 }
@@ -107,7 +107,7 @@ TEST_F(ScreenshotTest, MoreConesCostNoDrawCallsAndNoUploadsYetAllShow) {
     }
     shot("many_cones");
     const render::FrameStats after = program_->renderer()->lastFrame();
-    EXPECT_EQ(after.drawCalls, before.drawCalls);
+    EXPECT_EQ(after.fullDrawCalls(), before.fullDrawCalls());
     EXPECT_EQ(after.meshesUploaded, before.meshesUploaded);
     EXPECT_EQ(after.meshBytesUploaded, before.meshBytesUploaded);
     EXPECT_EQ(after.visuals, before.visuals + 40);

@@ -114,15 +114,32 @@ TEST_F(SunLightTest, TheGroundOnTheCarsFarSideFromTheSunIsInShadow) {
     EXPECT_NEAR(brightnessAt(farSide), brightnessAt(nearSide), 40);
 }
 
+// A still lot keeps the sun's map from frame to frame; once the car moves, the
+// map is drawn again and the shadow goes with it.
+TEST_F(SunLightTest, TheSunsMapIsKeptWhileNothingMovesAndRedrawnWhenACarDoes) {
+    shot("sun_still_1");
+    shot("sun_still_2");
+    EXPECT_GT(program_->renderer()->lastFrame().keptShadowDraws, 0);
+    const int shadedBefore = brightnessAt({1.6f, 0.f, 0.f});
+    SceneObject* car = program_->runtime().findByName("Car");
+    ASSERT_NE(car, nullptr);
+    car->setPosition({-4.f, 0.7f, 0.f});
+    shot("sun_moved");
+    EXPECT_EQ(program_->renderer()->lastFrame().keptShadowDraws, 0);
+    const int lit = brightnessAt({-5.6f, 0.f, 0.f});
+    EXPECT_LT(brightnessAt({-2.4f, 0.f, 0.f}), lit * 0.7) << "the shadow should follow the car";
+    EXPECT_GT(brightnessAt({1.6f, 0.f, 0.f}), shadedBefore * 1.3) << "no shadow should stay where the car was";
+}
+
 // The low setting, for small GPUs: no shadow map is drawn, so the frame has
 // fewer draw calls and the car's far side is as light as its near side.
 TEST_F(SunLightTest, TheLowSettingDrawsNoShadowMap) {
     shot("sun_high");
-    const int highCalls = program_->renderer()->lastFrame().drawCalls;
+    const int highCalls = program_->renderer()->lastFrame().fullDrawCalls();
     start("low");
     ASSERT_FALSE(program_->renderer()->shadows());
     shot("sun_low");
-    EXPECT_LT(program_->renderer()->lastFrame().drawCalls, highCalls);
+    EXPECT_LT(program_->renderer()->lastFrame().fullDrawCalls(), highCalls);
     EXPECT_NEAR(brightnessAt({1.6f, 0.f, 0.f}), brightnessAt({-1.6f, 0.f, 0.f}), 40);
 }
 
