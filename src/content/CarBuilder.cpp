@@ -33,6 +33,11 @@ Light& lamp(Runtime& rt, const std::string& name, SceneObject& parent, Vec3 at, 
     MeshVisual& lens = visual(o, MeshKind::LightLens, {0.3f, 0.12f, 0.04f}, off);
     lens.glowColour = glow;
     lens.castsShadow = false;
+    // A soft glow round the lens while it is lit (and nothing while it is not),
+    // so a braking car reads as braking even in its own red paint.
+    MeshVisual& halo = visual(o, MeshKind::LampGlow, {0.75f, 0.45f, 1.f}, Colour{glow.x, glow.y, glow.z, 0.f});
+    halo.glowColour = Colour{glow.x, glow.y, glow.z, 0.6f};
+    halo.castsShadow = false;
     return light;
 }
 

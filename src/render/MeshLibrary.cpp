@@ -394,6 +394,23 @@ void verge(Builder& b, Vec3 size) {
     frame(paving, std::max(paving, kLawnHalfSize), glm::vec4(1.f), vertexCode(Material::Grass, true));
 }
 
+// Opaque at the centre, fading to nothing at the rim; faces both ways.
+void lampGlow(Builder& b) {
+    constexpr int kSegments = 14;
+    for (float side : {1.f, -1.f}) {
+        const Vec3 n = side * kForward;
+        const auto centre = static_cast<std::uint32_t>(b.vertexCount());
+        b.vertex({0, 0, 0}, n, glm::vec4(1.f), kPlain);
+        for (int s = 0; s < kSegments; ++s) {
+            const float a = 2 * kPi * s / kSegments;
+            b.vertex({0.5f * std::cos(a), 0.5f * std::sin(a), 0.f}, n, {1.f, 1.f, 1.f, 0.f}, kPlain);
+        }
+        for (int s = 0; s < kSegments; ++s)
+            b.indices({centre, centre + 1 + static_cast<std::uint32_t>(s),
+                       centre + 1 + static_cast<std::uint32_t>((s + 1) % kSegments)});
+    }
+}
+
 void planter(Builder& b) {
     b.chamferedBox({-0.5f, -0.5f, -0.5f}, {0.5f, 0.05f, 0.5f}, {0.04f, 0.06f, 0.04f}, kStone, kOwnConcrete, kTop);
     b.chamferedBox({-0.45f, 0.05f, -0.45f}, {0.45f, 0.5f, 0.45f}, {0.08f, 0.14f, 0.08f}, glm::vec4(1.f), kLeaves,
@@ -516,6 +533,9 @@ MeshData buildMesh(MeshKind kind, Vec3 size) {
         case MeshKind::Verge:
             verge(b, size);
             break;
+        case MeshKind::LampGlow:
+            lampGlow(b);
+            break;
         case MeshKind::Wheel:
             wheel(b);
             break;
@@ -574,6 +594,7 @@ ShadowHull shadowHullOf(MeshKind kind) {
         case MeshKind::Conifer:
             return ShadowHull::ConeFrustum;
         case MeshKind::Verge:
+        case MeshKind::LampGlow:
         case MeshKind::AsphaltPlane:
         case MeshKind::BayLines:
         case MeshKind::BayHighlight:

@@ -52,6 +52,7 @@ enum class MeshKind {
     Building,       // a low building: walls with rows of windows (the walls take the colour), flat roof
     Fence,          // a run of fence panels along its longer horizontal axis, built at its size
     Planter,        // a concrete planter with a hedge on top (the hedge takes the colour)
+    LampGlow,       // the soft glow round a lit lamp: a disc in the XY plane, see-through to its rim
     Verge,          // paving slabs round a square of asphalt, lawn beyond (flat; the lawn takes the colour):
                     // size.x = the asphalt's width, size.z = the paving's outer width
 };
