@@ -22,7 +22,10 @@ trap 'rm -rf "$scratch"' EXIT
 # Offline, so the games-services sign-in prompt stays away from the pictures.
 "$build/quendrel" --offline --data-dir "$scratch/menu" --width 1280 --height 720 --frames 240 \
     --screenshot "$docs/menu.png"
-"$build/quendrel" --offline --data-dir "$scratch/level4" --level 4 --width 1280 --height 720 --frames 120 \
+# Level 4 as a player meets it after the first level's tutorial.
+mkdir -p "$scratch/level4"
+printf '{"quendrel-settings": 1, "values": {"Tutorial": 1, "Controller": 1}}\n' >"$scratch/level4/settings.json"
+"$build/quendrel" --offline --data-dir "$scratch/level4" --level 4 --width 1280 --height 720 --frames 150 \
     --screenshot "$docs/level04-after.png"
 
 shots=$root/build-web/test-screens
