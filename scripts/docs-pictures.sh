@@ -15,7 +15,7 @@ if [ ! -x "$build/quendrel" ]; then
 fi
 export SDL_VIDEODRIVER=offscreen
 QUENDREL_DOCS=$docs ctest --test-dir "$build" --output-on-failure -j4 \
-    -R '^(PlayThroughProgramTest\.LevelOneFromTheFirstCarToTheCompletePanel|LevelShowcaseTest|ParkingAidsScreenshotTest|StarsScreenshotTest|Shapes/CompletePanelStarsTest)\.'
+    -R '^(PlayThroughProgramTest\.LevelOneFromTheFirstCarToTheCompletePanel$|(LevelShowcaseTest|ParkingAidsScreenshotTest|StarsScreenshotTest|Shapes/CompletePanelStarsTest)\.)'
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
