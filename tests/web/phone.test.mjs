@@ -475,7 +475,7 @@ test('the back gesture stays in the game: it opens the quit dialog, and Quit end
   await waitFrames(10);
   assert.equal(page.url(), address, 'the page did not go back to where it came from');
   await screenshot('9-quit-dialog');
-  await tap(await at('Center', -0.24, -0.19), { framesAfter: 0 }); // "Quit"
+  await tap(await at('Center', 0.24, -0.19), { framesAfter: 0 }); // "Quit"
   await page.waitForFunction(() => !document.getElementById('message').hidden, { timeout: 30000 });
   const text = await page.$eval('#message', (e) => e.innerText);
   assert.match(text, /left the game/);
