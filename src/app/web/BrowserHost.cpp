@@ -273,20 +273,6 @@ void pauseLevel() {
     if (General* hub = General::Instance(h.program->runtime())) hub->PauseForInterruption();
 }
 
-// Focus lost (tab hidden, page left): the game pauses as on a phone, the
-// settings reach the file, the file reaches IndexedDB, the sound stops.
-void pageHidden() {
-    BrowserHost& h = host();
-    if (!h.program) return;
-    Runtime& rt = h.program->runtime();
-    Input::of(rt).releaseAll();
-    pauseLevel();
-    rt.setFocus(false);
-    rt.settings().flushAndWait();
-    if (h.syncing) quendrel_js_sync_out();
-    quendrel_js_audio(0);
-}
-
 // The player is away though the page may still show (a phone call taking the
 // sound): a level pauses and the settings reach IndexedDB.
 void focusLost() {
@@ -298,6 +284,13 @@ void focusLost() {
     rt.setFocus(false);
     rt.settings().flushAndWait();
     if (h.syncing) quendrel_js_sync_out();
+}
+
+// Focus lost (tab hidden, page left): as above, and the sound stops too.
+void pageHidden() {
+    if (!host().program) return;
+    focusLost();
+    quendrel_js_audio(0);
 }
 
 void pageShown() {
