@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ThreadClock.hpp"
 #include "app/Program.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/services/LocalPlatformServices.hpp"
@@ -23,11 +24,7 @@ namespace {
 
 using namespace quendrel;
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 struct Game {
     std::unique_ptr<app::Program> program;

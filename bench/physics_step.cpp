@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "ThreadClock.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Physics.hpp"
@@ -597,11 +598,7 @@ void BM_BareBulletStep(benchmark::State& state) {
 }
 BENCHMARK(BM_BareBulletStep)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::threadSeconds;
 
 // Both worlds in one loop, a step of each in turn, so a busy machine slows
 // both alike. Counters: engine/bare CPU time, report counts of each side,
